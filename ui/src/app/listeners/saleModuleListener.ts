@@ -1,0 +1,3 @@
+import type { AppStartListening } from '../listenerMiddleware';
+
+export function registerSaleModuleListener(_startListening: AppStartListening): void {}

@@ -1,0 +1,3 @@
+import type { AppStartListening } from '../listenerMiddleware';
+
+export function registerSingleEventListener(_startListening: AppStartListening): void {}

@@ -1,0 +1,5 @@
+import { Text } from '@mantine/core';
+
+export function PrinterSettingsScreen() {
+  return <Text>Impressora</Text>;
+}

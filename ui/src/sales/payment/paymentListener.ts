@@ -1,0 +1,3 @@
+import type { AppStartListening } from '../../app/listenerMiddleware';
+
+export function registerPaymentListener(_startListening: AppStartListening): void {}

@@ -1,0 +1,32 @@
+/// <reference types="vitest/config" />
+import { resolve } from 'node:path';
+import react from '@vitejs/plugin-react';
+import { defineConfig } from 'vite';
+
+export default defineConfig({
+  plugins: [react()],
+  // The host serves ui/out at the root of its own scheme, so absolute paths resolve there.
+  base: '/',
+  resolve: {
+    // Our animations use no expressions, so the light player (without eval) is enough.
+    alias: [{ find: /^lottie-web$/, replacement: 'lottie-web/build/player/lottie_light' }],
+  },
+  build: {
+    outDir: 'out',
+    emptyOutDir: true,
+    rollupOptions: {
+      input: {
+        main: resolve(import.meta.dirname, 'index.html'),
+        splashscreen: resolve(import.meta.dirname, 'splashscreen.html'),
+      },
+    },
+  },
+  server: { port: 3000, strictPort: true },
+  test: {
+    environment: 'jsdom',
+    globals: true,
+    setupFiles: ['./vitest.setup.ts'],
+    css: false,
+    include: ['src/**/*.test.{ts,tsx}', 'test/**/*.test.{ts,tsx}'],
+  },
+});
