@@ -1,7 +1,10 @@
 /// <reference types="vite/client" />
 
 interface ImportMetaEnv {
-  readonly VITE_API_URL: string;
+  readonly VITE_API_URL?: string;
+  readonly VITE_APPLICATION_ID?: string;
+  readonly VITE_DEVICE_ID_WINDOWS?: string;
+  readonly VITE_DEVICE_ID_MACOS?: string;
   readonly VITE_DEVICE_ID_LINUX?: string;
 }
 

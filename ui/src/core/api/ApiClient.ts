@@ -1,0 +1,124 @@
+import axios, {
+  AxiosError,
+  type AxiosInstance,
+  type AxiosRequestConfig,
+  type InternalAxiosRequestConfig,
+} from 'axios';
+import axiosRetry from 'axios-retry';
+import { API_TIMEOUT, API_URL } from '../constants';
+import { SessionStore, type SessionStoreService } from '../session/SessionStore';
+import { getDeviceHeaders } from '../system/SystemService';
+import { classifyFailure, isConnectionFailure, textBodyError } from './classifyFailure';
+
+export const TOKEN_PATH = '/oauth/token';
+const MAX_RETRIES = 6;
+
+export const DEFAULT_HEADERS = {
+  'Content-Type': 'application/json; charset=UTF-8',
+  'Cache-Control': 'no-cache',
+};
+
+interface RequestMarks {
+  /** Set once the token was renewed for this request: it is never renewed twice. */
+  _renewed?: boolean;
+}
+type MarkedConfig = InternalAxiosRequestConfig & RequestMarks;
+
+/** Wait before retry number `count` (1-based), in milliseconds: 0.5 s, 1.5 s, 3.5 s... */
+export function retryDelay(count: number): number {
+  return ((2 ** count - 1) / 2) * 1000;
+}
+
+function sendsBearer(config: AxiosRequestConfig): boolean {
+  const method = (config.method ?? 'get').toLowerCase();
+  return !(config.url === TOKEN_PATH && method !== 'get' && method !== 'delete');
+}
+
+/** Parses the body ourselves: a success must carry a JSON record or list. */
+function parseBody(data: unknown): unknown {
+  if (typeof data !== 'string') return data;
+  try {
+    return JSON.parse(data);
+  } catch {
+    return data;
+  }
+}
+
+export interface ApiClientOptions {
+  baseURL?: string;
+  timeout?: number;
+  session?: SessionStoreService;
+}
+
+/** The one HTTP client of the ticketing service. */
+export function createApiClient(options: ApiClientOptions = {}): AxiosInstance {
+  const session = options.session ?? SessionStore;
+  const client = axios.create({
+    baseURL: options.baseURL ?? API_URL,
+    timeout: options.timeout ?? API_TIMEOUT,
+    headers: DEFAULT_HEADERS,
+    responseType: 'text',
+    transformResponse: [(data: unknown) => parseBody(data)],
+  });
+
+  client.interceptors.request.use(async (config) => {
+    if (sendsBearer(config)) {
+      const token = await session.getAccessToken();
+      if (token) config.headers.set('Authorization', `Bearer ${token}`);
+    }
+    return config;
+  });
+
+  // Connection failures only; a timeout is never retried. Each retry runs through the
+  // whole client, so it is prepared again like the first attempt.
+  axiosRetry(client, {
+    retries: MAX_RETRIES,
+    retryDelay,
+    shouldResetTimeout: true,
+    retryCondition: (failure) => isConnectionFailure(failure),
+  });
+
+  const renewToken = async (): Promise<boolean> => {
+    try {
+      const [clientId, refreshToken, headers] = await Promise.all([
+        session.getClientId(),
+        session.getRefreshToken(),
+        getDeviceHeaders(),
+      ]);
+      const renewal = await client.put<Record<string, unknown>>(
+        TOKEN_PATH,
+        { client_id: clientId, refresh_token: refreshToken },
+        { headers },
+      );
+      await session.updateCredentials(renewal.data);
+      return true;
+    } catch {
+      // A failed renewal is not reported as such: the request stays "unauthorized".
+      return false;
+    }
+  };
+
+  client.interceptors.response.use(
+    (response) => {
+      const body: unknown = response.data;
+      if (body === null || typeof body !== 'object') {
+        throw textBodyError(typeof body === 'string' ? body : String(body ?? ''));
+      }
+      return response;
+    },
+    async (failure: unknown) => {
+      if (failure instanceof AxiosError && failure.response?.status === 401 && failure.config) {
+        const config = failure.config as MarkedConfig;
+        if (config.url !== TOKEN_PATH && !config._renewed && (await renewToken())) {
+          // The repeat runs through the whole client and reports its own outcome.
+          return client.request({ ...config, _renewed: true } as MarkedConfig);
+        }
+      }
+      throw classifyFailure(failure);
+    },
+  );
+
+  return client;
+}
+
+export const ApiClient = createApiClient();

@@ -1,0 +1,92 @@
+import { AxiosError, isCancel } from 'axios';
+import { ApiError, type FieldError } from './ApiError';
+
+export const NETWORK_ERROR_TEXT =
+  'Não foi possível conectar com o servidor. Verifique a conexão com a internet e tente novamente.';
+export const TIMEOUT_ERROR_TEXT =
+  'Sua conexão com a internet está muito lenta. Verifique a conexão com a internet e tente novamente.';
+
+type Body = Record<string, unknown> | string | null | undefined;
+
+function bodyMessage(body: Body): string | undefined {
+  if (body && typeof body === 'object' && typeof body.message === 'string' && body.message) {
+    return body.message;
+  }
+  return undefined;
+}
+
+function bodyList(body: Body, member: string): unknown[] | undefined {
+  if (body && typeof body === 'object' && Array.isArray(body[member])) {
+    return body[member] as unknown[];
+  }
+  return undefined;
+}
+
+/** A successful answer whose body is not a JSON record or list. */
+export function textBodyError(text: string): ApiError {
+  return new ApiError('Ops, ocorreu um erro interno no servidor!', {
+    code: 'internal_server_error',
+    errors: [{ field: 'response', message: text }],
+  });
+}
+
+export function isTimeout(failure: AxiosError): boolean {
+  return failure.code === 'ECONNABORTED' || failure.code === 'ETIMEDOUT';
+}
+
+export function isConnectionFailure(failure: AxiosError): boolean {
+  return !failure.response && failure.code === 'ERR_NETWORK';
+}
+
+/** Turns a transport failure into an API error; failures it does not know pass unchanged. */
+export function classifyFailure(failure: unknown): unknown {
+  if (failure instanceof ApiError) return failure;
+  if (isCancel(failure)) return new ApiError('Requisição cancelada!', { code: 'cancelled' });
+  if (!(failure instanceof AxiosError)) return failure;
+
+  const response = failure.response;
+  const body = response?.data as Body;
+  switch (response?.status) {
+    case 400:
+      return new ApiError(bodyMessage(body) ?? 'Ops, requisição inválida.', {
+        code: 'bad_request',
+        errors: bodyList(body, 'errors') as FieldError[] | undefined,
+      });
+    case 401:
+      return new ApiError('Sessão inválida ou expirada. Faça o login e tente novamente.', {
+        code: 'unauthorized',
+      });
+    case 403:
+      return new ApiError(bodyMessage(body) ?? 'Ops, solicitação não autorizada.', {
+        code: 'forbidden',
+        payload: bodyList(body, 'errors'),
+      });
+    case 404:
+      return new ApiError(bodyMessage(body) ?? 'Recurso não encontrado.', { code: 'not_found' });
+    case 405:
+      return new ApiError('Método http inválido.');
+    case 500:
+      return new ApiError('Ops, ocorreu um erro interno no servidor!', {
+        code: 'internal_server_error',
+        errors: [
+          {
+            field: 'response',
+            message: (bodyMessage(body) ?? body) as string,
+          },
+        ],
+      });
+  }
+  if (!response && isConnectionFailure(failure)) {
+    return new ApiError('Erro de conexão com a internet!', {
+      code: 'network_error',
+      errors: [{ field: 'response', message: NETWORK_ERROR_TEXT }],
+    });
+  }
+  if (!response && isTimeout(failure)) {
+    return new ApiError('Tempo de conexão excedido!', {
+      code: 'timeout_error',
+      errors: [{ field: 'response', message: TIMEOUT_ERROR_TEXT }],
+    });
+  }
+  return failure;
+}
