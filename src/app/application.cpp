@@ -1,0 +1,66 @@
+#include "app/application.h"
+
+#include <glib.h>
+
+#include <cstdio>
+#include <iostream>
+
+#include "app/call_and_wait.h"
+#include "app/headless_windows.h"
+#include "app/host.h"
+#include "app/windows_table.h"
+#include "build_config.h"
+#include "platform/shell.h"
+#include "store/data_dir.h"
+
+namespace pdv::app {
+
+int run_windowed(run_options options, int& argc, char**& argv) {
+  platform::shell_options shell_options;
+  shell_options.automation = options.automation;
+  if (build::dev_mode) shell_options.extra_origins.push_back(build::dev_server_url);
+  shell_options.tray_icon_resource = "/pdv/icons/icon-tray.png";
+  const auto data_dir = store::default_data_dir();
+  shell_options.web_data_dir = (data_dir / "webview").string();
+  shell_options.web_cache_dir =
+      (std::filesystem::path(g_get_user_cache_dir()) / build::bundle_id).string();
+  auto shell = platform::make_shell(shell_options, argc, argv);
+
+  host app_host(data_dir, *shell);
+  app_host.window_state().load(app_host.window_state_file());
+
+  auto ran = shell->run(windows_table(build::dev_mode ? build::dev_server_url : nullptr),
+                        app_host.commands(), app_host.window_state());
+  app_host.save_settings();
+  if (!ran) {
+    std::fprintf(stderr, "error while running application: %s\n", ran.error_text().c_str());
+    return 1;
+  }
+  if (auto saved = app_host.window_state().save(app_host.window_state_file()); !saved) {
+    g_warning("failed to save window state: %s", saved.error_text().c_str());
+  }
+  return 0;
+}
+
+int run_invoke(std::string_view command, std::string_view args_text) {
+  json args = nullptr;
+  if (!args_text.empty()) {
+    args = json::parse(args_text, nullptr, false);
+    if (args.is_discarded()) {
+      std::cerr << "the arguments are not valid JSON\n";
+      return 2;
+    }
+  }
+  headless_windows windows;
+  host app_host(store::default_data_dir(), windows);
+  auto answer = call_and_wait(app_host.commands(), command, args);
+  app_host.save_settings();
+  if (!answer) {
+    std::cerr << answer.error_text() << "\n";
+    return 1;
+  }
+  std::cout << to_json_text(answer.value()) << "\n";
+  return 0;
+}
+
+}  // namespace pdv::app

@@ -1,0 +1,37 @@
+// The host's parts with a lifetime: settings stores, window state, keychain and command table.
+#pragma once
+
+#include <filesystem>
+
+#include "bridge/command_table.h"
+#include "platform/window_host.h"
+#include "secrets/secret_store.h"
+#include "store/settings_store.h"
+#include "store/window_state.h"
+
+namespace pdv::app {
+
+class host {
+ public:
+  // `data_dir` holds the settings and window state files; `windows` is what close_splashscreen
+  // acts on and must outlive the host.
+  host(std::filesystem::path data_dir, platform::window_host& windows);
+  host(const host&) = delete;
+  host& operator=(const host&) = delete;
+
+  const bridge::command_table& commands() const { return m_commands; }
+  store::window_state_store& window_state() { return m_window_state; }
+  std::filesystem::path window_state_file() const;
+
+  // What the application does on its way out: save every settings store it used.
+  void save_settings() const { m_settings.save_all(); }
+
+ private:
+  std::filesystem::path m_data_dir;
+  store::settings_stores m_settings;
+  store::window_state_store m_window_state;
+  secrets::secret_store m_secrets;
+  bridge::command_table m_commands;
+};
+
+}  // namespace pdv::app

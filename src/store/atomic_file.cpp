@@ -1,0 +1,65 @@
+#include "store/atomic_file.h"
+
+#include <fcntl.h>
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace pdv::store {
+
+namespace {
+
+error os_error(std::string_view what, const std::filesystem::path& path, int code) {
+  return fail(std::string(what) + " " + path.string() + ": " + g_strerror(code));
+}
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+// Makes the rename itself durable; a failure here loses nothing already written.
+void sync_directory(const std::filesystem::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+status write_file_atomically(const std::filesystem::path& file, std::string_view bytes) {
+  std::string temp = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
+  const int fd = g_mkstemp_full(temp.data(), O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) return os_error("failed to create a file beside", file, errno);
+
+  int code = 0;
+  if (!write_all(fd, bytes) || ::fsync(fd) != 0) code = errno;
+  if (::close(fd) != 0 && code == 0) code = errno;
+  if (code == 0 && ::rename(temp.c_str(), file.c_str()) != 0) code = errno;
+  if (code != 0) {
+    ::unlink(temp.c_str());
+    return os_error("failed to write", file, code);
+  }
+  sync_directory(file.parent_path());
+  return ok();
+}
+
+status make_directories(const std::filesystem::path& dir) {
+  if (g_mkdir_with_parents(dir.c_str(), 0777) != 0) {
+    return os_error("failed to create directory", dir, errno);
+  }
+  return ok();
+}
+
+}  // namespace pdv::store

@@ -1,0 +1,19 @@
+// Whole-file writes that a crash cannot leave half done.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "app/result.h"
+
+namespace pdv::store {
+
+// Writes `bytes` to a new file beside `file`, flushes it to disk and renames it over `file`,
+// so readers see either the old content or the new, never a mix. The file is created with
+// permissions 0666 before the umask. The parent directory must exist.
+status write_file_atomically(const std::filesystem::path& file, std::string_view bytes);
+
+// Creates `dir` and its missing parents (0777 before the umask).
+status make_directories(const std::filesystem::path& dir);
+
+}  // namespace pdv::store

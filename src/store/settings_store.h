@@ -1,0 +1,55 @@
+// The key-value settings files the page keeps between runs (".state.dat").
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/result.h"
+#include "bridge/json.h"
+
+namespace pdv::store {
+
+// One settings file held in memory. Set and remove change only memory; save writes the file.
+class settings_store {
+ public:
+  // Loads `file`; a missing, unreadable or non-object file gives an empty store and a warning
+  // naming `name` (the file name the page used).
+  settings_store(std::filesystem::path file, std::string name);
+
+  void set(const std::string& key, json value);
+  // The stored value, or null when the key is absent.
+  json get(const std::string& key) const;
+  void remove(const std::string& key);
+  // Writes the whole store as compact JSON, creating the data directory if needed.
+  // On failure the file is left as it was; memory is never changed by a save.
+  status save() const;
+
+  const std::string& name() const { return m_name; }
+
+ private:
+  std::filesystem::path m_file;
+  std::string m_name;
+  json m_values = json::object();
+};
+
+// The settings stores of one run, keyed by file name, each loaded on first use.
+class settings_stores {
+ public:
+  explicit settings_stores(std::filesystem::path data_dir);
+
+  // The store for file name `path`, loading it on first use; refuses names outside the data
+  // directory. The pointer stays valid for the life of this object.
+  result<settings_store*> open(std::string_view path);
+
+  // Saves every store used in this run; failures are logged, not returned.
+  void save_all() const;
+
+ private:
+  std::filesystem::path m_data_dir;
+  std::map<std::string, std::unique_ptr<settings_store>, std::less<>> m_stores;
+};
+
+}  // namespace pdv::store

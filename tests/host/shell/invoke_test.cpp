@@ -1,0 +1,64 @@
+// `pdv invoke`: the real executable, its output and exit status, and the keychain when the
+// Secret Service cannot be reached.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include "process.h"
+#include "temp_dir.h"
+
+namespace {
+
+struct invoke_case {
+  std::vector<std::string> args;
+  int status;
+  std::string out;
+  std::string err_contains;
+};
+
+TEST(invoke, answers_and_rejections) {
+  temp_dir dir;
+  const std::vector<std::string> env = {"XDG_DATA_HOME=" + dir.path().string()};
+  const invoke_case cases[] = {
+      {{"calc_sha256", R"({"payload":"abc"})"},
+       0,
+       "\"ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad\"\n",
+       ""},
+      {{"foo"}, 1, "", "command foo not found\n"},
+      {{"get_system_info"},
+       0,
+       R"({"os":{"name":"unix","platform":"linux","arch":"x86_64"},"app":{"version":"0.0.1"}})"
+       "\n",
+       ""},
+      {{"calc_sha256", "{not json"}, 2, "", "not valid JSON"},
+      // Set without save: the exit save of the run writes it.
+      {{"store_set", R"({"path":".state.dat","key":"k","value":[1]})"}, 0, "null\n", ""},
+      {{"store_get", R"({"path":".state.dat","key":"k"})"}, 0, "[1]\n", ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> argv = {PDV_EXECUTABLE, "invoke"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const auto ran = run_process(argv, env);
+    SCOPED_TRACE(c.args[0]);
+    EXPECT_EQ(ran.exit_status, c.status) << ran.err;
+    EXPECT_EQ(ran.out, c.out);
+    EXPECT_NE(ran.err.find(c.err_contains), std::string::npos) << ran.err;
+  }
+}
+
+TEST(invoke, keychain_unreachable_rejects_instead_of_answering_null) {
+  temp_dir dir;
+  const std::vector<std::string> env = {
+      "XDG_DATA_HOME=" + dir.path().string(),
+      "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (dir.path() / "no-bus").string()};
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{"secret_get", R"({"key":"k"})"},
+                                             {"secret_set", R"({"key":"k","value":"v"})"},
+                                             {"secret_delete", R"({"key":"k"})"}}) {
+    const auto ran = run_process({PDV_EXECUTABLE, "invoke", args[0], args[1]}, env);
+    EXPECT_EQ(ran.exit_status, 1) << args[0];
+    EXPECT_EQ(ran.out, "") << args[0];
+    EXPECT_NE(ran.err.find("keychain unreachable"), std::string::npos) << ran.err;
+  }
+}
+
+}  // namespace
