@@ -1,14 +1,177 @@
-import { createSlice } from '@reduxjs/toolkit';
+import { createAsyncThunk, createSlice } from '@reduxjs/toolkit';
+import { nanoid } from 'nanoid';
+import { logError } from '../core/log';
+import { PrinterService, type TicketOrVoucherJob } from './PrinterService';
+import {
+  isSamePrinter,
+  type NewPrinterRecord,
+  type PersistedPrinterState,
+  type PrinterRecord,
+  type PrinterSettings,
+  type SectorPrinterAssignment,
+} from './printerRecords';
 
 export interface PrinterState {
   status: 'idle' | 'ready' | 'error';
   error: string | null;
-  printers: Record<string, unknown>[];
-  settings: { sectors: { sector: number | string; printer: string }[] } | null;
+  printers: PrinterRecord[];
+  settings: PrinterSettings | null;
 }
 
 const initialState: PrinterState = { status: 'idle', error: null, printers: [], settings: null };
 
-const printerSlice = createSlice({ name: 'printer', initialState, reducers: {} });
+type WithPrinter = { printer: PrinterState };
+type ThunkConfig = { state: WithPrinter; rejectValue: string };
 
+export const DUPLICATE_PRINTER_TEXT =
+  'Já existe uma impressora com mesmo modelo, tipo de conexão e endereço.';
+export const MISSING_PRINTER_TEXT = 'A impressora que está tentando atualizar não existe.';
+export const MISSING_TEST_PRINTER_TEXT =
+  'Não foi possível encontrar a impressora selecionada para impressão de teste.';
+export const NO_PRINTER_TEXT =
+  'Nenhuma impressora foi configurada no aplicativo de PDV. Acesse o menu "Ajustes" para configurar uma impressora padrão.';
+export const DEFAULT_TEST_TEXT = 'Tudo certo! :)';
+
+const messageOf = (failure: unknown) =>
+  failure instanceof Error ? failure.message : String(failure);
+
+export const initializePrinter = createAsyncThunk<
+  PersistedPrinterState | null,
+  void,
+  ThunkConfig
+>('printer/initializePrinter', async (_args, { rejectWithValue }) => {
+  try {
+    return await PrinterService.initialize();
+  } catch (failure) {
+    logError('initializePrinter.error: ', failure);
+    return rejectWithValue(messageOf(failure));
+  }
+});
+
+export const addPrinter = createAsyncThunk<PrinterRecord, NewPrinterRecord, ThunkConfig>(
+  'printer/addPrinter',
+  async (printer, { getState, rejectWithValue }) => {
+    if (getState().printer.printers.some((existing) => isSamePrinter(existing, printer))) {
+      return rejectWithValue(DUPLICATE_PRINTER_TEXT);
+    }
+    return { ...printer, id: nanoid() };
+  },
+);
+
+export const updatePrinter = createAsyncThunk<PrinterRecord, PrinterRecord, ThunkConfig>(
+  'printer/updatePrinter',
+  async (printer, { getState, rejectWithValue }) => {
+    const { printers } = getState().printer;
+    if (!printers.some((existing) => existing.id === printer.id)) {
+      return rejectWithValue(MISSING_PRINTER_TEXT);
+    }
+    // Compared only with the others, so saving a printer unchanged is accepted.
+    if (printers.some((other) => other.id !== printer.id && isSamePrinter(other, printer))) {
+      return rejectWithValue(DUPLICATE_PRINTER_TEXT);
+    }
+    return printer;
+  },
+);
+
+export const removePrinter = createAsyncThunk<string, string, ThunkConfig>(
+  'printer/removePrinter',
+  async (printerId) => printerId,
+);
+
+export const updateSectorSettingsPrinter = createAsyncThunk<
+  SectorPrinterAssignment[],
+  SectorPrinterAssignment[],
+  ThunkConfig
+>('printer/updateSectorSettingsPrinter', async (sectors) => sectors);
+
+export const testPrinter = createAsyncThunk<
+  { printerJob: { printer: PrinterRecord; text: string }; status: 'success' },
+  { printerId: string; printText?: string },
+  ThunkConfig
+>('printer/testPrinter', async ({ printerId, printText }, { getState, rejectWithValue }) => {
+  const printer = getState().printer.printers.find((candidate) => candidate.id === printerId);
+  if (!printer) return rejectWithValue(MISSING_TEST_PRINTER_TEXT);
+  const text = printText || DEFAULT_TEST_TEXT;
+  try {
+    await PrinterService.printTest({ printer, text });
+  } catch (failure) {
+    logError('testPrinter.error: ', failure);
+    return rejectWithValue(messageOf(failure));
+  }
+  return { printerJob: { printer, text }, status: 'success' };
+});
+
+export const printJob = createAsyncThunk<
+  { job: TicketOrVoucherJob; printer: PrinterRecord; status: 'success' },
+  { job: TicketOrVoucherJob },
+  ThunkConfig
+>('printer/printJob', async ({ job }, { getState, rejectWithValue }) => {
+  const printer = selectDefaultPrinter(getState());
+  if (!printer) return rejectWithValue(NO_PRINTER_TEXT);
+  try {
+    await PrinterService.print({ job, printer });
+  } catch (failure) {
+    logError('printJob.error: ', failure);
+    return rejectWithValue(messageOf(failure));
+  }
+  return { job, printer, status: 'success' };
+});
+
+function refuse(state: PrinterState, error: string | undefined) {
+  state.status = 'error';
+  state.error = error ?? null;
+}
+
+const printerSlice = createSlice({
+  name: 'printer',
+  initialState,
+  reducers: {
+    unsetErrorPrinter(state) {
+      state.error = null;
+    },
+  },
+  extraReducers: (builder) => {
+    builder
+      .addCase(initializePrinter.fulfilled, (state, { payload }) => {
+        state.status = 'ready';
+        state.error = null;
+        if (payload) {
+          state.printers = payload.printers ?? [];
+          state.settings = payload.settings ?? null;
+        }
+      })
+      .addCase(addPrinter.fulfilled, (state, { payload }) => {
+        state.printers.push(payload);
+        state.status = 'ready';
+        state.error = null;
+      })
+      .addCase(addPrinter.rejected, (state, { payload }) => refuse(state, payload))
+      .addCase(updatePrinter.fulfilled, (state, { payload }) => {
+        state.printers = state.printers.map((printer) =>
+          printer.id === payload.id ? payload : printer,
+        );
+      })
+      .addCase(updatePrinter.rejected, (state, { payload }) => refuse(state, payload))
+      .addCase(removePrinter.fulfilled, (state, { payload: printerId }) => {
+        state.printers = state.printers.filter((printer) => printer.id !== printerId);
+        if (state.settings) {
+          state.settings.sectors = (state.settings.sectors ?? []).filter(
+            (assignment) => assignment.printer !== printerId,
+          );
+        }
+      })
+      .addCase(updateSectorSettingsPrinter.fulfilled, (state, { payload }) => {
+        state.settings = { ...(state.settings ?? {}), sectors: [...payload] };
+      });
+  },
+});
+
+export const { unsetErrorPrinter } = printerSlice.actions;
 export default printerSlice.reducer;
+
+export const selectPrinterError = (state: WithPrinter) => state.printer.error;
+export const selectPrinters = (state: WithPrinter) => state.printer.printers;
+export const selectPrinterSettings = (state: WithPrinter) => state.printer.settings;
+export const selectHasPrinter = (state: WithPrinter) => state.printer.printers.length > 0;
+export const selectDefaultPrinter = (state: WithPrinter): PrinterRecord | null =>
+  state.printer.printers[0] ?? null;

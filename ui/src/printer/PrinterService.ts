@@ -1,0 +1,111 @@
+import { SettingsStore, type SettingsStoreService } from '../core/storage/SettingsStore';
+import { STORAGE_KEY_PRINTER_STATE } from '../core/storage/storageKeys';
+import { invoke, type JsonValue } from '../native';
+import { findPrinterModel, RAW_PRINTING_PORT } from './printerCatalogue';
+import { paperWidthOf, type PersistedPrinterState, type PrinterRecord } from './printerRecords';
+
+/** The printer part of the document the host's `print` and `print_test` commands read. */
+export interface PrinterDescriptor {
+  model: string;
+  connectionType: number;
+  connectionAddress: string;
+  connectionParams: number;
+  paperWidth: number;
+}
+
+export interface PrintJob<J> {
+  printer: PrinterDescriptor;
+  job: J;
+}
+
+export interface TicketOrVoucherJob {
+  action: 'printTicket' | 'printVoucher';
+  payload: JsonValue;
+}
+
+export interface TestPageJob {
+  text: string;
+}
+
+export const INVALID_MODEL_TEXT = 'Modelo de impressora inválido ou não suportado!';
+export const INVALID_CONNECTION_TEXT = 'Tipo de conexão com a impressora inválido!';
+export const PRINT_FAILURE_PREFIX = 'Erro ao imprimir: ';
+
+const PRINTED = 'OK';
+
+/** Keeps the configured printers and sends print jobs to the host. */
+export class PrinterServiceImpl {
+  private m_state: PersistedPrinterState | null = null;
+
+  constructor(private readonly store: SettingsStoreService = SettingsStore) {}
+
+  get state(): PersistedPrinterState | null {
+    return this.m_state;
+  }
+
+  /** Reads the stored printer state; null when nothing is stored or the read failed. */
+  async initialize(): Promise<PersistedPrinterState | null> {
+    const stored = await this.store.get(STORAGE_KEY_PRINTER_STATE);
+    this.m_state =
+      stored !== null && typeof stored === 'object' && !Array.isArray(stored)
+        ? (stored as unknown as PersistedPrinterState)
+        : null;
+    return this.m_state;
+  }
+
+  /** Remembers the state and writes it without waiting: a failed write is logged by the store. */
+  save(state: PersistedPrinterState): void {
+    this.m_state = state;
+    void this.store.save(STORAGE_KEY_PRINTER_STATE, state as unknown as JsonValue);
+  }
+
+  /** Builds the host's print job; throws with the operator's text for a record it cannot print to. */
+  makePrintJob<J>(printer: PrinterRecord, job: J): PrintJob<J> {
+    const model = findPrinterModel(printer.model);
+    if (!model) throw new Error(INVALID_MODEL_TEXT);
+    const descriptor: PrinterDescriptor = {
+      model: model.hostModel,
+      connectionType: -1,
+      connectionAddress: '',
+      connectionParams: 0,
+      paperWidth: paperWidthOf(printer),
+    };
+    switch (printer.connectionType) {
+      case 'usb':
+        descriptor.connectionType = 1;
+        descriptor.connectionAddress = 'USB';
+        break;
+      case 'ethernet':
+        descriptor.connectionType = 3;
+        descriptor.connectionAddress = printer.connectionAddress;
+        descriptor.connectionParams = RAW_PRINTING_PORT;
+        break;
+      default:
+        throw new Error(INVALID_CONNECTION_TEXT);
+    }
+    return { printer: descriptor, job };
+  }
+
+  /** Prints tickets or vouchers; resolves once the host answered that the pages were sent. */
+  async print({ job, printer }: { job: TicketOrVoucherJob; printer: PrinterRecord }) {
+    await this.send('print', this.makePrintJob(printer, job));
+  }
+
+  /** Prints the test page with `text` under its image. */
+  async printTest({ printer, text }: { printer: PrinterRecord; text: string }) {
+    await this.send('print_test', this.makePrintJob<TestPageJob>(printer, { text }));
+  }
+
+  private async send(command: 'print' | 'print_test', printJob: PrintJob<unknown>) {
+    let answer: string;
+    try {
+      answer = await invoke(command, { payload: JSON.stringify(printJob) });
+    } catch (failure) {
+      // A rejected command is a print failure like any other answer but "OK".
+      answer = failure instanceof Error ? failure.message : String(failure);
+    }
+    if (answer !== PRINTED) throw new Error(`${PRINT_FAILURE_PREFIX}${answer}`);
+  }
+}
+
+export const PrinterService = new PrinterServiceImpl();
