@@ -35,18 +35,17 @@ export const DEFAULT_TEST_TEXT = 'Tudo certo! :)';
 const messageOf = (failure: unknown) =>
   failure instanceof Error ? failure.message : String(failure);
 
-export const initializePrinter = createAsyncThunk<
-  PersistedPrinterState | null,
-  void,
-  ThunkConfig
->('printer/initializePrinter', async (_args, { rejectWithValue }) => {
-  try {
-    return await PrinterService.initialize();
-  } catch (failure) {
-    logError('initializePrinter.error: ', failure);
-    return rejectWithValue(messageOf(failure));
-  }
-});
+export const initializePrinter = createAsyncThunk<PersistedPrinterState | null, void, ThunkConfig>(
+  'printer/initializePrinter',
+  async (_args, { rejectWithValue }) => {
+    try {
+      return await PrinterService.initialize();
+    } catch (failure) {
+      logError('initializePrinter.error: ', failure);
+      return rejectWithValue(messageOf(failure));
+    }
+  },
+);
 
 export const addPrinter = createAsyncThunk<PrinterRecord, NewPrinterRecord, ThunkConfig>(
   'printer/addPrinter',
