@@ -1,0 +1,106 @@
+import { afterEach, describe, expect, it } from 'vitest';
+import { STORAGE_KEY_PRINTER_STATE } from '../core/storage/storageKeys';
+import { PrinterServiceImpl } from './PrinterService';
+import type { PrinterRecord } from './printerRecords';
+import { installFakePrinterHost } from './testing/fakePrinterHost';
+
+const networkPrinter: PrinterRecord = {
+  id: 'p1',
+  name: 'Padrão',
+  model: 'elgin-i9',
+  connectionType: 'ethernet',
+  connectionAddress: '10.0.0.7',
+  paperWidth: 80,
+};
+
+afterEach(() => installFakePrinterHost().uninstall());
+
+describe('makePrintJob', () => {
+  const service = new PrinterServiceImpl();
+
+  it.each([
+    [
+      'a network printer with the width as text',
+      { paperWidth: '58' },
+      {
+        model: 'i9',
+        connectionType: 3,
+        connectionAddress: '10.0.0.7',
+        connectionParams: 9100,
+        paperWidth: 58,
+      },
+    ],
+    [
+      'a record without paper width',
+      { paperWidth: undefined },
+      {
+        model: 'i9',
+        connectionType: 3,
+        connectionAddress: '10.0.0.7',
+        connectionParams: 9100,
+        paperWidth: 80,
+      },
+    ],
+    [
+      'a USB printer, whatever address it holds',
+      { connectionType: 'usb', model: 'epson-tm-t20' },
+      {
+        model: 'TM_T20',
+        connectionType: 1,
+        connectionAddress: 'USB',
+        connectionParams: 0,
+        paperWidth: 80,
+      },
+    ],
+  ] as const)('builds the descriptor of %s', (_case, change, printer) => {
+    const job = { action: 'printTicket', payload: { ticketList: [] } };
+    expect(service.makePrintJob({ ...networkPrinter, ...change }, job)).toEqual({ printer, job });
+  });
+
+  it.each([
+    [{ model: 'epson-tm-t88' }, 'Modelo de impressora inválido ou não suportado!'],
+    [{ connectionType: 'bluetooth' }, 'Tipo de conexão com a impressora inválido!'],
+  ])('refuses %o', (change, text) => {
+    expect(() => service.makePrintJob({ ...networkPrinter, ...change }, { text: 'x' })).toThrow(
+      text,
+    );
+  });
+});
+
+describe('printing through the host', () => {
+  it('sends the JSON text of the job and resolves on "OK"', async () => {
+    const host = installFakePrinterHost();
+    await new PrinterServiceImpl().printTest({
+      printer: { ...networkPrinter, paperWidth: '58' },
+      text: 'Olá',
+    });
+    expect(host.calls[0].args.payload).toBe(
+      '{"printer":{"model":"i9","connectionType":3,"connectionAddress":"10.0.0.7","connectionParams":9100,"paperWidth":58},"job":{"text":"Olá"}}',
+    );
+  });
+
+  it.each(['Unknown error', ''])(
+    'fails with the host answer %j after the print failure prefix',
+    async (answer) => {
+      installFakePrinterHost({ printAnswer: answer });
+      const job = { action: 'printVoucher' as const, payload: { voucherList: [] } };
+      await expect(
+        new PrinterServiceImpl().print({ job, printer: networkPrinter }),
+      ).rejects.toThrow(`Erro ao imprimir: ${answer}`);
+    },
+  );
+});
+
+describe('printer state in the settings file', () => {
+  it('reads back what was saved, and nothing when the file holds none', async () => {
+    const host = installFakePrinterHost();
+    const service = new PrinterServiceImpl();
+    await expect(service.initialize()).resolves.toBeNull();
+    service.save({ printers: [networkPrinter], settings: null });
+    await expect.poll(() => host.file().get(STORAGE_KEY_PRINTER_STATE)).toBeTruthy();
+    await expect(new PrinterServiceImpl().initialize()).resolves.toEqual({
+      printers: [networkPrinter],
+      settings: null,
+    });
+  });
+});
