@@ -54,6 +54,8 @@ export interface ApiClientOptions {
 export function createApiClient(options: ApiClientOptions = {}): AxiosInstance {
   const session = options.session ?? SessionStore;
   const client = axios.create({
+    // fetch: its timeout aborts the request itself, in the web view as in tests.
+    adapter: 'fetch',
     baseURL: options.baseURL ?? API_URL,
     timeout: options.timeout ?? API_TIMEOUT,
     headers: DEFAULT_HEADERS,

@@ -1,0 +1,228 @@
+import { delay, http, HttpResponse } from 'msw';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { installFakeHost } from '../../../test/installFakeHost';
+import { SERVICE_URL, startServiceServer } from '../../../test/serviceServer';
+import { seedStoredSession } from '../../../test/sessionFixture';
+import { SessionStoreService } from '../session/SessionStore';
+import { createApiClient, retryDelay } from './ApiClient';
+import { ApiError } from './ApiError';
+import { getErrorText } from './errorText';
+
+const server = startServiceServer();
+const host = installFakeHost();
+
+function clientWithSession(options: { timeout?: number } = {}) {
+  seedStoredSession(host());
+  const session = new SessionStoreService();
+  return { session, client: createApiClient({ baseURL: SERVICE_URL, session, ...options }) };
+}
+
+async function failureOf(promise: Promise<unknown>): Promise<unknown> {
+  try {
+    await promise;
+  } catch (failure) {
+    return failure;
+  }
+  throw new Error('the request did not fail');
+}
+
+afterEach(() => vi.useRealTimers());
+
+const KINDS = [
+  'cancelled',
+  'bad_request',
+  'unauthorized',
+  'forbidden',
+  'not_found',
+  'internal_server_error',
+  'network_error',
+  'timeout_error',
+];
+
+describe('token renewal', () => {
+  it('renews once on a 401 and repeats the request with the new token', async () => {
+    const seen: { method: string; path: string; auth: string | null; device: string | null }[] = [];
+    server.use(
+      http.all(`${SERVICE_URL}/*`, ({ request }) => {
+        seen.push({
+          method: request.method,
+          path: new URL(request.url).pathname,
+          auth: request.headers.get('authorization'),
+          device: request.headers.get('x-device-id'),
+        });
+      }),
+      http.get(`${SERVICE_URL}/eventos`, ({ request }) =>
+        request.headers.get('authorization') === 'Bearer access-2'
+          ? HttpResponse.json([{ id: 1 }])
+          : new HttpResponse(null, { status: 401 }),
+      ),
+      http.put(`${SERVICE_URL}/oauth/token`, () =>
+        HttpResponse.json({ access_token: 'access-2', refresh_token: 'refresh-2', expires_in: 60 }),
+      ),
+    );
+    const { client } = clientWithSession();
+    const response = await client.get('/eventos');
+    expect(response.data).toEqual([{ id: 1 }]);
+    expect(seen.map(({ method, path, auth }) => [method, path, auth])).toEqual([
+      ['GET', '/v2/pdv/eventos', 'Bearer access-1'],
+      ['PUT', '/v2/pdv/oauth/token', null],
+      ['GET', '/v2/pdv/eventos', 'Bearer access-2'],
+    ]);
+    expect(seen[1].device).toMatch(/^[0-9a-f]{40}$/);
+    expect(host().secrets.get('pdv.access_token')).toBe('access-2');
+    expect(JSON.stringify(host().file())).not.toContain('access-2');
+  });
+
+  it.each([
+    ['the repeated request meets a 401 again', '/eventos', 1],
+    ['the request is to the token path', '/oauth/token', 0],
+  ])('gives "unauthorized" when %s', async (_case, path, renewals) => {
+    let puts = 0;
+    server.use(
+      http.get(`${SERVICE_URL}${path}`, () => new HttpResponse(null, { status: 401 })),
+      http.put(`${SERVICE_URL}/oauth/token`, () => {
+        puts += 1;
+        return HttpResponse.json({ access_token: 'a', refresh_token: 'r', expires_in: 60 });
+      }),
+    );
+    const { client } = clientWithSession();
+    const failure = await failureOf(client.get(path));
+    expect(failure).toMatchObject({ code: 'unauthorized' });
+    expect(puts).toBe(renewals);
+  });
+
+  it('sends no bearer token with the login, and one with the user refresh', async () => {
+    const auth: Record<string, string | null> = {};
+    server.use(
+      http.all(`${SERVICE_URL}/oauth/token`, ({ request }) => {
+        auth[request.method] = request.headers.get('authorization');
+        return HttpResponse.json({ user: {} });
+      }),
+    );
+    const { client } = clientWithSession();
+    await client.post('/oauth/token', { usuario: 'u', senha: 'p' });
+    await client.get('/oauth/token');
+    expect(auth).toEqual({ POST: null, GET: 'Bearer access-1' });
+  });
+});
+
+describe('connection failures', () => {
+  it('tries 7 times over 60 s with growing waits, then fails as "network_error"', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'Date'] });
+    const sentAt: number[] = [];
+    server.use(
+      http.get(`${SERVICE_URL}/eventos`, () => {
+        sentAt.push(Date.now());
+        return HttpResponse.error();
+      }),
+    );
+    const { client } = clientWithSession();
+    const outcome = failureOf(client.get('/eventos'));
+    await vi.advanceTimersByTimeAsync(61_000);
+    const failure = await outcome;
+    expect(sentAt).toHaveLength(7);
+    const waits = sentAt.slice(1).map((at, i) => at - sentAt[i]);
+    expect(waits).toEqual([500, 1500, 3500, 7500, 15500, 31500]);
+    expect(failure).toMatchObject({ code: 'network_error' });
+    expect(getErrorText(failure)).toBe(
+      'Não foi possível conectar com o servidor. Verifique a conexão com a internet e tente novamente.',
+    );
+    expect([1, 6].map(retryDelay)).toEqual([500, 31500]);
+  });
+
+  it('does not retry a timeout', async () => {
+    let attempts = 0;
+    server.use(
+      http.get(`${SERVICE_URL}/eventos`, async () => {
+        attempts += 1;
+        await delay(300);
+        return HttpResponse.json([]);
+      }),
+    );
+    const { client } = clientWithSession({ timeout: 50 });
+    const failure = await failureOf(client.get('/eventos'));
+    expect(failure).toMatchObject({ code: 'timeout_error', message: 'Tempo de conexão excedido!' });
+    expect(attempts).toBe(1);
+  });
+});
+
+describe('answers and their error kinds', () => {
+  it.each<[string, () => Response, Partial<ApiError> | null, string]>([
+    [
+      'an empty 200',
+      () => new HttpResponse('', { status: 200 }),
+      { code: 'internal_server_error' },
+      'Ops, ocorreu um erro interno no servidor!',
+    ],
+    [
+      'an HTML 200',
+      () => HttpResponse.html('<html>Bad gateway</html>'),
+      { code: 'internal_server_error' },
+      '<html>Bad gateway</html>',
+    ],
+    [
+      'a 400 with two field errors',
+      () =>
+        HttpResponse.json(
+          {
+            message: 'Dados inválidos',
+            errors: [
+              { field: 'data', message: 'Data inválida' },
+              { field: 'valor', message: 'Valor inválido' },
+            ],
+          },
+          { status: 400 },
+        ),
+      { code: 'bad_request', message: 'Dados inválidos' },
+      'Data inválida\nValor inválido',
+    ],
+    [
+      'a bare 400',
+      () => HttpResponse.json({}, { status: 400 }),
+      { code: 'bad_request' },
+      'Ops, requisição inválida.',
+    ],
+    [
+      'a 403 with field errors',
+      () =>
+        HttpResponse.json(
+          { message: 'Sem acesso', errors: [{ field: 'x', message: 'detalhe' }] },
+          { status: 403 },
+        ),
+      { code: 'forbidden', payload: [{ field: 'x', message: 'detalhe' }] },
+      'Sem acesso',
+    ],
+    [
+      'a bare 404',
+      () => new HttpResponse(null, { status: 404 }),
+      { code: 'not_found' },
+      'Recurso não encontrado.',
+    ],
+    ['a 405', () => new HttpResponse(null, { status: 405 }), null, 'Método http inválido.'],
+    [
+      'a 500 record without message',
+      () => HttpResponse.json({ detail: 'x' }, { status: 500 }),
+      { code: 'internal_server_error' },
+      'Ops, ocorreu um erro interno no servidor!',
+    ],
+    [
+      'a 500 with a message',
+      () => HttpResponse.json({ message: 'Banco fora do ar' }, { status: 500 }),
+      { code: 'internal_server_error' },
+      'Banco fora do ar',
+    ],
+    [
+      'a 409',
+      () => new HttpResponse(null, { status: 409 }),
+      null,
+      'Request failed with status code 409',
+    ],
+  ])('%s', async (_case, answer, fields, text) => {
+    server.use(http.get(`${SERVICE_URL}/eventos`, answer));
+    const { client } = clientWithSession();
+    const failure = await failureOf(client.get('/eventos'));
+    if (fields) expect(failure).toMatchObject(fields);
+    else expect(KINDS).not.toContain((failure as ApiError).code);
+    expect(getErrorText(failure)).toBe(text);
+  });
+});

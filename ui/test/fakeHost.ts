@@ -1,0 +1,112 @@
+import { isDeepStrictEqual } from 'node:util';
+import type { HostBridge, HostMessage } from '../src/native/hostBridge';
+import type { JsonValue } from '../src/native/hostCommands';
+import { loadContractScenarios, type ContractStep } from './contractFixtures';
+
+type Handler = (args: Record<string, unknown>) => unknown;
+
+const STATEFUL = new Set([
+  'store_set',
+  'store_get',
+  'store_delete',
+  'store_save',
+  'secret_set',
+  'secret_get',
+  'secret_delete',
+]);
+
+let contractSteps: ContractStep[] | null = null;
+function allSteps(): ContractStep[] {
+  contractSteps ??= [...loadContractScenarios().values()].flat();
+  return contractSteps;
+}
+
+function findStep(message: HostMessage, wanted: 'reply' | 'reject'): ContractStep | undefined {
+  return allSteps().find(
+    (step) =>
+      step.cmd === message.cmd && wanted in step && isDeepStrictEqual(step.args, message.args),
+  );
+}
+
+/**
+ * A stand-in for the host: stateless commands answer as the contract fixtures say; the
+ * settings store and the keychain are kept in memory, and the contract test replays every
+ * fixture against this model so it cannot drift from the real host.
+ */
+export class FakeHost implements HostBridge {
+  readonly calls: HostMessage[] = [];
+  /** The settings store in memory, and what the last save wrote to ".state.dat". */
+  readonly memory = new Map<string, Map<string, JsonValue>>();
+  readonly files = new Map<string, Record<string, JsonValue>>();
+  readonly secrets = new Map<string, string>();
+  keychainReachable = true;
+  private readonly handlers: Record<string, Handler>;
+
+  constructor(handlers: Record<string, Handler> = {}) {
+    this.handlers = handlers;
+  }
+
+  /** The settings file as the host would have written it at the last save. */
+  file(path = '.state.dat'): Record<string, JsonValue> {
+    return this.files.get(path) ?? {};
+  }
+
+  /** Presets the settings file, as if written by an earlier run. */
+  seedFile(values: Record<string, JsonValue>, path = '.state.dat'): void {
+    this.files.set(path, structuredClone(values));
+    this.memory.set(path, new Map(Object.entries(structuredClone(values))));
+  }
+
+  async postMessage(message: HostMessage): Promise<unknown> {
+    this.calls.push(structuredClone(message));
+    const handler = this.handlers[message.cmd];
+    if (handler) return handler(message.args);
+    const rejection = findStep(message, 'reject');
+    if (rejection) throw rejection.reject;
+    if (STATEFUL.has(message.cmd)) return this.model(message.cmd, message.args);
+    const step = findStep(message, 'reply');
+    if (step) return structuredClone(step.reply);
+    throw new Error(
+      `fake host: no contract step for ${message.cmd} ${JSON.stringify(message.args)}`,
+    );
+  }
+
+  callsOf(command: string): HostMessage[] {
+    return this.calls.filter((call) => call.cmd === command);
+  }
+
+  private storeOf(path: unknown): Map<string, JsonValue> {
+    if (typeof path !== 'string' || path.includes('/') || path === '' || path === '..') {
+      throw `store path \`${String(path)}\` is not a file name in the data directory`;
+    }
+    if (!this.memory.has(path)) this.memory.set(path, new Map());
+    return this.memory.get(path)!;
+  }
+
+  private model(command: string, args: Record<string, unknown>): unknown {
+    if (command.startsWith('secret_')) {
+      if (!this.keychainReachable) {
+        throw 'keychain unreachable: Cannot autolaunch D-Bus without X11 $DISPLAY';
+      }
+      const key = String(args.key);
+      if (command === 'secret_set') this.secrets.set(key, String(args.value));
+      if (command === 'secret_delete') this.secrets.delete(key);
+      return command === 'secret_get' ? (this.secrets.get(key) ?? null) : null;
+    }
+    const store = this.storeOf(args.path);
+    const key = String(args.key);
+    switch (command) {
+      case 'store_set':
+        store.set(key, structuredClone(args.value as JsonValue));
+        return null;
+      case 'store_get':
+        return store.has(key) ? structuredClone(store.get(key)) : null;
+      case 'store_delete':
+        store.delete(key);
+        return null;
+      default:
+        this.files.set(String(args.path), structuredClone(Object.fromEntries(store)));
+        return null;
+    }
+  }
+}
