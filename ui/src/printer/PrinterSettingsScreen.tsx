@@ -1,5 +1,104 @@
-import { Text } from '@mantine/core';
+import { Alert, Button, Divider, ScrollArea, Stack, Text } from '@mantine/core';
+import { modals } from '@mantine/modals';
+import { notifications } from '@mantine/notifications';
+import { IconPlus } from '@tabler/icons-react';
+import { useState } from 'react';
+import { useAppDispatch, useAppSelector } from '../app/hooks';
+import { SettingsFrame } from '../app/settings/SettingsFrame';
+import { PrinterFormDialog } from './PrinterFormDialog';
+import { PrinterListRow } from './PrinterListRow';
+import { formValuesOf, NEW_PRINTER_FORM, type PrinterFormValues } from './printerForm';
+import type { PrinterRecord } from './printerRecords';
+import {
+  removePrinter,
+  selectHasPrinter,
+  selectPrinters,
+  testPrinter,
+  unsetErrorPrinter,
+} from './printerSlice';
 
+// Print failures stay longer: the operator has to read the host's text.
+const PRINT_FAILURE_TOAST_MS = 10_000;
+
+/** Route "/settings/printer": add, change, remove and test the terminal's printer. */
 export function PrinterSettingsScreen() {
-  return <Text>Impressora</Text>;
+  const dispatch = useAppDispatch();
+  const printers = useAppSelector(selectPrinters);
+  const hasPrinter = useAppSelector(selectHasPrinter);
+  const [formValues, setFormValues] = useState<PrinterFormValues | null>(null);
+
+  const openForm = (values: PrinterFormValues) => {
+    dispatch(unsetErrorPrinter());
+    setFormValues(values);
+  };
+
+  const confirmRemoval = (printer: PrinterRecord) =>
+    modals.openConfirmModal({
+      title: 'Tem certeza que deseja remover?',
+      children: <Text size="sm">Ao remover a impressora, ela será desvinculada do sistema.</Text>,
+      labels: { confirm: 'Confirmar', cancel: 'Cancelar' },
+      onConfirm: () => {
+        void dispatch(removePrinter(printer.id));
+        notifications.show({ color: 'green', message: 'Impressora removida com sucesso!' });
+      },
+    });
+
+  const printTestPage = async (printer: PrinterRecord) => {
+    try {
+      await dispatch(
+        testPrinter({
+          printerId: printer.id,
+          printText: `Impressão enviada para a impressora:\n${printer.name}`,
+        }),
+      ).unwrap();
+      notifications.show({ color: 'green', message: 'Impressão de teste enviada com sucesso!' });
+    } catch (refusal) {
+      notifications.show({
+        color: 'red',
+        message: `Não foi possível realizar a impressão de teste!\n\n${String(refusal)}`,
+        autoClose: PRINT_FAILURE_TOAST_MS,
+        styles: { description: { whiteSpace: 'pre-line' } },
+      });
+    }
+  };
+
+  return (
+    <SettingsFrame
+      title="Configurar impressora"
+      description="Gerencie as configurações da impressora padrão."
+    >
+      <Stack h="100%">
+        {!hasPrinter && (
+          <Button
+            leftSection={<IconPlus size={16} />}
+            onClick={() => openForm(NEW_PRINTER_FORM)}
+            style={{ alignSelf: 'flex-start' }}
+          >
+            Adicionar impressora
+          </Button>
+        )}
+        <Divider />
+        <ScrollArea style={{ flex: 1 }}>
+          {printers.length === 0 ? (
+            <Alert color="red" title="Nenhuma impressora adicionada!">
+              Ainda não foi adicionado nenhuma impressora!
+            </Alert>
+          ) : (
+            <Stack>
+              {printers.map((printer) => (
+                <PrinterListRow
+                  key={printer.id}
+                  printer={printer}
+                  onUpdate={() => openForm(formValuesOf(printer))}
+                  onRemove={() => confirmRemoval(printer)}
+                  onTest={() => void printTestPage(printer)}
+                />
+              ))}
+            </Stack>
+          )}
+        </ScrollArea>
+      </Stack>
+      <PrinterFormDialog initialValues={formValues} onClose={() => setFormValues(null)} />
+    </SettingsFrame>
+  );
 }

@@ -65,6 +65,16 @@ export function findConnectionType(id: string | null | undefined): ConnectionTyp
   return CONNECTION_TYPES.find((candidate) => candidate.id === id);
 }
 
+/** Whether the typed letters all appear in the model id, in the order typed. */
+export function matchesModelSearch(search: string, modelId: string): boolean {
+  let position = 0;
+  for (const letter of search.toLowerCase().replace(/\s+/g, '')) {
+    position = modelId.indexOf(letter, position) + 1;
+    if (position === 0) return false;
+  }
+  return true;
+}
+
 /** Only Windows terminals can reach USB printers; everywhere else printing goes over the network. */
 export function connectionTypesOnPlatform(
   platform: string | null | undefined,
