@@ -2,7 +2,8 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { STORAGE_KEY_PRINTER_STATE } from '../core/storage/storageKeys';
 import { PrinterServiceImpl } from './PrinterService';
 import type { PrinterRecord } from './printerRecords';
-import { installFakePrinterHost } from './testing/fakePrinterHost';
+import { setHostBridge } from '../native';
+import { installPrinterHost } from './testing/printerHost';
 
 const networkPrinter: PrinterRecord = {
   id: 'p1',
@@ -13,7 +14,7 @@ const networkPrinter: PrinterRecord = {
   paperWidth: 80,
 };
 
-afterEach(() => installFakePrinterHost().uninstall());
+afterEach(() => setHostBridge(null));
 
 describe('makePrintJob', () => {
   const service = new PrinterServiceImpl();
@@ -69,12 +70,12 @@ describe('makePrintJob', () => {
 
 describe('printing through the host', () => {
   it('sends the JSON text of the job and resolves on "OK"', async () => {
-    const host = installFakePrinterHost();
+    const host = installPrinterHost();
     await new PrinterServiceImpl().printTest({
       printer: { ...networkPrinter, paperWidth: '58' },
       text: 'Olá',
     });
-    expect(host.calls[0].args.payload).toBe(
+    expect(host.callsOf('print_test')[0].args.payload).toBe(
       '{"printer":{"model":"i9","connectionType":3,"connectionAddress":"10.0.0.7","connectionParams":9100,"paperWidth":58},"job":{"text":"Olá"}}',
     );
   });
@@ -82,7 +83,7 @@ describe('printing through the host', () => {
   it.each(['Unknown error', ''])(
     'fails with the host answer %j after the print failure prefix',
     async (answer) => {
-      installFakePrinterHost({ printAnswer: answer });
+      installPrinterHost(answer);
       const job = { action: 'printVoucher' as const, payload: { voucherList: [] } };
       await expect(
         new PrinterServiceImpl().print({ job, printer: networkPrinter }),
@@ -93,11 +94,11 @@ describe('printing through the host', () => {
 
 describe('printer state in the settings file', () => {
   it('reads back what was saved, and nothing when the file holds none', async () => {
-    const host = installFakePrinterHost();
+    const host = installPrinterHost();
     const service = new PrinterServiceImpl();
     await expect(service.initialize()).resolves.toBeNull();
     service.save({ printers: [networkPrinter], settings: null });
-    await expect.poll(() => host.file().get(STORAGE_KEY_PRINTER_STATE)).toBeTruthy();
+    await expect.poll(() => host.file()[STORAGE_KEY_PRINTER_STATE]).toBeTruthy();
     await expect(new PrinterServiceImpl().initialize()).resolves.toEqual({
       printers: [networkPrinter],
       settings: null,

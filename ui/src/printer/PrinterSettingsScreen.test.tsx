@@ -4,7 +4,8 @@ import { afterEach, describe, expect, it } from 'vitest';
 import type { AppInfo } from '../app/appSlice';
 import { PrinterSettingsScreen } from './PrinterSettingsScreen';
 import type { PrinterRecord } from './printerRecords';
-import { installFakePrinterHost } from './testing/fakePrinterHost';
+import { setHostBridge } from '../native';
+import { installPrinterHost } from './testing/printerHost';
 import { renderScreen } from './testing/renderScreen';
 
 const padrao: PrinterRecord = {
@@ -49,11 +50,11 @@ async function openRowMenu(user: ReturnType<typeof userEvent.setup>, entry: stri
   await user.click(await screen.findByRole('menuitem', { name: entry }));
 }
 
-afterEach(() => installFakePrinterHost().uninstall());
+afterEach(() => setHostBridge(null));
 
 describe('printer settings screen', { timeout: 20_000 }, () => {
   it('adds a network printer after showing what is missing, then hides the add button', async () => {
-    installFakePrinterHost();
+    installPrinterHost();
     const user = userEvent.setup({ delay: null });
     const { store } = renderPrinterScreen([]);
     expect(screen.getByText('Nenhuma impressora adicionada!')).toBeInTheDocument();
@@ -110,7 +111,7 @@ describe('printer settings screen', { timeout: 20_000 }, () => {
   });
 
   it('offers USB on Windows and empties the address when leaving the network', async () => {
-    installFakePrinterHost();
+    installPrinterHost();
     const user = userEvent.setup({ delay: null });
     renderPrinterScreen([], 'win32');
     await user.click(screen.getByRole('button', { name: 'Adicionar impressora' }));
@@ -124,7 +125,7 @@ describe('printer settings screen', { timeout: 20_000 }, () => {
   });
 
   it('updates the printer keeping its id and name', async () => {
-    installFakePrinterHost();
+    installPrinterHost();
     const user = userEvent.setup({ delay: null });
     const { store } = renderPrinterScreen([padrao]);
     expect(screen.getByText('Elgin i9')).toBeInTheDocument();
@@ -146,7 +147,7 @@ describe('printer settings screen', { timeout: 20_000 }, () => {
   });
 
   it('keeps the dialog open with the refusal when the change would copy another printer', async () => {
-    installFakePrinterHost();
+    installPrinterHost();
     const user = userEvent.setup({ delay: null });
     const other = { ...padrao, id: 'other', name: 'Bar', connectionAddress: '10.0.0.9' };
     const { store } = renderPrinterScreen([padrao, other]);
@@ -167,7 +168,7 @@ describe('printer settings screen', { timeout: 20_000 }, () => {
   });
 
   it('removes the printer after confirmation and offers to add one again', async () => {
-    installFakePrinterHost();
+    installPrinterHost();
     const user = userEvent.setup({ delay: null });
     renderPrinterScreen([padrao]);
     await openRowMenu(user, 'Remover');
@@ -191,7 +192,7 @@ describe('printer settings screen', { timeout: 20_000 }, () => {
       'Não foi possível realizar a impressão de teste!\n\nErro ao imprimir: Unknown error',
     ],
   ])('prints the test page with the printer name; host answers %j', async (answer, toast) => {
-    const host = installFakePrinterHost({ printAnswer: answer });
+    const host = installPrinterHost(answer);
     const user = userEvent.setup({ delay: null });
     renderPrinterScreen([padrao]);
     await openRowMenu(user, 'Testar');

@@ -11,7 +11,8 @@ import {
   updatePrinter,
   updateSectorSettingsPrinter,
 } from './printerSlice';
-import { installFakePrinterHost } from './testing/fakePrinterHost';
+import { setHostBridge } from '../native';
+import { installPrinterHost } from './testing/printerHost';
 
 const first: PrinterRecord = {
   id: 'first',
@@ -30,7 +31,7 @@ function storeWith(
   return setupStore({ printer: { status: 'ready', error: null, printers, settings } });
 }
 
-afterEach(() => installFakePrinterHost().uninstall());
+afterEach(() => setHostBridge(null));
 
 describe('duplicate rule', () => {
   const { id: _id, ...firstWithoutId } = first;
@@ -44,7 +45,7 @@ describe('duplicate rule', () => {
     ],
     ['another model at the same address', { ...firstWithoutId, model: 'elgin-i8' }, 'fulfilled'],
   ] as const)('on add: %s is %s', async (_case, candidate, outcome) => {
-    installFakePrinterHost();
+    installPrinterHost();
     const store = storeWith([first]);
     const action = await store.dispatch(addPrinter(candidate));
     expect(action.meta.requestStatus).toBe(outcome);
@@ -76,7 +77,7 @@ describe('duplicate rule', () => {
       'A impressora que está tentando atualizar não existe.',
     ],
   ])('on update: a printer changed %s', async (_case, changed, refusal) => {
-    installFakePrinterHost();
+    installPrinterHost();
     const store = storeWith([first, second]);
     await store.dispatch(updatePrinter(changed));
     expect(store.getState().printer.error).toBe(refusal);
@@ -88,7 +89,7 @@ describe('duplicate rule', () => {
 
 describe('persisted printer state', () => {
   it('removes a printer with its sector assignments and writes what is left', async () => {
-    const host = installFakePrinterHost();
+    const host = installPrinterHost();
     const store = storeWith([first, second], {
       sectors: [
         { sector: 1, printer: 'first' },
@@ -102,17 +103,17 @@ describe('persisted printer state', () => {
       settings: { sectors: [{ sector: 2, printer: 'second' }] },
     };
     expect(store.getState().printer).toMatchObject(expected);
-    await expect.poll(() => host.file().get(STORAGE_KEY_PRINTER_STATE)).toEqual(expected);
+    await expect.poll(() => host.file()[STORAGE_KEY_PRINTER_STATE]).toEqual(expected);
   });
 
   it('loads at start what an earlier window wrote', async () => {
-    const host = installFakePrinterHost();
+    const host = installPrinterHost();
     const earlier = setupStore();
     await earlier.dispatch(updateSectorSettingsPrinter([{ sector: 4, printer: 'x' }]));
     const { id: _id, ...candidate } = first;
     const added = await earlier.dispatch(addPrinter(candidate)).unwrap();
     await expect
-      .poll(() => host.file().get(STORAGE_KEY_PRINTER_STATE))
+      .poll(() => host.file()[STORAGE_KEY_PRINTER_STATE])
       .toMatchObject({ printers: [added] });
 
     const later = setupStore();
@@ -128,7 +129,7 @@ describe('persisted printer state', () => {
 
 describe('printing with the configured printer', () => {
   it('refuses a job when no printer is configured', async () => {
-    const host = installFakePrinterHost();
+    const host = installPrinterHost();
     const outcome = await setupStore().dispatch(
       printJob({ job: { action: 'printTicket', payload: {} } }),
     );
@@ -139,7 +140,7 @@ describe('printing with the configured printer', () => {
   });
 
   it('prints the default text on a test page without text, and passes failures on', async () => {
-    const host = installFakePrinterHost();
+    const host = installPrinterHost();
     const store = storeWith([first]);
     await store.dispatch(testPrinter({ printerId: 'first', printText: '' })).unwrap();
     expect(host.printJobs()[0].job).toEqual({ text: 'Tudo certo! :)' });
