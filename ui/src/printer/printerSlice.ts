@@ -135,7 +135,7 @@ const printerSlice = createSlice({
         state.status = 'ready';
         state.error = null;
         if (payload) {
-          state.printers = payload.printers ?? [];
+          state.printers = Array.isArray(payload.printers) ? payload.printers : [];
           state.settings = payload.settings ?? null;
         }
       })
