@@ -1,14 +1,18 @@
 import '@mantine/core/styles.css';
 import '@mantine/notifications/styles.css';
-import { MantineProvider } from '@mantine/core';
+import { localStorageColorSchemeManager, MantineProvider } from '@mantine/core';
 import { ModalsProvider } from '@mantine/modals';
 import { Notifications } from '@mantine/notifications';
 import { useState } from 'react';
 import { Provider } from 'react-redux';
 import { RouterProvider } from 'react-router';
-import { setupStore } from '../store';
 import { createAppRouter } from '../routes';
+import { setupStore } from '../store';
 import { theme } from './theme';
+import { useDocumentBehaviour } from './useDocumentBehaviour';
+
+// The operator's theme choice lives in the web view's own storage under "theme".
+const colorSchemeManager = localStorageColorSchemeManager({ key: 'theme' });
 
 /** The root document: one state container per window, theme, dialogs, toasts and routes. */
 export function Root() {
@@ -16,12 +20,22 @@ export function Root() {
   const [router] = useState(createAppRouter);
   return (
     <Provider store={store}>
-      <MantineProvider theme={theme} defaultColorScheme="auto">
+      <MantineProvider
+        theme={theme}
+        defaultColorScheme="auto"
+        colorSchemeManager={colorSchemeManager}
+      >
+        <DocumentBehaviour />
         <ModalsProvider>
-          <Notifications />
+          <Notifications position="top-right" />
           <RouterProvider router={router} />
         </ModalsProvider>
       </MantineProvider>
     </Provider>
   );
+}
+
+function DocumentBehaviour() {
+  useDocumentBehaviour();
+  return null;
 }

@@ -1,5 +1,57 @@
-import { Text } from '@mantine/core';
+import { Box, Card, Center, Container, Image, Stack, Text, Title } from '@mantine/core';
+import { useEffect, useState } from 'react';
+import { useNavigate } from 'react-router';
+import { useAppDispatch, useAppSelector } from '../../../app/hooks';
+import { ThemeButton } from '../../../widgets/ThemeButton';
+import { logIn, selectAuth } from '../authSlice';
+import { LoginErrorDialog } from './LoginErrorDialog';
+import { LoginForm } from './LoginForm';
 
 export function LoginScreen() {
-  return <Text>Ponto de Venda</Text>;
+  const dispatch = useAppDispatch();
+  const navigate = useNavigate();
+  const { status, error } = useAppSelector(selectAuth);
+  const version = useAppSelector((state) => state.app.info?.app.version);
+  const [shownError, setShownError] = useState<string | null>(null);
+
+  useEffect(() => {
+    if (status === 'logged') navigate('/');
+  }, [status, navigate]);
+
+  // Each new failure opens the dialog again.
+  useEffect(() => {
+    if (status === 'error' && error) setShownError(error);
+  }, [status, error]);
+
+  return (
+    <Box mih="100vh" pos="relative" py="xl">
+      <Box pos="absolute" top={16} right={16}>
+        <ThemeButton />
+      </Box>
+      <Container size={460}>
+        <Stack gap="lg">
+          <Center>
+            <Image src="/assets/images/logo-bilhera.png" alt="Logo Bilhera" w={300} />
+          </Center>
+          <Card withBorder radius="md" padding="xl">
+            <Stack gap={4} mb="lg">
+              <Title order={3}>Ponto de Venda</Title>
+              <Text c="dimmed" size="sm">
+                Informe os dados de acesso do usuário do ponto de venda criado na plataforma Bilhera
+                Tickets.
+              </Text>
+            </Stack>
+            <LoginForm
+              busy={status === 'loading' || status === 'logged'}
+              onSubmit={(values) => void dispatch(logIn(values))}
+            />
+          </Card>
+        </Stack>
+      </Container>
+      <Text size="xs" c="dimmed" ta="center" pos="absolute" bottom={12} left={0} right={0}>
+        v{version}
+      </Text>
+      <LoginErrorDialog error={shownError} onClose={() => setShownError(null)} />
+    </Box>
+  );
 }

@@ -1,0 +1,19 @@
+import { useComputedColorScheme } from '@mantine/core';
+import { useEffect } from 'react';
+
+/** The theme as a class on the root element, and no context menu anywhere. */
+export function useDocumentBehaviour(): void {
+  const scheme = useComputedColorScheme('light');
+
+  useEffect(() => {
+    const root = document.documentElement;
+    root.classList.remove('light', 'dark');
+    root.classList.add(scheme);
+  }, [scheme]);
+
+  useEffect(() => {
+    const cancel = (event: MouseEvent) => event.preventDefault();
+    document.addEventListener('contextmenu', cancel);
+    return () => document.removeEventListener('contextmenu', cancel);
+  }, []);
+}

@@ -1,0 +1,39 @@
+import { TextInput, type TextInputProps } from '@mantine/core';
+import type { KeyboardEvent } from 'react';
+import { NumericFormat } from 'react-number-format';
+
+export interface MoneyInputProps extends Omit<
+  TextInputProps,
+  'value' | 'defaultValue' | 'onChange' | 'onSubmit' | 'type' | 'size'
+> {
+  value: number | null | undefined;
+  onChange: (amount: number) => void;
+  /** Called on Enter with the current amount. */
+  onSubmit?: (amount: number) => void;
+}
+
+/** An amount in reais typed as "R$ 1.234,56"; always two decimals. */
+export function MoneyInput({ value, onChange, onSubmit, ...props }: MoneyInputProps) {
+  const submitOnEnter = (event: KeyboardEvent<HTMLInputElement>) => {
+    if (event.key === 'Enter' && onSubmit) {
+      event.preventDefault();
+      onSubmit(value ?? 0);
+    }
+  };
+  return (
+    <NumericFormat
+      {...props}
+      customInput={TextInput}
+      inputMode="decimal"
+      prefix="R$ "
+      thousandSeparator="."
+      decimalSeparator=","
+      decimalScale={2}
+      fixedDecimalScale
+      allowNegative={false}
+      value={value ?? ''}
+      onValueChange={({ floatValue }) => onChange(floatValue ?? 0)}
+      onKeyDown={submitOnEnter}
+    />
+  );
+}
