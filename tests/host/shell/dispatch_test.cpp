@@ -5,6 +5,7 @@
 
 #include "app/call_and_wait.h"
 #include "app/headless_windows.h"
+#include "bridge/app_origin.h"
 #include "bridge/command_table.h"
 #include "bridge/system_commands.h"
 
@@ -91,6 +92,34 @@ TEST(close_splashscreen, rejects_when_there_is_no_splash_window) {
   auto answer = pdv::app::call_and_wait(table, "close_splashscreen", json::object());
   ASSERT_FALSE(answer);
   EXPECT_EQ(answer.error_text(), "no window labeled 'splashscreen' found");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(bridge_origin, only_the_applications_own_documents) {
+  const std::vector<std::string> dev = {"http://localhost:3000/"};
+  struct {
+    const char* uri;
+    bool with_dev;
+    bool own;
+  } cases[] = {
+      {"pdv://app/index.html", false, true},
+      {"pdv://app/", false, true},
+      {"pdv://application/index.html", false, false},
+      {"pdv://app.evil/index.html", false, false},
+      {"https://example.com/pdv://app/", false, false},
+      {"http://localhost:3000/login", false, false},
+      {"http://localhost:3000/login", true, true},
+      {"http://localhost:3000.evil.com/", true, false},
+      {"about:blank", true, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(pdv::bridge::is_app_document(c.uri, c.with_dev ? dev : std::vector<std::string>{}),
+              c.own)
+        << c.uri;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <iostream>
+
 #include "process.h"
 #include "temp_dir.h"
 
@@ -59,6 +61,37 @@ TEST(invoke, keychain_unreachable_rejects_instead_of_answering_null) {
     EXPECT_EQ(ran.out, "") << args[0];
     EXPECT_NE(ran.err.find("keychain unreachable"), std::string::npos) << ran.err;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A keyring that never answers (its daemon stopped, as when it waits on a password prompt) must
+// not hang the caller: the call rejects after the timeout.
+TEST(invoke, keychain_that_never_answers_times_out) {
+  temp_dir dir;
+  const std::string script = R"sh(
+    echo -n pw | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
+    pid=$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+      --method org.freedesktop.DBus.GetConnectionUnixProcessID org.freedesktop.secrets |
+      sed -E 's/.*uint32 ([0-9]+).*/\1/')
+    "$1" invoke secret_get '{"key":"k"}' >/dev/null 2>&1
+    kill -STOP "$pid"
+    start=$(date +%s%N)
+    "$1" invoke secret_get '{"key":"k"}'
+    status=$?
+    echo "elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))" >&2
+    kill -CONT "$pid"; kill "$pid"
+    exit $status)sh";
+  const auto ran = run_process(
+      {"dbus-run-session", "--", "bash", "-c", script, "_", PDV_EXECUTABLE},
+      {"HOME=" + dir.path().string(), "XDG_DATA_HOME=" + (dir.path() / "data").string()});
+  EXPECT_EQ(ran.exit_status, 1) << ran.err;
+  EXPECT_NE(ran.err.find("keychain did not answer in time"), std::string::npos) << ran.err;
+  const auto at = ran.err.find("elapsed_ms=");
+  ASSERT_NE(at, std::string::npos) << ran.err;
+  std::cout << "keychain timeout answered after " << ran.err.substr(at + 11);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ inline process_outcome run_process(const std::vector<std::string>& args,
   gchar* err = nullptr;
   gint wait_status = 0;
   process_outcome outcome;
-  if (g_spawn_sync(nullptr, argv.data(), envp, G_SPAWN_DEFAULT, nullptr, nullptr, &out, &err,
+  if (g_spawn_sync(nullptr, argv.data(), envp, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &out, &err,
                    &wait_status, nullptr)) {
     outcome.exit_status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
     outcome.out = out ? out : "";
