@@ -1,0 +1,95 @@
+// The real application under WebKitWebDriver: one driver process per launch, which starts
+// `pdv --automation` with the test's data directory and stops it with the session.
+import { mkdirSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { Builder } from 'selenium-webdriver';
+
+import { pdv_binary, bundle_id } from './paths.mjs';
+import { start_process } from './process.mjs';
+
+// The application answers automation with this name; WebKitWebDriver matches it to browserName.
+const browser_name = 'pdv';
+
+/** Settings file of the application for a data home. */
+export function settings_file(data_home) {
+  return join(data_home, bundle_id, '.state.dat');
+}
+
+/**
+ * Starts the application with XDG_DATA_HOME = `data_home`; its output and the driver's go to
+ * `log_path`. Resolves to { driver, close() } once the WebDriver session is open.
+ */
+export async function launch_app({ data_home, log_path }) {
+  mkdirSync(data_home, { recursive: true });
+  const port = await free_port();
+  const webdriver = await start_process({
+    name: 'WebKitWebDriver',
+    command: 'WebKitWebDriver',
+    args: [`--port=${port}`, '--host=local'],
+    env: {
+      XDG_DATA_HOME: data_home,
+      // The accessibility bus only slows start-up under Xvfb.
+      NO_AT_BRIDGE: '1',
+      G_MESSAGES_DEBUG: process.env.G_MESSAGES_DEBUG ?? '',
+    },
+    ready: null,
+    log_path,
+  });
+  try {
+    const url = `http://127.0.0.1:${port}`;
+    await wait_until_serving(url);
+    const driver = await new Builder()
+      .usingServer(url)
+      .withCapabilities({
+        browserName: browser_name,
+        'webkitgtk:browserOptions': { binary: pdv_binary, args: ['--automation'] },
+      })
+      .build();
+    let closed = false;
+    return {
+      driver,
+      // Ends the session (the application closes its window and exits), then stops the driver;
+      // resolves only when both are gone so the files written at exit are complete.
+      async close() {
+        if (closed) return;
+        closed = true;
+        try {
+          await Promise.race([driver.quit(), sleep(10000)]);
+        } catch {
+          // the session may already be gone with the application
+        }
+        await webdriver.stop();
+      },
+    };
+  } catch (error) {
+    await webdriver.stop();
+    throw error;
+  }
+}
+
+async function free_port() {
+  return await new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+async function wait_until_serving(url, timeout_ms = 10000) {
+  const deadline = Date.now() + timeout_ms;
+  for (;;) {
+    try {
+      const answer = await fetch(`${url}/status`);
+      if (answer.ok) return;
+    } catch {
+      // not listening yet
+    }
+    if (Date.now() > deadline) throw new Error(`WebKitWebDriver did not answer on ${url}`);
+    await sleep(50);
+  }
+}

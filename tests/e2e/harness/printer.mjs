@@ -1,0 +1,72 @@
+// The virtual ESC/POS printer, on a loopback address of its own so that it never meets another
+// listener on port 9100. It writes each cut page as a PNG and one JSON line per page.
+import { execFile } from 'node:child_process';
+import { existsSync, mkdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { promisify } from 'node:util';
+
+import { virtual_printer_binary } from './paths.mjs';
+import { start_process } from './process.mjs';
+
+const run = promisify(execFile);
+
+export async function start_printer(out_dir, log_path) {
+  if (!existsSync(virtual_printer_binary)) {
+    throw new Error(`virtual printer not built: ${virtual_printer_binary} (run scripts/build)`);
+  }
+  mkdirSync(out_dir, { recursive: true });
+  // Anywhere in 127.0.0.0/8 is loopback; a random host part keeps parallel runs apart.
+  const host = `127.${1 + rand(254)}.${1 + rand(254)}.${2 + rand(252)}`;
+  const service = await start_process({
+    name: 'virtual printer',
+    command: virtual_printer_binary,
+    args: ['--host', host, '--port', '9100', '--out', out_dir],
+    ready: /listening on \S+/,
+    log_path,
+  });
+  const log_file = join(out_dir, 'pages.jsonl');
+  const pages = () =>
+    existsSync(log_file)
+      ? readFileSync(log_file, 'utf8')
+          .split('\n')
+          .filter((line) => line.trim() !== '')
+          .map((line) => JSON.parse(line))
+      : [];
+  return {
+    host,
+    out_dir,
+    pages,
+    /** Waits until at least `count` pages have been printed since the start; returns them all. */
+    async wait_for_pages(count, timeout_ms = 15000) {
+      const deadline = Date.now() + timeout_ms;
+      for (;;) {
+        const printed = pages();
+        if (printed.length >= count) return printed;
+        if (Date.now() > deadline) {
+          throw new Error(`printer has ${printed.length} page(s), expected ${count}`);
+        }
+        await sleep(100);
+      }
+    },
+    page_png(number) {
+      return join(out_dir, `page-${String(number).padStart(4, '0')}.png`);
+    },
+    stop: () => service.stop(),
+  };
+}
+
+/** The texts of the QR codes zbarimg finds in a picture (empty when none is readable). */
+export async function decode_qr_codes(png_path) {
+  try {
+    const { stdout } = await run('zbarimg', ['--raw', '-q', '-Sdisable', '-Sqrcode.enable', png_path]);
+    return stdout.split('\n').filter((line) => line !== '');
+  } catch (error) {
+    if (error.code === 4) return []; // zbarimg: nothing found
+    throw error;
+  }
+}
+
+function rand(n) {
+  return Math.floor(Math.random() * n);
+}

@@ -1,0 +1,129 @@
+// Operator-level actions on the page: find things by the text and labels the operator reads.
+import { By, Key, until } from 'selenium-webdriver';
+
+const default_timeout_ms = 15000;
+
+// Runs in the page: the innermost visible element whose own text contains `text`, preferring
+// one inside an open dialog so a modal's button wins over the same words behind it.
+const find_text_script = `
+  const [text, selector] = arguments;
+  const visible = (el) => {
+    const box = el.getBoundingClientRect();
+    const style = getComputedStyle(el);
+    return box.width > 0 && box.height > 0 && style.visibility !== 'hidden' && style.opacity !== '0';
+  };
+  const roots = [...document.querySelectorAll('[role="dialog"], [role="alertdialog"]')].reverse();
+  roots.push(document.body);
+  for (const root of roots) {
+    const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      if (!node.textContent.replace(/\\s+/g, ' ').includes(text)) continue;
+      let el = node.parentElement;
+      if (selector) el = el.closest(selector);
+      if (el && visible(el)) return el;
+    }
+  }
+  return null;
+`;
+
+/** The current route of the hash router ("/login", "/", ...). */
+export async function current_route(driver) {
+  const url = await driver.getCurrentUrl();
+  const hash = new URL(url).hash.replace(/^#/, '');
+  return hash === '' ? '/' : hash.replace(/\?.*$/, '');
+}
+
+export async function wait_for_route(driver, route, timeout_ms = default_timeout_ms) {
+  await driver.wait(
+    async () => (await current_route(driver)) === route,
+    timeout_ms,
+    `route ${route} not reached`,
+  );
+}
+
+/** Waits for a visible element showing `text`; `selector` narrows it to an ancestor (e.g. "button"). */
+export async function wait_for_text(driver, text, { selector = null, timeout_ms = default_timeout_ms } = {}) {
+  let found = null;
+  await driver.wait(
+    async () => {
+      found = await driver.executeScript(find_text_script, text, selector);
+      return found !== null;
+    },
+    timeout_ms,
+    `"${text}" not shown`,
+  );
+  return found;
+}
+
+export async function text_shown(driver, text) {
+  return (await driver.executeScript(find_text_script, text, null)) !== null;
+}
+
+export async function click_text(driver, text, options = {}) {
+  const element = await wait_for_text(driver, text, options);
+  await element.click();
+}
+
+export async function click_button(driver, text, options = {}) {
+  const button = await wait_for_text(driver, text, { ...options, selector: 'button,[role="button"],a' });
+  await driver.wait(async () => await button.isEnabled(), default_timeout_ms, `"${text}" stays disabled`);
+  await button.click();
+}
+
+/** The form control of the label showing `label_text`. */
+export async function field(driver, label_text, timeout_ms = default_timeout_ms) {
+  let control = null;
+  await driver.wait(
+    async () => {
+      control = await driver.executeScript(
+        `const label = [...document.querySelectorAll('label')]
+           .find((l) => l.textContent.replace(/\\s+/g, ' ').includes(arguments[0]));
+         return label ? (label.control ?? document.getElementById(label.htmlFor)) : null;`,
+        label_text,
+      );
+      return control !== null;
+    },
+    timeout_ms,
+    `field "${label_text}" not shown`,
+  );
+  return control;
+}
+
+/** Replaces the content of the labelled field with `value`, typed as the operator would. */
+export async function fill(driver, label_text, value) {
+  const input = await field(driver, label_text);
+  await input.click();
+  await input.sendKeys(Key.chord(Key.CONTROL, 'a'), Key.BACK_SPACE);
+  if (value !== '') await input.sendKeys(value);
+}
+
+/** All visible text of the page, for failure reports and negative checks. */
+export async function page_text(driver) {
+  return await driver.executeScript('return document.body ? document.body.innerText : ""');
+}
+
+/**
+ * Sends a host command through the page's bridge and resolves to { ok, value } or
+ * { ok: false, error } as the page would see it.
+ */
+export async function invoke_from_page(driver, cmd, args = {}) {
+  return await driver.executeAsyncScript(
+    `const [cmd, args, done] = arguments;
+     window.webkit.messageHandlers.pdv.postMessage({ cmd, args }).then(
+       (value) => done({ ok: true, value: value === undefined ? null : value }),
+       (error) => done({ ok: false, error: String(error && error.message ? error.message : error) }));`,
+    cmd,
+    args,
+  );
+}
+
+/** Clicks the control whose accessible name is `name` (icon buttons have no visible text). */
+export async function click_named(driver, name, timeout_ms = default_timeout_ms) {
+  const control = await driver.wait(
+    until.elementLocated(By.css(`[aria-label="${name.replace(/"/g, '\\"')}"]`)),
+    timeout_ms,
+    `control "${name}" not shown`,
+  );
+  await driver.wait(until.elementIsVisible(control), timeout_ms, `control "${name}" hidden`);
+  await control.click();
+}
