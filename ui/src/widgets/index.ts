@@ -6,3 +6,4 @@ export { LoadingView } from './LoadingView';
 export { MoneyInput } from './MoneyInput';
 export { QuantityStepper } from './QuantityStepper';
 export { ThemeButton } from './ThemeButton';
+export { showToast } from './toast';
