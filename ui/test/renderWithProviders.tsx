@@ -35,7 +35,8 @@ export function renderWithProviders(ui: ReactElement, options: ProviderOptions =
   );
   const Wrapper = ({ children }: { children: ReactNode }) => (
     <Provider store={store}>
-      <MantineProvider>
+      {/* No transitions or portals: dropdown options are there as soon as they open. */}
+      <MantineProvider env="test">
         <ModalsProvider>
           <Notifications />
           {children}
