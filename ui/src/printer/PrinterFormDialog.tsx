@@ -1,4 +1,4 @@
-import { Alert, Button, Modal, Select, Stack, Text, TextInput } from '@mantine/core';
+import { Button, Modal, Select, Stack, Text, TextInput } from '@mantine/core';
 import { notifications } from '@mantine/notifications';
 import { IconCheck } from '@tabler/icons-react';
 import { useState, type FormEvent } from 'react';
@@ -17,6 +17,7 @@ import {
   type PrinterFormErrors,
   type PrinterFormValues,
 } from './printerForm';
+import { FeedbackBox } from '../widgets/FeedbackBox';
 import { addPrinter, selectPrinterError, updatePrinter } from './printerSlice';
 
 /** The types a model allows; every type while no model is chosen. */
@@ -105,9 +106,7 @@ function PrinterForm({
     <form onSubmit={save} noValidate>
       <Stack>
         {storeError ? (
-          <Alert color="red" title="Ops, há algo errado! :(">
-            {storeError}
-          </Alert>
+          <FeedbackBox message={storeError} />
         ) : (
           <Text size="sm" c="dimmed">
             {adding ? 'Adicione uma nova impressora' : 'Atualize a impressora'} para impressão

@@ -6,7 +6,7 @@ import { PrinterSettingsScreen } from './PrinterSettingsScreen';
 import type { PrinterRecord } from './printerRecords';
 import { setHostBridge } from '../native';
 import { installPrinterHost } from './testing/printerHost';
-import { renderScreen } from './testing/renderScreen';
+import { renderWithProviders } from '../../test/renderWithProviders';
 
 const padrao: PrinterRecord = {
   id: 'V1StGXR8_Z5jdHi6B-myT',
@@ -27,8 +27,8 @@ function appOn(platform: string) {
 }
 
 function renderPrinterScreen(printers: PrinterRecord[], platform = 'linux') {
-  return renderScreen(<PrinterSettingsScreen />, {
-    path: '/settings/printer',
+  return renderWithProviders(<PrinterSettingsScreen />, {
+    route: '/settings/printer',
     preloadedState: {
       app: appOn(platform),
       printer: { status: 'ready', error: null, printers, settings: null },

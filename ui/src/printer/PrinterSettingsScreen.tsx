@@ -1,10 +1,11 @@
-import { Alert, Button, Divider, ScrollArea, Stack, Text } from '@mantine/core';
-import { modals } from '@mantine/modals';
+import { Button, Divider, ScrollArea, Stack } from '@mantine/core';
 import { notifications } from '@mantine/notifications';
 import { IconPlus } from '@tabler/icons-react';
 import { useState } from 'react';
 import { useAppDispatch, useAppSelector } from '../app/hooks';
-import { SettingsFrame } from '../app/settings/SettingsFrame';
+import { ScreenFrame } from '../app/frame/ScreenFrame';
+import { openConfirmDialog } from '../widgets/confirmDialog';
+import { FeedbackBox } from '../widgets/FeedbackBox';
 import { PrinterFormDialog } from './PrinterFormDialog';
 import { PrinterListRow } from './PrinterListRow';
 import { formValuesOf, NEW_PRINTER_FORM, type PrinterFormValues } from './printerForm';
@@ -33,10 +34,9 @@ export function PrinterSettingsScreen() {
   };
 
   const confirmRemoval = (printer: PrinterRecord) =>
-    modals.openConfirmModal({
+    openConfirmDialog({
       title: 'Tem certeza que deseja remover?',
-      children: <Text size="sm">Ao remover a impressora, ela será desvinculada do sistema.</Text>,
-      labels: { confirm: 'Confirmar', cancel: 'Cancelar' },
+      message: 'Ao remover a impressora, ela será desvinculada do sistema.',
       onConfirm: () => {
         void dispatch(removePrinter(printer.id));
         notifications.show({ color: 'green', message: 'Impressora removida com sucesso!' });
@@ -63,7 +63,7 @@ export function PrinterSettingsScreen() {
   };
 
   return (
-    <SettingsFrame
+    <ScreenFrame
       title="Configurar impressora"
       description="Gerencie as configurações da impressora padrão."
     >
@@ -80,9 +80,10 @@ export function PrinterSettingsScreen() {
         <Divider />
         <ScrollArea style={{ flex: 1 }}>
           {printers.length === 0 ? (
-            <Alert color="red" title="Nenhuma impressora adicionada!">
-              Ainda não foi adicionado nenhuma impressora!
-            </Alert>
+            <FeedbackBox
+              title="Nenhuma impressora adicionada!"
+              message="Ainda não foi adicionado nenhuma impressora!"
+            />
           ) : (
             <Stack>
               {printers.map((printer) => (
@@ -99,6 +100,6 @@ export function PrinterSettingsScreen() {
         </ScrollArea>
       </Stack>
       <PrinterFormDialog initialValues={formValues} onClose={() => setFormValues(null)} />
-    </SettingsFrame>
+    </ScreenFrame>
   );
 }

@@ -1,11 +1,14 @@
 import { screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { expect, it } from 'vitest';
-import { renderScreen } from '../../printer/testing/renderScreen';
+import { renderWithProviders } from '../../../test/renderWithProviders';
 import { SettingsScreen } from './SettingsScreen';
 
 it('leads to the printer settings', async () => {
-  const { router } = renderScreen(<SettingsScreen />, { path: '/settings' });
+  const { router } = renderWithProviders(<SettingsScreen />, {
+    route: '/settings',
+    otherRoutes: ['/settings/printer'],
+  });
   expect(screen.getByRole('link', { name: /Sincronizar configurações/ })).toHaveAttribute(
     'href',
     '/settings/sync',

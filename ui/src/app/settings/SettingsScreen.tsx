@@ -1,7 +1,7 @@
 import { Divider, Group, Stack, Text, ThemeIcon, Title, UnstyledButton } from '@mantine/core';
 import { IconPrinter, IconRefresh, type Icon } from '@tabler/icons-react';
 import { Link } from 'react-router';
-import { SettingsFrame } from './SettingsFrame';
+import { ScreenFrame } from '../frame/ScreenFrame';
 import classes from './SettingsScreen.module.css';
 
 interface SettingsEntry {
@@ -29,7 +29,7 @@ const ENTRIES: readonly SettingsEntry[] = [
 /** Route "/settings": the menu of the settings screens. */
 export function SettingsScreen() {
   return (
-    <SettingsFrame title="Ajustes" description="Selecione a opção de configuração desejada.">
+    <ScreenFrame title="Ajustes" description="Selecione a opção de configuração desejada.">
       <Stack gap={0}>
         {ENTRIES.map(({ icon: EntryIcon, heading, text, to }) => (
           <div key={to}>
@@ -50,6 +50,6 @@ export function SettingsScreen() {
           </div>
         ))}
       </Stack>
-    </SettingsFrame>
+    </ScreenFrame>
   );
 }
