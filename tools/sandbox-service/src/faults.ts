@@ -46,19 +46,24 @@ export class FaultBoard {
     if (typeof s.path !== 'string' || !s.path.startsWith('/'))
       return { ok: false, message: 'path must be a text starting with "/"' };
     const kind = (s.kind ?? 'status') as FaultKind;
-    if (!KINDS.includes(kind)) return { ok: false, message: `kind must be one of ${KINDS.join(', ')}` };
+    if (!KINDS.includes(kind))
+      return { ok: false, message: `kind must be one of ${KINDS.join(', ')}` };
     const count = s.count === undefined ? 1 : Number(s.count);
-    if (!Number.isInteger(count) || count < 1) return { ok: false, message: 'count must be a positive integer' };
+    if (!Number.isInteger(count) || count < 1)
+      return { ok: false, message: 'count must be a positive integer' };
     const status = s.status === undefined ? (kind === 'status' ? 500 : 200) : Number(s.status);
     if (!Number.isInteger(status) || status < 100 || status > 599)
       return { ok: false, message: 'status must be an HTTP status code' };
     const delayMs = s.delayMs === undefined ? this.m_defaultDelayMs : Number(s.delayMs);
-    if (!Number.isInteger(delayMs) || delayMs < 0) return { ok: false, message: 'delayMs must be a non-negative integer' };
-    if (s.method !== undefined && typeof s.method !== 'string') return { ok: false, message: 'method must be a text' };
+    if (!Number.isInteger(delayMs) || delayMs < 0)
+      return { ok: false, message: 'delayMs must be a non-negative integer' };
+    if (s.method !== undefined && typeof s.method !== 'string')
+      return { ok: false, message: 'method must be a text' };
 
     const path = s.path.split('?')[0] ?? s.path;
     let body = s.body;
-    if (kind === 'status' && body === undefined) body = { message: 'Falha simulada pelo sandbox.', errors: [] };
+    if (kind === 'status' && body === undefined)
+      body = { message: 'Falha simulada pelo sandbox.', errors: [] };
     if (kind === 'html' && typeof body !== 'string') body = DEFAULT_HTML;
     const fault: Fault = {
       id: this.m_nextId++,

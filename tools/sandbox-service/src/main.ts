@@ -8,7 +8,9 @@ if (!parsed.ok) {
 }
 const options = parsed.options;
 if (!['127.0.0.1', 'localhost', '::1'].includes(options.host)) {
-  console.warn(`warning: listening on ${options.host}; the seeded logins are public, keep this off shared networks`);
+  console.warn(
+    `warning: listening on ${options.host}; the seeded logins are public, keep this off shared networks`,
+  );
 }
 
 const sandbox = new Sandbox(options);
@@ -22,7 +24,9 @@ sandbox.listen().then(
     process.on('SIGTERM', stop);
   },
   (error: unknown) => {
-    console.error(`sandbox service could not listen on ${options.host}:${options.port}: ${String(error)}`);
+    console.error(
+      `sandbox service could not listen on ${options.host}:${options.port}: ${String(error)}`,
+    );
     process.exit(1);
   },
 );

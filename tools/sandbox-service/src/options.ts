@@ -44,7 +44,8 @@ export function parseOptions(argv: readonly string[], env: NodeJS.ProcessEnv): O
     const arg = argv[i] ?? '';
     if (arg === '--help' || arg === '-h') return { ok: false, message: USAGE };
     const m = /^--([a-z-]+)(?:=(.*))?$/.exec(arg);
-    if (!m?.[1] || !(m[1] in raw)) return { ok: false, message: `unknown argument ${arg}\n${USAGE}` };
+    if (!m?.[1] || !(m[1] in raw))
+      return { ok: false, message: `unknown argument ${arg}\n${USAGE}` };
     raw[m[1]] = m[2] ?? argv[++i];
   }
   const options = { ...DEFAULT_OPTIONS };

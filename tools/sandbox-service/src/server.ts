@@ -78,7 +78,12 @@ export class Sandbox {
       this.handle(req, res).catch((error: unknown) => {
         if (!res.headersSent) {
           const message = error instanceof Error ? error.message : String(error);
-          send(res, fail(500, 'Ops, ocorreu um erro interno no servidor!', [{ field: 'response', message }]));
+          send(
+            res,
+            fail(500, 'Ops, ocorreu um erro interno no servidor!', [
+              { field: 'response', message },
+            ]),
+          );
         } else {
           res.destroy();
         }
@@ -120,7 +125,12 @@ export class Sandbox {
 
     if (path.startsWith(PICTURE_PATH) && method === 'GET') {
       const svg = pictureSvg(path.slice(PICTURE_PATH.length).replace(/\.svg$/, ''));
-      send(res, svg ? { kind: 'raw', status: 200, contentType: 'image/svg+xml', body: svg } : fail(404, 'Imagem não encontrada!'));
+      send(
+        res,
+        svg
+          ? { kind: 'raw', status: 200, contentType: 'image/svg+xml', body: svg }
+          : fail(404, 'Imagem não encontrada!'),
+      );
       return;
     }
     if (!path.startsWith(BASE_PATH + '/')) {
@@ -178,7 +188,12 @@ export class Sandbox {
     }
   }
 
-  private async handleAdmin(req: IncomingMessage, res: ServerResponse, method: string, path: string): Promise<void> {
+  private async handleAdmin(
+    req: IncomingMessage,
+    res: ServerResponse,
+    method: string,
+    path: string,
+  ): Promise<void> {
     // No CORS here, so no web page can reach these, and only local peers may use them.
     if (!LOOPBACK.has(req.socket.remoteAddress ?? '')) {
       send(res, fail(403, 'admin endpoints answer loopback peers only'));

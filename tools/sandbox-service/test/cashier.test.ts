@@ -12,26 +12,46 @@ test('open, sell, add, withdraw, statement, close', async () => {
   const sale = (option: number, amount: number) =>
     sandbox.api('POST', '/pedidos', {
       token,
-      body: orderRequest(101, option, amount, { ingressoList: [{ setor: 1011, tipoingressoList: [{ id: 10112, quantidade: 1 }] }] }),
+      body: orderRequest(101, option, amount, {
+        ingressoList: [{ setor: 1011, tipoingressoList: [{ id: 10112, quantidade: 1 }] }],
+      }),
     });
 
   assert.equal((await sandbox.api('GET', '/caixas/saldo', { token })).body.status, 'fechado');
   assert.equal((await sale(CASH, 60)).status, 403, 'no sale while the register is closed');
 
-  assert.equal((await sandbox.api('POST', '/caixas', { token, body: { valor: 100 } })).body.status, 'aberto');
+  assert.equal(
+    (await sandbox.api('POST', '/caixas', { token, body: { valor: 100 } })).body.status,
+    'aberto',
+  );
   assert.equal((await sandbox.api('POST', '/caixas', { token, body: { valor: 100 } })).status, 400);
   assert.equal((await sale(CASH, 60)).status, 201);
   assert.equal((await sale(CREDIT, 63)).status, 201);
-  assert.equal((await sandbox.api('POST', '/caixas/reforco', { token, body: { valor: 50 } })).body.valor, 210);
+  assert.equal(
+    (await sandbox.api('POST', '/caixas/reforco', { token, body: { valor: 50 } })).body.valor,
+    210,
+  );
   assert.equal((await sandbox.api('POST', '/caixas/sangria', { token, body: {} })).status, 400);
-  assert.equal((await sandbox.api('POST', '/caixas/sangria', { token, body: { valor: 500 } })).status, 400);
-  assert.equal((await sandbox.api('POST', '/caixas/sangria', { token, body: { valor: 30 } })).body.valor, 180);
+  assert.equal(
+    (await sandbox.api('POST', '/caixas/sangria', { token, body: { valor: 500 } })).status,
+    400,
+  );
+  assert.equal(
+    (await sandbox.api('POST', '/caixas/sangria', { token, body: { valor: 30 } })).body.valor,
+    180,
+  );
 
   const statement = (await sandbox.api('GET', '/caixas/extrato', { token })).body;
   assert.equal(statement.valor, 180);
   assert.deepEqual(
     statement.lancamentoList.map((e: { tipo: number; valor: number }) => [e.tipo, e.valor]),
-    [[1, 100], [3, 50], [4, 30], [5, 60], [6, 63]],
+    [
+      [1, 100],
+      [3, 50],
+      [4, 30],
+      [5, 60],
+      [6, 63],
+    ],
   );
 
   const closed = await sandbox.api('PUT', '/caixas', { token, body: { status: 'fechado' } });
@@ -46,5 +66,8 @@ test('operators without cash register control or without the right are refused',
   assert.equal(refused.status, 403);
   assert.equal(refused.body.message, 'PDV não possui controle de caixa ativo!');
   await sandbox.api('POST', '/caixas', { token: noClose, body: { valor: 0 } });
-  assert.equal((await sandbox.api('PUT', '/caixas', { token: noClose, body: { status: 'fechado' } })).status, 403);
+  assert.equal(
+    (await sandbox.api('PUT', '/caixas', { token: noClose, body: { status: 'fechado' } })).status,
+    403,
+  );
 });

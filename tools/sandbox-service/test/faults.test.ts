@@ -15,7 +15,11 @@ async function getEvents(token: string): Promise<Outcome> {
       headers: { Authorization: `Bearer ${token}` },
       signal: AbortSignal.timeout(CLIENT_TIMEOUT_MS),
     });
-    return { status: res.status, contentType: res.headers.get('content-type'), text: await res.text() };
+    return {
+      status: res.status,
+      contentType: res.headers.get('content-type'),
+      text: await res.text(),
+    };
   } catch (error) {
     return { failed: (error as Error).name };
   }
@@ -24,11 +28,18 @@ async function getEvents(token: string): Promise<Outcome> {
 const cases: { kind: string; fault: Record<string, unknown>; expect: (o: Outcome) => void }[] = [
   {
     kind: 'status with a body',
-    fault: { kind: 'status', status: 403, body: { message: 'Acesso bloqueado', errors: [{ field: 'x', message: 'y' }] } },
+    fault: {
+      kind: 'status',
+      status: 403,
+      body: { message: 'Acesso bloqueado', errors: [{ field: 'x', message: 'y' }] },
+    },
     expect: (o) => {
       assert.ok('status' in o);
       assert.equal(o.status, 403);
-      assert.deepEqual(JSON.parse(o.text), { message: 'Acesso bloqueado', errors: [{ field: 'x', message: 'y' }] });
+      assert.deepEqual(JSON.parse(o.text), {
+        message: 'Acesso bloqueado',
+        errors: [{ field: 'x', message: 'y' }],
+      });
     },
   },
   {
@@ -66,12 +77,19 @@ for (const c of cases) {
   test(`fault: ${c.kind}`, async () => {
     await sandbox.admin('POST', '/reset');
     const token = await sandbox.logIn('bilheteria', 'bilheteria123');
-    const added = await sandbox.admin('POST', '/faults', { path: '/eventos', count: 2, ...c.fault });
+    const added = await sandbox.admin('POST', '/faults', {
+      path: '/eventos',
+      count: 2,
+      ...c.fault,
+    });
     assert.equal(added.status, 201);
     c.expect(await getEvents(token));
     c.expect(await getEvents(token));
     const healed = await getEvents(token);
-    assert.ok('status' in healed && healed.status === 200, `third request answers normally: ${JSON.stringify(healed)}`);
+    assert.ok(
+      'status' in healed && healed.status === 200,
+      `third request answers normally: ${JSON.stringify(healed)}`,
+    );
     assert.ok(Array.isArray(JSON.parse(healed.text)));
   });
 }
@@ -79,7 +97,12 @@ for (const c of cases) {
 test('a fault for one method and path leaves the others alone', async () => {
   await sandbox.admin('POST', '/reset');
   const token = await sandbox.logIn('bilheteria', 'bilheteria123');
-  await sandbox.admin('POST', '/faults', { path: '/v2/pdv/pedidos/*', method: 'GET', kind: 'status', status: 500 });
+  await sandbox.admin('POST', '/faults', {
+    path: '/v2/pdv/pedidos/*',
+    method: 'GET',
+    kind: 'status',
+    status: 500,
+  });
   assert.equal((await sandbox.api('GET', '/eventos', { token })).status, 200);
   assert.equal((await sandbox.api('GET', '/pedidos/999', { token })).status, 500);
   assert.equal((await sandbox.api('GET', '/pedidos/999', { token })).status, 404);

@@ -12,14 +12,22 @@ test('product list, voucher order and stock going down', async () => {
   const token = await sandbox.logIn('bar', 'bar123');
   const products = (await sandbox.api('GET', '/eventos/105/produtos', { token })).body;
   const ids = products.map((p: { id: number }) => p.id);
-  assert.ok(!ids.includes(510) && !ids.includes(511), 'inactive products and products without stock figure are left out');
+  assert.ok(
+    !ids.includes(510) && !ids.includes(511),
+    'inactive products and products without stock figure are left out',
+  );
   assert.ok(ids.includes(507), 'a product with stock 0 is listed');
   assert.ok(products.every((p: { imagem: { url: string } }) => p.imagem.url.endsWith('.svg')));
 
   // Debit carries the event's 3.5 % card fee: 2 × 12.5 + 9 = 34, fee 1.19.
   const order = await sandbox.api('POST', '/pedidos', {
     token,
-    body: orderRequest(105, DEBIT, 35.19, { produtoList: [{ id: 503, quantidade: 2 }, { id: 504, quantidade: 1 }] }),
+    body: orderRequest(105, DEBIT, 35.19, {
+      produtoList: [
+        { id: 503, quantidade: 2 },
+        { id: 504, quantidade: 1 },
+      ],
+    }),
   });
   assert.equal(order.status, 201, JSON.stringify(order.body));
   assert.equal(order.body.valor_total, 35.19);
@@ -41,7 +49,10 @@ test('product list, voucher order and stock going down', async () => {
 test('an instant-transfer order waits, then is paid by the admin call or by itself', async () => {
   const token = await sandbox.logIn('bar', 'bar123');
   const place = (amount: number) =>
-    sandbox.api('POST', '/pedidos', { token, body: orderRequest(105, PIX, amount, { produtoList: [{ id: 501, quantidade: 2 }] }) });
+    sandbox.api('POST', '/pedidos', {
+      token,
+      body: orderRequest(105, PIX, amount, { produtoList: [{ id: 501, quantidade: 2 }] }),
+    });
 
   const first = (await place(10)).body;
   assert.equal(first.status.codigo, 'aguardando');
@@ -57,5 +68,8 @@ test('an instant-transfer order waits, then is paid by the admin call or by itse
 
   const second = (await place(10)).body;
   await sleep(1300);
-  assert.equal((await sandbox.api('GET', `/pedidos/${second.id}`, { token })).body.status.codigo, 'aprovado');
+  assert.equal(
+    (await sandbox.api('GET', `/pedidos/${second.id}`, { token })).body.status.codigo,
+    'aprovado',
+  );
 });

@@ -7,10 +7,15 @@ import { useSandbox } from './support.ts';
 const sandbox = useSandbox({ tokenTtlSeconds: 1 });
 
 test('an expired token gets 401 until it is renewed; concurrent renewals both succeed', async () => {
-  const login = await sandbox.api('POST', '/oauth/token', { body: { usuario: 'caixa', senha: 'caixa123' } });
+  const login = await sandbox.api('POST', '/oauth/token', {
+    body: { usuario: 'caixa', senha: 'caixa123' },
+  });
   assert.equal(login.body.expires_in, 1);
   const { access_token, refresh_token, client_id } = login.body;
-  assert.equal((await sandbox.api('GET', '/oauth/token', { token: access_token })).body.user.name, 'Bruno Caixa');
+  assert.equal(
+    (await sandbox.api('GET', '/oauth/token', { token: access_token })).body.user.name,
+    'Bruno Caixa',
+  );
 
   await sleep(1100);
   const expired = await sandbox.api('GET', '/eventos', { token: access_token });
@@ -22,9 +27,14 @@ test('an expired token gets 401 until it is renewed; concurrent renewals both su
   ]);
   for (const renewal of [a, b]) {
     assert.equal(renewal.status, 200);
-    assert.equal((await sandbox.api('GET', '/eventos', { token: renewal.body.access_token })).status, 200);
+    assert.equal(
+      (await sandbox.api('GET', '/eventos', { token: renewal.body.access_token })).status,
+      200,
+    );
   }
-  const stranger = await sandbox.api('PUT', '/oauth/token', { body: { client_id: 'other', refresh_token } });
+  const stranger = await sandbox.api('PUT', '/oauth/token', {
+    body: { client_id: 'other', refresh_token },
+  });
   assert.equal(stranger.status, 401);
 });
 
@@ -35,11 +45,18 @@ test('the admin call expires every access token at once', async () => {
 });
 
 test('a refused login names the field, without telling user and password apart', async () => {
-  for (const body of [{ usuario: 'caixa', senha: 'errada' }, { usuario: 'ninguem', senha: 'caixa123' }]) {
+  for (const body of [
+    { usuario: 'caixa', senha: 'errada' },
+    { usuario: 'ninguem', senha: 'caixa123' },
+  ]) {
     const answer = await sandbox.api('POST', '/oauth/token', { body });
     assert.equal(answer.status, 400);
-    assert.deepEqual(answer.body.errors, [{ field: 'senha', message: 'Usuário ou senha inválidos!' }]);
+    assert.deepEqual(answer.body.errors, [
+      { field: 'senha', message: 'Usuário ou senha inválidos!' },
+    ]);
   }
-  const logged = (await sandbox.admin('GET', '/requests')).body.filter((r: { body: unknown }) => String(JSON.stringify(r.body)).includes('errada'));
+  const logged = (await sandbox.admin('GET', '/requests')).body.filter((r: { body: unknown }) =>
+    String(JSON.stringify(r.body)).includes('errada'),
+  );
   assert.deepEqual(logged, [], 'passwords never reach the request log');
 });

@@ -12,12 +12,21 @@ export interface Answer {
 
 export interface Client {
   origin: string;
-  api: (method: string, path: string, init?: { token?: string; body?: unknown; headers?: Record<string, string> }) => Promise<Answer>;
+  api: (
+    method: string,
+    path: string,
+    init?: { token?: string; body?: unknown; headers?: Record<string, string> },
+  ) => Promise<Answer>;
   admin: (method: string, path: string, body?: unknown) => Promise<Answer>;
   logIn: (usuario: string, senha: string) => Promise<string>;
 }
 
-async function call(url: string, method: string, body: unknown, headers: Record<string, string>): Promise<Answer> {
+async function call(
+  url: string,
+  method: string,
+  body: unknown,
+  headers: Record<string, string>,
+): Promise<Answer> {
   const res = await fetch(url, {
     method,
     headers: { 'Content-Type': 'application/json; charset=UTF-8', ...headers },
@@ -51,7 +60,12 @@ export function useSandbox(overrides: Partial<ServiceOptions> = {}): Client {
     },
   };
   before(async () => {
-    running = await new Sandbox({ ...DEFAULT_OPTIONS, port: 0, pixDelaySeconds: 0, ...overrides }).listen();
+    running = await new Sandbox({
+      ...DEFAULT_OPTIONS,
+      port: 0,
+      pixDelaySeconds: 0,
+      ...overrides,
+    }).listen();
     client.origin = running.url;
   });
   after(async () => {

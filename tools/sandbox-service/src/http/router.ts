@@ -9,9 +9,7 @@ export interface Route<C> {
 }
 
 export type Match<C> =
-  | { kind: 'found'; route: Route<C>; params: Params }
-  | { kind: 'wrong_method' }
-  | { kind: 'none' };
+  { kind: 'found'; route: Route<C>; params: Params } | { kind: 'wrong_method' } | { kind: 'none' };
 
 function matchPattern(pattern: string, path: string): Params | null {
   const want = pattern.split('/');

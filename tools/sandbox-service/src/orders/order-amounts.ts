@@ -19,7 +19,8 @@ const feeValue = (text: string | undefined): number => {
 /** Items, discount (never above the items), the account's service fee and the event's card fee. */
 export function computeAmounts(plan: OrderPlan, account: Account): OrderAmounts {
   const itemCount =
-    plan.tickets.reduce((n, l) => n + l.quantity, 0) + plan.products.reduce((n, l) => n + l.quantity, 0);
+    plan.tickets.reduce((n, l) => n + l.quantity, 0) +
+    plan.products.reduce((n, l) => n + l.quantity, 0);
   const items =
     plan.tickets.reduce((sum, l) => sum + l.type.valor * l.quantity, 0) +
     plan.products.reduce((sum, l) => sum + l.product.valor * l.quantity, 0);
@@ -35,7 +36,8 @@ export function computeAmounts(plan: OrderPlan, account: Account): OrderAmounts 
   let serviceFee = 0;
   if (fee.charge === 'yes' && fee.type === 'percentage' && items > 0)
     serviceFee = (items * feeValue(fee.value)) / 100;
-  else if (fee.charge === 'yes' && fee.type === 'fixed') serviceFee = itemCount * feeValue(fee.value);
+  else if (fee.charge === 'yes' && fee.type === 'fixed')
+    serviceFee = itemCount * feeValue(fee.value);
 
   const card = plan.event.taxacartao;
   const cardFee =

@@ -29,7 +29,11 @@ function printedEvent(event: SandboxEvent, session: EventSession | null): Record
   };
 }
 
-export function buildTickets(state: SandboxState, event: SandboxEvent, lines: TicketLine[]): unknown[] {
+export function buildTickets(
+  state: SandboxState,
+  event: SandboxEvent,
+  lines: TicketLine[],
+): unknown[] {
   const tickets: unknown[] = [];
   for (const line of lines) {
     for (let i = 0; i < line.quantity; i++) {
@@ -50,7 +54,11 @@ export function buildTickets(state: SandboxState, event: SandboxEvent, lines: Ti
   return tickets;
 }
 
-export function buildVouchers(state: SandboxState, event: SandboxEvent, lines: ProductLine[]): unknown[] {
+export function buildVouchers(
+  state: SandboxState,
+  event: SandboxEvent,
+  lines: ProductLine[],
+): unknown[] {
   const vouchers: unknown[] = [];
   for (const line of lines) {
     for (let i = 0; i < line.quantity; i++) {

@@ -8,7 +8,11 @@ import { computeAmounts } from './order-amounts.ts';
 import { buildTickets, buildVouchers } from './order-items.ts';
 import { applyHolds, planOrder } from './order-plan.ts';
 
-export const STATUS_WAITING: OrderStatus = { id: 1, codigo: 'aguardando', nome: 'Aguardando pagamento' };
+export const STATUS_WAITING: OrderStatus = {
+  id: 1,
+  codigo: 'aguardando',
+  nome: 'Aguardando pagamento',
+};
 export const STATUS_APPROVED: OrderStatus = { id: 2, codigo: 'aprovado', nome: 'Aprovado' };
 export const STATUS_CANCELLED: OrderStatus = { id: 3, codigo: 'cancelado', nome: 'Estornado' };
 
@@ -51,10 +55,26 @@ export function createOrder(
     pontovenda: { ...account.pontovenda },
     formapagamento: { id: plan.option.id, nome: plan.option.name, tipo: plan.option.type },
     pagamento: isPix
-      ? { tipo: 'pix', titulo: 'PIX', qrcode: pixPayload(id, amounts.total), data: plan.paymentDate }
-      : { tipo: plan.option.type, titulo: plan.option.name, valor: round2(plan.amountPaid), data: plan.paymentDate },
+      ? {
+          tipo: 'pix',
+          titulo: 'PIX',
+          qrcode: pixPayload(id, amounts.total),
+          data: plan.paymentDate,
+        }
+      : {
+          tipo: plan.option.type,
+          titulo: plan.option.name,
+          valor: round2(plan.amountPaid),
+          data: plan.paymentDate,
+        },
     cadastro: customer
-      ? { id: customer.id, cpf_cnpj: customer.cpf_cnpj, nome: customer.nome, email: customer.email, celular: customer.celular }
+      ? {
+          id: customer.id,
+          cpf_cnpj: customer.cpf_cnpj,
+          nome: customer.nome,
+          email: customer.email,
+          celular: customer.celular,
+        }
       : { id: null, cpf_cnpj: plan.document, nome: '', email: '', celular: '' },
     cupom: plan.coupon ? plan.coupon.codigo : null,
     valor_itens: amounts.items,

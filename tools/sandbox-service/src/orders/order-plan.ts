@@ -81,7 +81,8 @@ function readPayment(
   const amount = asNumber(payment.amount);
   if (!Number.isFinite(amount) || amount < 0)
     return invalidField('pagamento', 'O valor do pagamento é inválido!');
-  if (payment.status !== 'paid') return invalidField('pagamento', 'O pagamento não foi confirmado!');
+  if (payment.status !== 'paid')
+    return invalidField('pagamento', 'O pagamento não foi confirmado!');
   const date = typeof payment.date === 'string' ? payment.date : new Date().toISOString();
   return { option, amount, date };
 }
@@ -144,7 +145,11 @@ function readProductLines(
   for (const item of list) {
     const line = asRecord(item) ?? {};
     const product = state.products.find(
-      (p) => p.id === asNumber(line.id) && p.ativo && p.estoque !== null && p.eventIds.includes(event.id),
+      (p) =>
+        p.id === asNumber(line.id) &&
+        p.ativo &&
+        p.estoque !== null &&
+        p.eventIds.includes(event.id),
     );
     if (!product) return invalidField('produtoList', 'Produto não encontrado no evento!');
     const quantity = asNumber(line.quantidade);
@@ -167,7 +172,8 @@ function readCoupon(
   if (body.cupom !== undefined && body.desconto !== undefined)
     return badRequest('Informe um cupom ou um desconto, não os dois.');
   if (body.cupom !== undefined) {
-    if (!granted(account, 'orderGiftCard')) return forbidden('Usuário sem permissão para usar cupons!');
+    if (!granted(account, 'orderGiftCard'))
+      return forbidden('Usuário sem permissão para usar cupons!');
     const code = typeof body.cupom === 'string' ? body.cupom.toLowerCase() : '';
     const coupon = state.coupons.find(
       (c) => c.eventIds.includes(event.id) && c.codigo.toLowerCase() === code,
@@ -217,7 +223,7 @@ export function planOrder(
 
   const tickets = Array.isArray(body.ingressoList) ? body.ingressoList : [];
   const products = Array.isArray(body.produtoList) ? body.produtoList : [];
-  if ((tickets.length > 0) === (products.length > 0))
+  if (tickets.length > 0 === products.length > 0)
     return refuse(badRequest('Informe os ingressos ou os produtos do pedido.'));
   const scope = tickets.length > 0 ? 'ingresso' : 'produto';
   if (scope === 'ingresso' && (event.tem_ingresso !== 1 || account.user.features.tickets !== 'yes'))
@@ -268,7 +274,10 @@ export function applyHolds(state: SandboxState, holds: readonly Hold[], sign: 1 
       const product = state.products.find((p) => `produto|${p.id}` === hold.key);
       if (product && product.estoque !== null) product.estoque -= sign * hold.quantity;
     } else {
-      state.availability.set(hold.key, (state.availability.get(hold.key) ?? 0) - sign * hold.quantity);
+      state.availability.set(
+        hold.key,
+        (state.availability.get(hold.key) ?? 0) - sign * hold.quantity,
+      );
     }
   }
 }

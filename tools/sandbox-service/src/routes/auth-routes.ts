@@ -27,7 +27,10 @@ function logIn(ctx: ServiceContext): Reply {
     const message = 'Usuário ou senha inválidos!';
     return badRequest(message, [{ field: 'senha', message }]);
   }
-  return ok({ ...ctx.state.tokens.issue(account.usuario), user: presentUser(account, ctx.pictureUrl) });
+  return ok({
+    ...ctx.state.tokens.issue(account.usuario),
+    user: presentUser(account, ctx.pictureUrl),
+  });
 }
 
 function renew(ctx: ServiceContext): Reply {

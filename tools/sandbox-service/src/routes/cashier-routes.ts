@@ -1,4 +1,11 @@
-import { asNumber, asRecord, round2, withAccount, type AccountHandler, type ServiceContext } from '../http/context.ts';
+import {
+  asNumber,
+  asRecord,
+  round2,
+  withAccount,
+  type AccountHandler,
+  type ServiceContext,
+} from '../http/context.ts';
 import { badRequest, forbidden, invalidField, ok } from '../http/reply.ts';
 import type { Route } from '../http/router.ts';
 import {
@@ -33,7 +40,9 @@ function readAmount(body: unknown, allowZero: boolean): number | null {
 const INVALID_AMOUNT = 'Informe um valor válido!';
 const REGISTER_CLOSED = 'O caixa está fechado!';
 
-const balance = withCashier((ctx, _p, account) => ok(presentBalance(ctx.state.cashRegisters.get(account.usuario))));
+const balance = withCashier((ctx, _p, account) =>
+  ok(presentBalance(ctx.state.cashRegisters.get(account.usuario))),
+);
 
 const statement = withCashier((ctx, _p, account) =>
   ok(presentStatement(ctx.state.cashRegisters.get(account.usuario))),
@@ -54,7 +63,12 @@ const addCash = withCashier((ctx, _p, account) => {
   const amount = readAmount(ctx.body, false);
   if (amount === null) return invalidField('valor', INVALID_AMOUNT);
   register.valor = round2(register.valor + amount);
-  addEntry(register, { tipo: ENTRY_ADDITION, data: formatDateTime(ctx.now), valor: amount, descricao: 'Reforço de Caixa' });
+  addEntry(register, {
+    tipo: ENTRY_ADDITION,
+    data: formatDateTime(ctx.now),
+    valor: amount,
+    descricao: 'Reforço de Caixa',
+  });
   return ok(presentBalance(register));
 });
 
@@ -65,9 +79,15 @@ const withdrawCash = withCashier((ctx, _p, account) => {
   if (!register) return badRequest(REGISTER_CLOSED);
   const amount = readAmount(ctx.body, false);
   if (amount === null) return invalidField('valor', INVALID_AMOUNT);
-  if (amount > register.valor) return invalidField('valor', 'Saldo insuficiente em caixa para a sangria!');
+  if (amount > register.valor)
+    return invalidField('valor', 'Saldo insuficiente em caixa para a sangria!');
   register.valor = round2(register.valor - amount);
-  addEntry(register, { tipo: ENTRY_WITHDRAWAL, data: formatDateTime(ctx.now), valor: amount, descricao: 'Sangria de Caixa' });
+  addEntry(register, {
+    tipo: ENTRY_WITHDRAWAL,
+    data: formatDateTime(ctx.now),
+    valor: amount,
+    descricao: 'Sangria de Caixa',
+  });
   return ok(presentBalance(register));
 });
 
@@ -80,7 +100,12 @@ const close = withCashier((ctx, _p, account) => {
   if (!register) return badRequest(REGISTER_CLOSED);
   register.status = 'fechado';
   register.fechamento = formatDateTime(ctx.now);
-  addEntry(register, { tipo: ENTRY_CLOSING, data: register.fechamento, valor: register.valor, descricao: 'Fechamento de Caixa' });
+  addEntry(register, {
+    tipo: ENTRY_CLOSING,
+    data: register.fechamento,
+    valor: register.valor,
+    descricao: 'Fechamento de Caixa',
+  });
   return ok(presentBalance(register));
 });
 

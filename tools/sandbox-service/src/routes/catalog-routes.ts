@@ -1,12 +1,7 @@
 import { withAccount, type ServiceContext } from '../http/context.ts';
 import { invalidField, notFound, ok } from '../http/reply.ts';
 import type { Route } from '../http/router.ts';
-import {
-  presentAvailability,
-  presentEvent,
-  presentProduct,
-  presentSector,
-} from './present.ts';
+import { presentAvailability, presentEvent, presentProduct, presentSector } from './present.ts';
 
 const EVENT_NOT_FOUND = 'Evento não encontrado!';
 
@@ -34,7 +29,8 @@ const sectorAvailability = withAccount((ctx, params, account) => {
   if (event.sessaoList.length > 0) {
     session = ctx.query.get('sessao');
     if (!session) return invalidField('sessao', 'Informe a sessão do evento!');
-    if (!event.sessaoList.some((s) => s.hash === session)) return notFound('Sessão não encontrada!');
+    if (!event.sessaoList.some((s) => s.hash === session))
+      return notFound('Sessão não encontrada!');
   }
   return ok(presentAvailability(ctx.state, sector, session));
 });
@@ -66,7 +62,11 @@ const findCoupon = withAccount((ctx, params, account) => {
 export const catalogRoutes: Route<ServiceContext>[] = [
   { method: 'GET', pattern: '/eventos', handle: listEvents },
   { method: 'GET', pattern: '/eventos/:event/ingressos/setores', handle: listSectors },
-  { method: 'GET', pattern: '/eventos/:event/ingressos/setores/:sector', handle: sectorAvailability },
+  {
+    method: 'GET',
+    pattern: '/eventos/:event/ingressos/setores/:sector',
+    handle: sectorAvailability,
+  },
   { method: 'GET', pattern: '/eventos/:event/produtos', handle: listProducts },
   { method: 'GET', pattern: '/eventos/:event/cupons/:code', handle: findCoupon },
 ];

@@ -50,7 +50,10 @@ const recordReprint = withAccount((ctx, params, account) => {
     ingresso: body.ingresso ?? null,
   });
   const count = ctx.state.reprints.filter((r) => r.pedido === order.record.id).length;
-  return ok({ message: 'Reimpressão registrada!', pedido: order.record.id, reimpressoes: count }, 201);
+  return ok(
+    { message: 'Reimpressão registrada!', pedido: order.record.id, reimpressoes: count },
+    201,
+  );
 });
 
 export const orderRoutes: Route<ServiceContext>[] = [

@@ -76,7 +76,8 @@ export function presentAvailability(
     record[placeListName(sector) ?? 'areaList'] = places;
     record.quantidade_lugar = places.reduce((sum, p) => sum + p.quantidade_lugar, 0);
   } else {
-    record.quantidade_lugar = state.availability.get(availabilityKey(sector.id, null, session)) ?? 0;
+    record.quantidade_lugar =
+      state.availability.get(availabilityKey(sector.id, null, session)) ?? 0;
   }
   return record;
 }

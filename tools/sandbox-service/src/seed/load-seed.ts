@@ -71,7 +71,10 @@ interface SeedProduct {
   imagem?: string;
 }
 interface Fixture {
-  owners: Record<string, { name: string; document: string; phone: string; logo: { printingThermal?: string } }>;
+  owners: Record<
+    string,
+    { name: string; document: string; phone: string; logo: { printingThermal?: string } }
+  >;
   paymentOptions: PaymentOption[];
   accounts: SeedAccount[];
   events: SeedEvent[];
@@ -100,7 +103,11 @@ function readFixture(): Fixture {
 }
 
 /** Key of one availability counter: a sector, or one place of it, under an event session (0: none). */
-export function availabilityKey(sectorId: number, placeId: number | null, session: string | null): string {
+export function availabilityKey(
+  sectorId: number,
+  placeId: number | null,
+  session: string | null,
+): string {
   return `${sectorId}|${placeId ?? '-'}|${session ?? '0'}`;
 }
 

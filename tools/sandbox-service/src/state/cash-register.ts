@@ -22,7 +22,12 @@ export function openRegisterOf(state: SandboxState, usuario: string): CashRegist
   return register && register.status === 'aberto' ? register : null;
 }
 
-export function openRegister(state: SandboxState, usuario: string, amount: number, now: Date): CashRegister {
+export function openRegister(
+  state: SandboxState,
+  usuario: string,
+  amount: number,
+  now: Date,
+): CashRegister {
   const register: CashRegister = {
     id: state.nextCashRegisterId++,
     status: 'aberto',
@@ -30,7 +35,12 @@ export function openRegister(state: SandboxState, usuario: string, amount: numbe
     abertura: formatDateTime(now),
     fechamento: null,
     lancamentoList: [
-      { tipo: ENTRY_OPENING, data: formatDateTime(now), valor: round2(amount), descricao: 'Abertura de Caixa' },
+      {
+        tipo: ENTRY_OPENING,
+        data: formatDateTime(now),
+        valor: round2(amount),
+        descricao: 'Abertura de Caixa',
+      },
     ],
     vendas: [],
     valor_taxa_servico: 0,
@@ -87,7 +97,12 @@ export function presentStatement(register: CashRegister | undefined): Record<str
   const sums = new Map<number, StatementEntry>();
   for (const sale of register.vendas) {
     const kind = SALE_ENTRY[sale.type] ?? OTHER_SALES;
-    const entry = sums.get(kind.tipo) ?? { tipo: kind.tipo, data: '', valor: 0, descricao: kind.descricao };
+    const entry = sums.get(kind.tipo) ?? {
+      tipo: kind.tipo,
+      data: '',
+      valor: 0,
+      descricao: kind.descricao,
+    };
     entry.valor = round2(entry.valor + sale.valor);
     sums.set(kind.tipo, entry);
   }

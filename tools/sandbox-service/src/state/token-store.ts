@@ -15,9 +15,7 @@ export interface IssuedTokens {
 }
 
 export type TokenCheck =
-  | { status: 'valid'; usuario: string }
-  | { status: 'expired' }
-  | { status: 'unknown' };
+  { status: 'valid'; usuario: string } | { status: 'expired' } | { status: 'unknown' };
 
 const newToken = (): string => randomBytes(32).toString('hex');
 
