@@ -21,6 +21,14 @@ if (typeof window !== 'undefined') {
     disconnect() {}
   };
   window.HTMLElement.prototype.scrollIntoView ??= () => {};
+  // jsdom draws nothing; the animation player only needs a context that accepts calls.
+  const inert: object = new Proxy(() => inert, {
+    get: (_target, member) => (member === Symbol.toPrimitive ? () => 0 : inert),
+    set: () => true,
+    apply: () => inert,
+  });
+  window.HTMLCanvasElement.prototype.getContext = (() =>
+    inert) as unknown as HTMLCanvasElement['getContext'];
 }
 
 afterEach(() => cleanup());

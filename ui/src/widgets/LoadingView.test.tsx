@@ -1,0 +1,33 @@
+import { MantineProvider } from '@mantine/core';
+import { render, screen } from '@testing-library/react';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { LoadingView } from './LoadingView';
+
+// The player's development build warns about any looping animation; a loading view loops.
+beforeEach(() => {
+  vi.spyOn(console, 'warn').mockImplementation(() => {});
+});
+
+describe('LoadingView', () => {
+  it.each(['ticket', 'payment', 'api', 'map', 'default', 'other'])(
+    'draws the %s animation above its message',
+    (kind) => {
+      const { container } = render(
+        <MantineProvider>
+          <LoadingView kind={kind} message="Buscando setores..." />
+        </MantineProvider>,
+      );
+      expect(screen.getByText('Buscando setores...')).toBeInTheDocument();
+      expect(container.querySelector('svg')).not.toBeNull();
+    },
+  );
+
+  it('says "Carregando..." by default', () => {
+    render(
+      <MantineProvider>
+        <LoadingView />
+      </MantineProvider>,
+    );
+    expect(screen.getByText('Carregando...')).toBeInTheDocument();
+  });
+});
