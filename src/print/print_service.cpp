@@ -1,8 +1,78 @@
 #include "print/print_service.h"
 
-namespace pdv::print {
+#include <exception>
 
-std::string print(std::string_view) { return "Unknown error"; }
-std::string print_test(std::string_view) { return "Unknown error"; }
+#include "print/answer_text.h"
+#include "print/page_sending.h"
+#include "print/print_job.h"
+#include "print/ticket_layout.h"
+#include "print/voucher_layout.h"
+
+namespace pdv::print {
+namespace {
+
+// Where the test page's picture is looked for, relative to the working directory.
+constexpr const char* test_image_path = "./src/assets/images/check.png";
+
+print_error network_only_refusal() {
+  return detailed_error(
+      "error: \"O MacOS só tem suporte a impressora térmica com conexão de rede\" }");
+}
+
+result<page_list> render_job_pages(const print_job& job) {
+  if (job.action == "printTicket") return render_tickets(job.payload_text, job.paper_width);
+  if (job.action == "printVoucher") return render_vouchers(job.payload_text, job.paper_width);
+  return page_list{};
+}
+
+status run_print(std::string_view payload) {
+  auto job = parse_print_job(payload);
+  if (!job) return job.error();
+  // Every page exists before the printer is contacted, so a bad job sends nothing.
+  auto pages = render_job_pages(*job);
+  if (!pages) return pages.error();
+  if (job->printer.connection_type != network_connection) return network_only_refusal();
+  auto connection = tcp_printer_connection::open(job->printer.connection_address);
+  if (!connection) return connection.error();
+  return send_pages(*connection, std::move(*pages));
+}
+
+status run_print_test(std::string_view payload) {
+  auto job = parse_test_print_job(payload);
+  if (!job) return job.error();
+  if (job->printer.connection_type != network_connection) return network_only_refusal();
+  auto connection = tcp_printer_connection::open(job->printer.connection_address);
+  if (!connection) return connection.error();
+
+  escpos_encoder queue;
+  queue.justify(justification::centre).cancel();
+  // The picture is optional: without it the page still shows the text.
+  if (auto picture = raster_from_file(test_image_path)) queue.raster(*picture);
+  queue.justify(justification::left).text(job->text).feed(1);
+  queue.feed(1).feed(1).cut(cut_kind::full_after_feed);
+  return connection->write_all(queue.bytes());
+}
+
+// Nothing may escape to the bridge: any stray exception becomes the generic answer.
+template <typename Operation>
+std::string answer_of(Operation operation, std::string_view payload) {
+  try {
+    return answer_text(operation(payload));
+  } catch (const std::exception&) {
+    return answer_text(print_error{error_kind::other, {}});
+  } catch (...) {
+    return answer_text(print_error{error_kind::other, {}});
+  }
+}
+
+}  // namespace
+
+std::string print(std::string_view payload) {
+  return answer_of(run_print, payload);
+}
+
+std::string print_test(std::string_view payload) {
+  return answer_of(run_print_test, payload);
+}
 
 }  // namespace pdv::print

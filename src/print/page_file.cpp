@@ -1,0 +1,99 @@
+#include "print/page_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <vector>
+
+#include "print/png_io.h"
+
+namespace pdv::print {
+namespace {
+
+std::string random_name() {
+  static constexpr char letters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device device;
+  std::uniform_int_distribution<int> pick(0, sizeof(letters) - 2);
+  std::string name = ".tmp";
+  for (int i = 0; i < 6; ++i) name.push_back(letters[pick(device)]);
+  return name + ".png";
+}
+
+}  // namespace
+
+result<page_file> page_file::create() {
+  std::error_code error;
+  std::filesystem::path dir = std::filesystem::temp_directory_path(error);
+  if (error) return detailed_error("Failed to create temporary file: " + error.message());
+  int last_errno = EEXIST;
+  // O_EXCL makes a name clash retry instead of sharing another process's file.
+  for (int attempt = 0; attempt < 100 && last_errno == EEXIST; ++attempt) {
+    std::string path = (dir / random_name()).string();
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) return page_file(std::move(path), fd);
+    last_errno = errno;
+  }
+  return detailed_error(std::string("Failed to create temporary file: ") +
+                        std::strerror(last_errno));
+}
+
+page_file::page_file(page_file&& other) noexcept
+    : m_path(std::move(other.m_path)), m_fd(std::exchange(other.m_fd, -1)) {
+  other.m_path.clear();
+}
+
+page_file& page_file::operator=(page_file&& other) noexcept {
+  if (this != &other) {
+    release();
+    m_path = std::move(other.m_path);
+    other.m_path.clear();
+    m_fd = std::exchange(other.m_fd, -1);
+  }
+  return *this;
+}
+
+page_file::~page_file() {
+  release();
+}
+
+void page_file::release() {
+  if (m_fd >= 0) ::close(m_fd);
+  if (!m_path.empty()) ::unlink(m_path.c_str());
+  m_fd = -1;
+  m_path.clear();
+}
+
+status page_file::write(const void* data, std::size_t size) {
+  auto* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t written = ::write(m_fd, bytes, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0)
+      return detailed_error(std::string("Failed to write page file: ") + std::strerror(errno));
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return success();
+}
+
+result<page_file> finish_page(const canvas& page, int height) {
+  int rows = std::clamp(height, 1, page.height);
+  auto file = page_file::create();
+  if (!file) return file.error();
+  // Everything is drawn black on white with the same weight on each channel, so the page is
+  // neutral grey: storing one channel loses nothing and keeps the round trip to the raster short.
+  std::vector<std::uint8_t> grey(static_cast<std::size_t>(page.width) * rows);
+  for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = page.rgb[i * 3];
+  auto png = encode_png_grey(grey.data(), page.width, rows);
+  if (!png) return png.error();
+  if (auto written = file->write(png->data(), png->size()); !written) return written.error();
+  return std::move(*file);
+}
+
+}  // namespace pdv::print

@@ -1,0 +1,40 @@
+// A finished page: a temporary PNG file that lives exactly as long as this object.
+#pragma once
+
+#include <string>
+
+#include "print/canvas.h"
+#include "print/print_error.h"
+
+namespace pdv::print {
+
+class page_file {
+ public:
+  // Creates an empty ".tmpXXXXXX.png" file, open, in the system temporary directory.
+  static result<page_file> create();
+
+  page_file(page_file&& other) noexcept;
+  page_file& operator=(page_file&& other) noexcept;
+  page_file(const page_file&) = delete;
+  page_file& operator=(const page_file&) = delete;
+  // Closes and deletes the file; a failure to delete is ignored.
+  ~page_file();
+
+  const std::string& path() const { return m_path; }
+  // Writes all of `data` to the file.
+  status write(const void* data, std::size_t size);
+  // Closes and deletes the file now; path() is empty afterwards.
+  void remove() { release(); }
+
+ private:
+  page_file(std::string path, int fd) : m_path(std::move(path)), m_fd(fd) {}
+  void release();
+
+  std::string m_path;
+  int m_fd = -1;
+};
+
+// The top min(height, canvas height) rows of `page` written as a PNG page file.
+result<page_file> finish_page(const canvas& page, int height);
+
+}  // namespace pdv::print

@@ -1,0 +1,25 @@
+// Drawing shared by ticket and voucher pages: the order line, organiser block and footer.
+#pragma once
+
+#include <string>
+
+#include "print/canvas.h"
+#include "print/fonts.h"
+#include "print/json_values.h"
+#include "print/page_file.h"
+#include "print/page_geometry.h"
+
+namespace pdv::print {
+
+// What every page of one render call shares.
+struct page_style {
+  font_set fonts;
+  page_geometry geometry;
+};
+
+// Draws the order line at `top`, then the organiser block when `organiser` is an object, then the
+// footer; answers the finished page with the bottom margin below the footer.
+result<page_file> finish_with_footer(canvas& page, const page_style& style, int order_line_top,
+                                     const std::string& order_line, const json& organiser);
+
+}  // namespace pdv::print

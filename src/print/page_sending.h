@@ -1,0 +1,23 @@
+// Sending rendered pages to a printer: each page as a centred raster picture, cuts between them,
+// everything in one write.
+#pragma once
+
+#include "print/escpos_encoder.h"
+#include "print/page_list.h"
+#include "print/tcp_printer_connection.h"
+
+namespace pdv::print {
+
+// Text answered when a rendered page cannot be read back from its file.
+inline constexpr const char* unreadable_page_text = "Falha ao ler a página para impressão.";
+
+// Queues `pages` in order (ESC a 1, CAN, GS v 0; GS V 65 1 + ESC d 1 between pages; GS V 65 0
+// after the last), deleting each page file once queued, then writes the whole queue to
+// `connection`. An empty list writes nothing. Fails, having written nothing, when a page cannot
+// be read back; fails when the write does.
+status send_pages(tcp_printer_connection& connection, page_list pages);
+
+// The raster picture of the PNG file at `path`, fitted to the printer.
+result<raster_image> raster_from_file(const std::string& path);
+
+}  // namespace pdv::print

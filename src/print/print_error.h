@@ -1,0 +1,64 @@
+// Failures of the printing stages, carried as values up to the command wrapper.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace pdv::print {
+
+enum class error_kind {
+  // A description followed by the underlying error's text; answered from what follows "error:".
+  detailed,
+  // A fixed message answered as it stands.
+  plain,
+  // Anything else; answered with the generic unexpected-error text.
+  other,
+};
+
+struct print_error {
+  error_kind kind = error_kind::other;
+  std::string message;
+};
+
+// Fixed text of a required job member that is missing or of the wrong JSON type.
+inline constexpr const char* missing_value_text = "Missing or invalid required value";
+
+inline print_error missing_value() {
+  return {error_kind::plain, missing_value_text};
+}
+inline print_error detailed_error(std::string message) {
+  return {error_kind::detailed, std::move(message)};
+}
+inline print_error plain_error(std::string message) {
+  return {error_kind::plain, std::move(message)};
+}
+
+// A value or the failure that prevented it.
+template <typename T>
+class result {
+ public:
+  result(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
+  result(print_error error) : m_state(std::in_place_index<1>, std::move(error)) {}
+
+  bool ok() const { return m_state.index() == 0; }
+  explicit operator bool() const { return ok(); }
+  T& value() { return std::get<0>(m_state); }
+  const T& value() const { return std::get<0>(m_state); }
+  T& operator*() { return value(); }
+  const T& operator*() const { return value(); }
+  T* operator->() { return &value(); }
+  const T* operator->() const { return &value(); }
+  const print_error& error() const { return std::get<1>(m_state); }
+
+ private:
+  std::variant<T, print_error> m_state;
+};
+
+struct ok_t {};
+using status = result<ok_t>;
+inline status success() {
+  return ok_t{};
+}
+
+}  // namespace pdv::print

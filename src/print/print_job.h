@@ -1,0 +1,41 @@
+// The print job document: the printer descriptor and what to print.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "print/print_error.h"
+
+namespace pdv::print {
+
+// Connection type of network printers; the only kind this host prints to.
+inline constexpr std::int64_t network_connection = 3;
+
+struct printer_descriptor {
+  std::int64_t connection_type = 0;
+  std::string model;
+  std::string connection_address;
+  std::int64_t connection_params = 0;  // read but unused: the port is always 9100
+};
+
+struct print_job {
+  printer_descriptor printer;
+  std::int64_t paper_width = 0;  // mm
+  std::string action;            // "printTicket", "printVoucher", anything else prints nothing
+  std::string payload_text;      // compact JSON of job.payload, "null" when absent
+};
+
+struct test_print_job {
+  printer_descriptor printer;
+  std::string text;  // the line under the test image
+};
+
+// Parses and checks a `print` job: a detailed failure for bad JSON, the missing-value failure for
+// a required member that is absent or of the wrong type.
+result<print_job> parse_print_job(std::string_view payload);
+
+// Same for a `print_test` job, which has job.text and no paper width.
+result<test_print_job> parse_test_print_job(std::string_view payload);
+
+}  // namespace pdv::print

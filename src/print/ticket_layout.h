@@ -1,0 +1,15 @@
+// Ticket pages: one per element of the order's ticketList.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "print/page_list.h"
+
+namespace pdv::print {
+
+// Renders every ticket of the order payload (JSON text) for `paper_width` mm paper.
+// All pages or a failure; nothing is left on disk after a failure.
+result<page_list> render_tickets(std::string_view payload_text, std::int64_t paper_width);
+
+}  // namespace pdv::print
