@@ -1,14 +1,43 @@
-import { Center, Text } from '@mantine/core';
 import { useEffect } from 'react';
+import { useNavigate } from 'react-router';
+import { selectCashierOpen } from '../../cashier/cashierSlice';
+import { CashierOpeningScreen } from '../../cashier/CashierOpeningScreen';
+import { EventListScreen } from '../../catalog/event/EventListScreen';
+import { selectActiveEvent } from '../../catalog/event/eventSlice';
+import { selectAuthStatus, selectCashierControlActive } from '../../core/auth/authSlice';
 import { invoke } from '../../native';
+import { initialize, selectAppMode, selectAppReady } from '../appSlice';
+import { useAppDispatch, useAppSelector } from '../hooks';
+import { SaleHome } from './SaleHome';
+import { SaleModuleSelection } from './SaleModuleSelection';
+import { WaitingView } from './WaitingView';
 
 export function HomeScreen() {
+  const dispatch = useAppDispatch();
+  const navigate = useNavigate();
+  const ready = useAppSelector(selectAppReady);
+  const authStatus = useAppSelector(selectAuthStatus);
+  const cashierControl = useAppSelector(selectCashierControlActive);
+  const cashierOpen = useAppSelector(selectCashierOpen);
+  const event = useAppSelector(selectActiveEvent);
+  const module = useAppSelector(selectAppMode);
+
+  // Every visit repeats the start-up: session renewal, printer state, register, update check.
   useEffect(() => {
-    invoke('close_splashscreen').catch(() => undefined);
-  }, []);
-  return (
-    <Center h="100vh">
-      <Text>Início</Text>
-    </Center>
-  );
+    void dispatch(initialize());
+  }, [dispatch]);
+
+  useEffect(() => {
+    if (authStatus === 'ready') navigate('/login');
+  }, [authStatus, navigate]);
+
+  useEffect(() => {
+    if (ready) invoke('close_splashscreen').catch(() => undefined);
+  }, [ready]);
+
+  if (!ready) return <WaitingView />;
+  if (cashierControl && !cashierOpen) return <CashierOpeningScreen />;
+  if (event && module) return <SaleHome />;
+  if (event) return <SaleModuleSelection />;
+  return <EventListScreen />;
 }

@@ -1,0 +1,72 @@
+import { SimpleGrid } from '@mantine/core';
+import { IconArrowsExchange, IconCalendarEvent, IconCashRegister } from '@tabler/icons-react';
+import { useEffect } from 'react';
+import { useNavigate } from 'react-router';
+import {
+  selectActiveEvent,
+  selectMayChangeEvent,
+  unsetEventActive,
+} from '../../catalog/event/eventSlice';
+import { clearCart, clearPayment } from '../../catalog/salesActions';
+import { selectCashierControlActive } from '../../core/auth/authSlice';
+import { selectAppMode, unsetAppModeActive } from '../appSlice';
+import { ScreenFrame } from '../frame/ScreenFrame';
+import { useAppDispatch, useAppSelector } from '../hooks';
+import { HomeTile } from './HomeTile';
+import { SaleModuleIcon } from './saleModuleIcon';
+import { selectAvailableSaleModules } from './saleModules';
+
+/** The tiles of the chosen event and sale module. */
+export function SaleHome() {
+  const dispatch = useAppDispatch();
+  const navigate = useNavigate();
+  const event = useAppSelector(selectActiveEvent);
+  const module = useAppSelector(selectAppMode);
+  const cashierControl = useAppSelector(selectCashierControlActive);
+  const modules = useAppSelector(selectAvailableSaleModules);
+  const mayChangeEvent = useAppSelector(selectMayChangeEvent);
+
+  // Back home means no sale is under way.
+  useEffect(() => {
+    dispatch(clearCart());
+    dispatch(clearPayment());
+  }, [dispatch]);
+
+  if (!module) return null;
+  return (
+    <ScreenFrame title={event?.titulo} description={event?.data}>
+      <SimpleGrid cols={{ base: 4, xl: 6 }}>
+        <HomeTile
+          icon={<SaleModuleIcon name={module.icon} />}
+          title="Vender"
+          description={module.description}
+          onClick={() => navigate(`/sales/${module.route}`)}
+        />
+        {cashierControl && (
+          <HomeTile
+            icon={<IconCashRegister size={32} />}
+            title="Caixa"
+            description="Realiza o controle de caixa"
+            onClick={() => navigate('/cashier')}
+          />
+        )}
+        {modules.length > 1 && (
+          <HomeTile
+            icon={<IconArrowsExchange size={32} />}
+            title="Trocar tipo"
+            description="Volte para a lista de tipos de venda."
+            onClick={() => void dispatch(unsetAppModeActive())}
+          />
+        )}
+        {mayChangeEvent && (
+          <HomeTile
+            icon={<IconCalendarEvent size={32} />}
+            title="Trocar evento"
+            description="Volte para a lista de eventos."
+            onClick={() => void dispatch(unsetEventActive())}
+          />
+        )}
+      </SimpleGrid>
+    </ScreenFrame>
+  );
+}

@@ -1,0 +1,55 @@
+import { Button, SimpleGrid, Stack } from '@mantine/core';
+import { IconChevronLeft } from '@tabler/icons-react';
+import { selectActiveEvent, unsetEventActive } from '../../catalog/event/eventSlice';
+import { FeedbackBox, LoadingView } from '../../widgets';
+import { setAppModeActive } from '../appSlice';
+import { ScreenFrame } from '../frame/ScreenFrame';
+import { useAppDispatch, useAppSelector } from '../hooks';
+import { HomeTile } from './HomeTile';
+import { SaleModuleIcon } from './saleModuleIcon';
+import { selectAvailableSaleModules } from './saleModules';
+
+export function SaleModuleSelection() {
+  const dispatch = useAppDispatch();
+  const event = useAppSelector(selectActiveEvent);
+  const modules = useAppSelector(selectAvailableSaleModules);
+
+  // The event listener is making the only module active.
+  if (modules.length === 1) return <LoadingView />;
+
+  return (
+    <ScreenFrame
+      title={event?.titulo}
+      description="Selecione o tipo de venda que deseja utilizar para o evento selecionado."
+    >
+      <Stack>
+        {modules.length > 0 ? (
+          <SimpleGrid cols={{ base: 4, xl: 6 }}>
+            {modules.map((module) => (
+              <HomeTile
+                key={module.id}
+                icon={<SaleModuleIcon name={module.icon} />}
+                title={module.title}
+                description={module.description}
+                onClick={() => void dispatch(setAppModeActive(module))}
+              />
+            ))}
+          </SimpleGrid>
+        ) : (
+          <FeedbackBox
+            kind="error"
+            title="Nenhuma opção disponível!"
+            message="Verifique se seu usuário possui permissão para vendas."
+          />
+        )}
+        <Button
+          variant="subtle"
+          leftSection={<IconChevronLeft size={18} />}
+          onClick={() => void dispatch(unsetEventActive())}
+        >
+          Voltar para a lista de eventos
+        </Button>
+      </Stack>
+    </ScreenFrame>
+  );
+}

@@ -1,0 +1,79 @@
+import { Divider, Group, ScrollArea, Stack, Text, UnstyledButton } from '@mantine/core';
+import { IconChevronRight } from '@tabler/icons-react';
+import { useAppDispatch, useAppSelector } from '../../app/hooks';
+import { FeedbackPanel, LoadingView } from '../../widgets';
+import {
+  loadEvents,
+  selectEventState,
+  setEventSessionActive,
+  upcomingEventSessions,
+} from './eventSlice';
+import type { EventSession } from './eventTypes';
+
+/** "SEXTA - 12/07" from the weekday and date of a session. */
+export function sessionDayText(session: EventSession): string {
+  return `${session.dia.split('-')[0].toUpperCase()} - ${session.data.slice(0, 5)}`;
+}
+
+export function sessionTimeText(session: EventSession): string {
+  return session.hora_inicio.replace(':', 'h');
+}
+
+export function EventSessionPicker() {
+  const dispatch = useAppDispatch();
+  const { status, error, activeEvent } = useAppSelector(selectEventState);
+  const sessions = upcomingEventSessions(activeEvent);
+  const reload = () => void dispatch(loadEvents({ useCache: false }));
+
+  if (status === 'loading') {
+    return <LoadingView kind="ticket" message="Obtendo as sessões do evento..." />;
+  }
+  if (status === 'error') {
+    return (
+      <FeedbackPanel
+        kind="error"
+        title="Ops, não foi possível obter as sessões do evento :("
+        error={error}
+        buttonLabel="Atualizar"
+        onButtonClick={reload}
+      />
+    );
+  }
+  if (sessions.length === 0) {
+    return (
+      <FeedbackPanel
+        kind="error"
+        title="Ops, nenhuma sessão disponível :("
+        message="Não há sessões disponíveis para o evento ou os ingressos estão esgotados."
+        buttonLabel="Atualizar"
+        onButtonClick={reload}
+      />
+    );
+  }
+  return (
+    <ScrollArea h="100%">
+      <Stack gap={0}>
+        {sessions.map((session) => (
+          <div key={session.hash}>
+            <UnstyledButton
+              w="100%"
+              py="sm"
+              onClick={() => void dispatch(setEventSessionActive(session))}
+            >
+              <Group justify="space-between" wrap="nowrap">
+                <Stack gap={0}>
+                  <Text size="xl" fw={700}>
+                    {sessionDayText(session)}
+                  </Text>
+                  <Text c="dimmed">{sessionTimeText(session)}</Text>
+                </Stack>
+                <IconChevronRight />
+              </Group>
+            </UnstyledButton>
+            <Divider />
+          </div>
+        ))}
+      </Stack>
+    </ScrollArea>
+  );
+}
