@@ -54,6 +54,10 @@ result<std::vector<std::uint8_t>> encode_png_grey(const std::uint8_t* grey, int 
   return encode_png(grey, width, height, SPNG_COLOR_TYPE_GRAYSCALE, 1);
 }
 
+result<std::vector<std::uint8_t>> encode_png_rgba(const std::uint8_t* rgba, int width, int height) {
+  return encode_png(rgba, width, height, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 4);
+}
+
 result<decoded_image> decode_png(const std::uint8_t* data, std::size_t size) {
   spng_ptr ctx(spng_ctx_new(0));
   if (!ctx) return detailed_error("Failed to read PNG: out of memory");

@@ -24,6 +24,9 @@ result<std::vector<std::uint8_t>> encode_png_rgb(const std::uint8_t* rgb, int wi
 // Same for 8-bit greyscale rows of `width` bytes.
 result<std::vector<std::uint8_t>> encode_png_grey(const std::uint8_t* grey, int width, int height);
 
+// Same for 8-bit RGBA rows of `width` * 4 bytes.
+result<std::vector<std::uint8_t>> encode_png_rgba(const std::uint8_t* rgba, int width, int height);
+
 // Decodes PNG bytes: opaque 8-bit greyscale stays grey (pages are written so, which keeps the
 // read fast); every other colour type becomes 8-bit RGBA.
 result<decoded_image> decode_png(const std::uint8_t* data, std::size_t size);

@@ -1,0 +1,130 @@
+// The bytes that reach the printer, compared byte for byte.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "job_fixtures.h"
+#include "local_printer.h"
+#include "print/png_io.h"
+#include "print/print_service.h"
+#include "test_support.h"
+
+namespace pdv::print::testing {
+namespace {
+
+using bytes = std::vector<std::uint8_t>;
+
+bytes concat(std::initializer_list<bytes> parts) {
+  bytes out;
+  for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
+
+TEST(escpos_stream, three_tickets_go_in_one_connection_with_cuts_between_pages) {
+  private_tmpdir tmp;
+  local_printer printer("127.0.21.1");
+  std::vector<json> tickets = {complete_ticket("A1"), complete_ticket("A2"), complete_ticket("A3")};
+  ASSERT_EQ(print(print_payload(network_printer(printer.address()), "printTicket",
+                                ticket_order(tickets))),
+            "OK");
+
+  auto connections = printer.received();
+  ASSERT_EQ(connections.size(), 1u);
+  const bytes& stream = connections[0];
+  // A complete wide ticket (945 x 1672) fits 512 rows as 289 dots: 37 bytes a row.
+  const bytes image_header = {0x1B, 0x61, 0x01, 0x18, 0x1D, 0x76, 0x30, 0x00, 37, 0, 0x00, 0x02};
+  const std::size_t raster_size = 37 * 512;
+  const bytes inner_cut = {0x1D, 0x56, 0x41, 0x01, 0x1B, 0x64, 0x01};
+  const bytes final_cut = {0x1D, 0x56, 0x41, 0x00};
+  ASSERT_EQ(stream.size(),
+            3 * (image_header.size() + raster_size) + 2 * inner_cut.size() + final_cut.size());
+  std::size_t at = 0;
+  for (int page = 0; page < 3; ++page) {
+    EXPECT_EQ(bytes(stream.begin() + at, stream.begin() + at + image_header.size()), image_header)
+        << "page " << page;
+    at += image_header.size();
+    bytes raster(stream.begin() + at, stream.begin() + at + raster_size);
+    EXPECT_NE(std::count(raster.begin(), raster.end(), 0), static_cast<long>(raster_size))
+        << "page " << page << " has ink";
+    at += raster_size;
+    const bytes& cut = page < 2 ? inner_cut : final_cut;
+    EXPECT_EQ(bytes(stream.begin() + at, stream.begin() + at + cut.size()), cut) << "page " << page;
+    at += cut.size();
+  }
+  EXPECT_TRUE(tmp.dir().entries().empty()) << "page files are deleted once sent";
+}
+
+TEST(escpos_stream, unknown_action_connects_and_sends_nothing) {
+  local_printer printer("127.0.21.2");
+  json descriptor = network_printer(printer.address());
+  descriptor["connectionParams"] = 0;  // the port stays 9100 whatever this says
+  EXPECT_EQ(print(print_payload(descriptor, "printSomethingElse", ticket_order({}))), "OK");
+  auto connections = printer.received();
+  ASSERT_EQ(connections.size(), 1u);
+  EXPECT_TRUE(connections[0].empty());
+}
+
+// A 10 x 2 picture exercising the grey formula, the threshold at 128 and alpha over white.
+bytes threshold_probe_png() {
+  struct rgba {
+    std::uint8_t r, g, b, a;
+  };
+  const rgba black{0, 0, 0, 255}, white{255, 255, 255, 255};
+  std::vector<rgba> pixels = {black,
+                              white,
+                              {128, 128, 128, 255},
+                              {129, 129, 129, 255},
+                              {0, 0, 0, 0},
+                              {0, 0, 0, 128},
+                              {255, 0, 0, 255},
+                              {0, 255, 0, 255},
+                              {0, 0, 255, 255},
+                              black,
+                              white,
+                              white,
+                              white,
+                              white,
+                              white,
+                              white,
+                              white,
+                              white,
+                              white,
+                              black};
+  auto png = encode_png_rgba(reinterpret_cast<const std::uint8_t*>(pixels.data()), 10, 2);
+  return *png;
+}
+
+TEST(escpos_stream, test_page_with_and_without_its_picture) {
+  const bytes text_part = concat({{0x1B, 0x61, 0x00},
+                                  {'T', 'e', 's', 't', 'e', ' ', 0xC3, 0xA7},
+                                  {0x1B, 0x64, 0x01, 0x1B, 0x64, 0x01, 0x1B, 0x64, 0x01},
+                                  {0x1D, 0x56, 0x41, 0x00}});
+  // dots: 1010 0110 11.. .... / 0000 0000 01.. ....
+  const bytes probe_raster = {0x1D, 0x76, 0x30, 0x00, 2, 0, 2, 0, 0xA6, 0xC0, 0x00, 0x40};
+  struct test_case {
+    const char* name;
+    bool with_picture;
+    bytes expected;
+  };
+  const test_case cases[] = {
+      {"no picture", false, concat({{0x1B, 0x61, 0x01, 0x18}, text_part})},
+      {"picture", true, concat({{0x1B, 0x61, 0x01, 0x18}, probe_raster, text_part})},
+  };
+  for (const auto& c : cases) {
+    scratch_dir cwd;
+    if (c.with_picture)
+      write_file(cwd.path() / "src/assets/images/check.png", threshold_probe_png());
+    working_directory in(cwd.path());
+    local_printer printer("127.0.21.3");
+    json descriptor = network_printer(printer.address());
+    descriptor.erase("paperWidth");  // the test page does not need it
+    ASSERT_EQ(print_test(test_payload(descriptor, "Teste ç")), "OK") << c.name;
+    auto connections = printer.received();
+    ASSERT_EQ(connections.size(), 1u) << c.name;
+    EXPECT_EQ(connections[0], c.expected) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace pdv::print::testing

@@ -1,0 +1,151 @@
+// The engine printing into the virtual printer over loopback; pages read back from its folder.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "job_fixtures.h"
+#include "print/print_service.h"
+#include "print/tcp_printer_connection.h"
+#include "test_support.h"
+
+extern char** environ;
+
+namespace pdv::print::testing {
+namespace {
+
+// The virtual printer as a child process, stopped with SIGTERM.
+class virtual_printer_process {
+ public:
+  virtual_printer_process(const std::string& host, const std::filesystem::path& out) {
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0) throw std::runtime_error("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+    std::string out_dir = out.string();
+    std::vector<char*> argv = {const_cast<char*>(VIRTUAL_PRINTER_PATH),
+                               const_cast<char*>("--host"),
+                               const_cast<char*>(host.c_str()),
+                               const_cast<char*>("--port"),
+                               const_cast<char*>("9100"),
+                               const_cast<char*>("--out"),
+                               out_dir.data(),
+                               nullptr};
+    if (posix_spawn(&m_pid, VIRTUAL_PRINTER_PATH, &actions, nullptr, argv.data(), environ) != 0)
+      throw std::runtime_error("cannot start the virtual printer");
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe_fds[1]);
+    m_stdout = ::fdopen(pipe_fds[0], "r");
+    m_first_line = read_line();
+  }
+  ~virtual_printer_process() {
+    if (m_pid > 0) stop();
+    if (m_stdout) std::fclose(m_stdout);
+  }
+
+  const std::string& first_line() const { return m_first_line; }
+  std::string read_line() {
+    char line[4096];
+    return std::fgets(line, sizeof line, m_stdout) ? std::string(line) : std::string();
+  }
+  // Sends SIGTERM and answers the exit status.
+  int stop() {
+    ::kill(m_pid, SIGTERM);
+    int status = 0;
+    ::waitpid(m_pid, &status, 0);
+    m_pid = -1;
+    return status;
+  }
+
+ private:
+  pid_t m_pid = -1;
+  std::FILE* m_stdout = nullptr;
+  std::string m_first_line;
+};
+
+std::vector<json> read_page_log(const std::filesystem::path& dir) {
+  std::vector<json> pages;
+  std::ifstream log(dir / "pages.jsonl");
+  for (std::string line; std::getline(log, line);) pages.push_back(json::parse(line));
+  return pages;
+}
+
+std::string decode_qr(const std::filesystem::path& png) {
+  std::string command = "zbarimg --quiet --raw '" + png.string() + "'";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  std::string output;
+  char chunk[256];
+  while (std::size_t got = std::fread(chunk, 1, sizeof chunk, pipe)) output.append(chunk, got);
+  ::pclose(pipe);
+  while (!output.empty() && output.back() == '\n') output.pop_back();
+  return output;
+}
+
+TEST(virtual_printer, printed_tickets_arrive_at_their_size_with_a_readable_qr_code) {
+  scratch_dir out;
+  const std::string host = "127.0.23.1";
+  virtual_printer_process printer(host, out.path());
+  ASSERT_EQ(printer.first_line(), "listening on " + host + ":9100\n");
+
+  struct sized_case {
+    int paper_width;
+    const char* code;
+    std::string raster;  // GS v 0 as the printer logs it: bytes a row x rows
+  };
+  const sized_case cases[] = {{58, "PDV-58-0001", "GS v 0 0 41x512"},   // 328 dots
+                              {80, "PDV-80-0002", "GS v 0 0 37x512"}};  // 289 dots
+  for (const auto& c : cases) {
+    ASSERT_EQ(print(print_payload(network_printer(host, c.paper_width), "printTicket",
+                                  ticket_order({complete_ticket(c.code)}))),
+              "OK");
+    EXPECT_NE(printer.read_line().find("page"), std::string::npos);
+  }
+  ASSERT_EQ(printer.stop(), 0);
+
+  auto pages = read_page_log(out.path());
+  ASSERT_EQ(pages.size(), 2u);
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    const json& commands = pages[i]["commands"];
+    EXPECT_NE(std::find(commands.begin(), commands.end(), cases[i].raster), commands.end())
+        << pages[i].dump();
+    EXPECT_EQ(pages[i]["height"], 512);
+    EXPECT_EQ(decode_qr(out.path() / pages[i]["file"].get<std::string>()), cases[i].code);
+  }
+}
+
+TEST(virtual_printer, survives_bad_and_truncated_input) {
+  scratch_dir out;
+  const std::string host = "127.0.23.2";
+  virtual_printer_process printer(host, out.path());
+  {
+    auto connection = tcp_printer_connection::open(host);
+    ASSERT_TRUE(connection.ok());
+    // An unknown command, a stray control byte, then a picture header promising more than sent.
+    std::vector<std::uint8_t> junk = {0x1B, 0x7A, 0x01, 'h',  'i',  0x1D, 0x76,
+                                      0x30, 0x00, 0x02, 0x00, 0x10, 0x00, 0xFF};
+    ASSERT_TRUE(connection->write_all(junk).ok());
+  }
+  EXPECT_NE(printer.read_line().find("not cut"), std::string::npos);
+  // Still serving: a real test page prints after the junk.
+  ASSERT_EQ(print_test(test_payload(network_printer(host), "depois")), "OK");
+  EXPECT_NE(printer.read_line().find("depois"), std::string::npos);
+  ASSERT_EQ(printer.stop(), 0);
+
+  auto pages = read_page_log(out.path());
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0]["text"], "hi");
+  EXPECT_EQ(pages[0]["problems"].size(), 3u) << pages[0].dump();
+  EXPECT_EQ(pages[1]["text"], "depois");
+}
+
+}  // namespace
+}  // namespace pdv::print::testing

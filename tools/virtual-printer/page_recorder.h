@@ -1,0 +1,50 @@
+// Collects what one connection prints and writes each page (between cuts) to the output folder.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "escpos_stream_decoder.h"
+
+namespace virtual_printer {
+
+// The output folder: page-NNNN.png files and pages.jsonl, numbered across all connections.
+class page_sink {
+ public:
+  explicit page_sink(std::filesystem::path dir);
+  bool ok() const { return m_log.good(); }
+  // Next page number, from 1.
+  int next_number() { return ++m_count; }
+  const std::filesystem::path& dir() const { return m_dir; }
+  void append_log_line(const std::string& line);
+
+ private:
+  std::filesystem::path m_dir;
+  std::ofstream m_log;
+  int m_count = 0;
+};
+
+class page_recorder {
+ public:
+  page_recorder(page_sink& sink, int connection) : m_sink(sink), m_connection(connection) {}
+
+  // Applies decoded items; a cut finishes the page.
+  void apply(std::vector<decoded_item> items);
+  // The connection ended: anything printed since the last cut becomes an uncut page.
+  void finish();
+
+ private:
+  void write_page(bool cut);
+  bool empty() const { return m_commands.empty() && m_text.empty() && m_problems.empty(); }
+
+  page_sink& m_sink;
+  int m_connection;
+  std::vector<raster_block> m_images;
+  std::vector<std::string> m_commands;
+  std::vector<std::string> m_problems;
+  std::string m_text;
+};
+
+}  // namespace virtual_printer
