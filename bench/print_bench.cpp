@@ -1,0 +1,141 @@
+// Print pipeline figures: page render + raster times, a 50-ticket job through the printer, and
+// our side of the comparison with the peer encoder. Prints figures; asserts nothing.
+//   print_bench PRINTER_ADDRESS PAGES_OUT_DIR
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "print/escpos_encoder.h"
+#include "print/page_sending.h"
+#include "print/print_service.h"
+#include "print/ticket_layout.h"
+
+namespace {
+
+using nlohmann::json;
+using clock_type = std::chrono::steady_clock;
+using namespace pdv::print;
+
+double elapsed_ms(clock_type::time_point since) {
+  return std::chrono::duration<double, std::milli>(clock_type::now() - since).count();
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+json ticket(int number) {
+  return {
+      {"evento", {{"nome", "Festival de Inverno"}, {"data", "20/07/2025"}, {"hora", "21:00"}}},
+      {"setor", {{"nome", "Pista Premium"}}},
+      {"lugar", "Fila B - " + std::to_string(number)},
+      {"tipoingresso", {{"tipo", "inteira"}, {"nome", "Inteira"}}},
+      {"valor", 120.5},
+      {"codigo", "BNCH-" + std::to_string(100000 + number)},
+      {"numero", number},
+      {"responsavel",
+       {{"nome", "Produtora Aurora"}, {"cnpj", "12345678000190"}, {"telefone", "11987654321"}}}};
+}
+
+std::string order_of(int tickets) {
+  json list = json::array();
+  for (int i = 1; i <= tickets; ++i) list.push_back(ticket(i));
+  return json{{"numero", 1},
+              {"quantidade_ingresso", tickets},
+              {"pontovenda", {{"id", 1}}},
+              {"ticketList", list}}
+      .dump();
+}
+
+// Median time to render one ticket page and turn it into printer dots, over `runs` runs.
+void page_figures(const char* label, int paper_width, int runs) {
+  std::string order = order_of(1);
+  std::vector<double> render, raster, total;
+  for (int i = 0; i < runs; ++i) {
+    auto started = clock_type::now();
+    auto pages = render_tickets(order, paper_width);
+    double rendered = elapsed_ms(started);
+    auto dots = raster_from_file(pages->front().path());
+    double all = elapsed_ms(started);
+    if (!dots) std::fprintf(stderr, "raster failed\n");
+    render.push_back(rendered);
+    raster.push_back(all - rendered);
+    total.push_back(all);
+  }
+  std::printf("%-28s median %7.2f ms  (render + page file %6.2f ms, raster %5.2f ms; %d runs)\n",
+              label, median(total), median(render), median(raster), runs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: print_bench PRINTER_ADDRESS PAGES_OUT_DIR\n");
+    return 2;
+  }
+  const std::string printer = argv[1];
+  const std::filesystem::path pages_dir = argv[2];
+
+  std::printf("== one ticket page, render + rasterise\n");
+  page_figures("wide (80 mm, 945 px)", 80, 41);
+  page_figures("narrow (58 mm, 472 px)", 58, 41);
+
+  std::printf("== print of a 50-ticket job into the virtual printer at %s:9100\n", printer.c_str());
+  std::string job =
+      json{{"printer",
+            {{"connectionType", 3},
+             {"model", "i9"},
+             {"connectionAddress", printer},
+             {"connectionParams", 9100},
+             {"paperWidth", 80}}},
+           {"job", {{"action", "printTicket"}, {"payload", json::parse(order_of(50))}}}}
+          .dump();
+  // In a child process so its peak memory is the print's own.
+  auto started = clock_type::now();
+  pid_t child = fork();
+  if (child == 0) _exit(print(job) == "OK" ? 0 : 1);
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  double wall = elapsed_ms(started);
+  std::printf("wall %.1f ms (%.2f ms a page), peak memory %.1f MiB, answer %s\n", wall, wall / 50,
+              usage.ru_maxrss / 1024.0,
+              WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "OK" : "FAILED");
+
+  // The same 50 wide pages for the peer, kept as files.
+  std::filesystem::create_directories(pages_dir);
+  auto pages = render_tickets(order_of(50), 80);
+  std::vector<std::string> files;
+  for (std::size_t i = 0; i < pages->size(); ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "page-%02zu.png", i + 1);
+    std::filesystem::copy_file((*pages)[i].path(), pages_dir / name,
+                               std::filesystem::copy_options::overwrite_existing);
+    files.push_back((pages_dir / name).string());
+  }
+  std::vector<double> times;
+  std::size_t bytes = 0;
+  for (const auto& file : files) {
+    auto page_started = clock_type::now();
+    escpos_encoder encoder;
+    encoder.raster(*raster_from_file(file));
+    times.push_back(elapsed_ms(page_started));
+    bytes += encoder.bytes().size();
+  }
+  double total = 0;
+  for (double t : times) total += t;
+  std::printf(
+      "OURS_PNG_TO_RASTER {\"pages\":%zu,\"total_ms\":%.3f,\"median_ms\":%.3f,\"bytes\":%zu}\n",
+      files.size(), total, median(times), bytes);
+  return 0;
+}
