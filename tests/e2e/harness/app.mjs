@@ -56,7 +56,7 @@ export async function launch_app({ data_home, log_path }) {
         if (closed) return;
         closed = true;
         try {
-          await Promise.race([driver.quit(), sleep(10000)]);
+          await Promise.race([driver.quit(), sleep(10000, undefined, { ref: false })]);
         } catch {
           // the session may already be gone with the application
         }

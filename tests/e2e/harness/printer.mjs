@@ -30,27 +30,33 @@ export async function start_printer(out_dir, log_path) {
     existsSync(log_file)
       ? readFileSync(log_file, 'utf8')
           .split('\n')
+          // the last piece is empty, or a line still being written
+          .slice(0, -1)
           .filter((line) => line.trim() !== '')
-          .map((line) => JSON.parse(line))
+          .map((line) => {
+            const page = JSON.parse(line);
+            return { ...page, png: join(out_dir, page.file) };
+          })
       : [];
   return {
     host,
     out_dir,
+    /** Pages printed so far, each with `png`, the path of its picture. */
     pages,
-    /** Waits until at least `count` pages have been printed since the start; returns them all. */
-    async wait_for_pages(count, timeout_ms = 15000) {
+    /**
+     * Waits until `count` pages have been printed after the first `since` pages (take `since`
+     * from pages().length before printing) and returns those pages.
+     */
+    async wait_for_pages(count, { since = 0, timeout_ms = 15000 } = {}) {
       const deadline = Date.now() + timeout_ms;
       for (;;) {
-        const printed = pages();
+        const printed = pages().slice(since);
         if (printed.length >= count) return printed;
         if (Date.now() > deadline) {
-          throw new Error(`printer has ${printed.length} page(s), expected ${count}`);
+          throw new Error(`printer has ${printed.length} new page(s), expected ${count}`);
         }
         await sleep(100);
       }
-    },
-    page_png(number) {
-      return join(out_dir, `page-${String(number).padStart(4, '0')}.png`);
     },
     stop: () => service.stop(),
   };

@@ -90,7 +90,7 @@ class child_handle {
       // A zombie left to a PID 1 that does not reap still counts as alive: do not wait forever.
       await this.wait_group_gone(2000);
     }
-    await Promise.race([this.exited, sleep(1000)]);
+    await Promise.race([this.exited, sleep(1000, undefined, { ref: false })]);
     await new Promise((resolve) => this.m_log.end(resolve));
   }
 

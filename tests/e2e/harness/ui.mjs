@@ -1,24 +1,27 @@
 // Operator-level actions on the page: find things by the text and labels the operator reads.
 import { By, Key, until } from 'selenium-webdriver';
 
-const default_timeout_ms = 15000;
+const default_timeout_ms = 20000;
 
-// Runs in the page: the innermost visible element whose own text contains `text`, preferring
-// one inside an open dialog so a modal's button wins over the same words behind it.
+// Runs in the page: the innermost visible element whose text contains `text` (React often splits
+// one line into several text nodes, "v" + "0.0.1"), preferring one inside an open dialog so a
+// modal's button wins over the same words behind it.
 const find_text_script = `
   const [text, selector] = arguments;
+  const normal = (s) => s.replace(/\\s+/g, ' ');
   const visible = (el) => {
     const box = el.getBoundingClientRect();
     const style = getComputedStyle(el);
     return box.width > 0 && box.height > 0 && style.visibility !== 'hidden' && style.opacity !== '0';
   };
+  const has = (el) => normal(el.textContent).includes(text);
   const roots = [...document.querySelectorAll('[role="dialog"], [role="alertdialog"]')].reverse();
   roots.push(document.body);
   for (const root of roots) {
-    const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
-    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-      if (!node.textContent.replace(/\\s+/g, ' ').includes(text)) continue;
-      let el = node.parentElement;
+    if (!root || !has(root)) continue;
+    const innermost = [...root.querySelectorAll('*')].filter(
+      (el) => has(el) && ![...el.children].some(has));
+    for (let el of innermost) {
       if (selector) el = el.closest(selector);
       if (el && visible(el)) return el;
     }
@@ -59,15 +62,43 @@ export async function text_shown(driver, text) {
   return (await driver.executeScript(find_text_script, text, null)) !== null;
 }
 
-export async function click_text(driver, text, options = {}) {
-  const element = await wait_for_text(driver, text, options);
-  await element.click();
+// A re-render can replace the element between finding and clicking it, and an overlay that is
+// fading out can take the click: find it again until the click lands on the live element.
+const transient_click_errors = new Set([
+  'StaleElementReferenceError',
+  'ElementClickInterceptedError',
+  'ElementNotInteractableError',
+]);
+
+async function click_found(driver, text, options, must_be_enabled) {
+  const timeout_ms = options.timeout_ms ?? default_timeout_ms;
+  let last_error = null;
+  await driver.wait(
+    async () => {
+      const element = await driver.executeScript(find_text_script, text, options.selector ?? null);
+      if (element === null) return false;
+      try {
+        if (must_be_enabled && !(await element.isEnabled())) return false;
+        await element.click();
+        return true;
+      } catch (error) {
+        if (!transient_click_errors.has(error.name)) throw error;
+        last_error = error;
+        return false;
+      }
+    },
+    timeout_ms,
+    () => `could not click "${text}"${last_error ? ` (${last_error.name})` : ''}`,
+  );
 }
 
+export async function click_text(driver, text, options = {}) {
+  await click_found(driver, text, options, false);
+}
+
+/** Clicks the enabled button (or link) showing `text`. */
 export async function click_button(driver, text, options = {}) {
-  const button = await wait_for_text(driver, text, { ...options, selector: 'button,[role="button"],a' });
-  await driver.wait(async () => await button.isEnabled(), default_timeout_ms, `"${text}" stays disabled`);
-  await button.click();
+  await click_found(driver, text, { ...options, selector: 'button,[role="button"],a' }, true);
 }
 
 /** The form control of the label showing `label_text`. */
