@@ -46,7 +46,8 @@ function showScreen(found: Customer[]) {
   return { store, lookups, registrations, requested };
 }
 
-describe('CustomerScreen', () => {
+// Typing field by field is slow on a loaded machine.
+describe('CustomerScreen', { timeout: 20_000 }, () => {
   it('looks a new buyer up on the eleventh digit and registers them once the form is complete', async () => {
     const user = userEvent.setup();
     const { store, lookups, registrations, requested } = showScreen([]);

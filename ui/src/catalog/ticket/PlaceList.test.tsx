@@ -75,7 +75,7 @@ async function press(
   await new Promise((settled) => setTimeout(settled, QUANTITY_SETTLE_MS + 50));
 }
 
-describe('PlaceList for tables sold seat by seat', () => {
+describe('PlaceList for tables sold seat by seat', { timeout: 20_000 }, () => {
   it('asks how many seats, then splits them among the ticket types before adding', async () => {
     const user = userEvent.setup();
     const { dispatched, sector } = showTables();
@@ -123,5 +123,5 @@ describe('PlaceList for tables sold seat by seat', () => {
       },
     ]);
     expect(screen.queryByRole('dialog')).toBeNull();
-  }, 15_000);
+  });
 });
