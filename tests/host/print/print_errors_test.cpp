@@ -17,29 +17,31 @@
 namespace pdv::print::testing {
 namespace {
 
-const std::string listening = "127.0.22.1";
 const std::string nobody_listening = "127.0.22.2";
 const std::string refusal = "O MacOS só tem suporte a impressora térmica com conexão de rede";
 
 struct error_case {
   const char* name;
-  std::function<std::string()> run;
+  // Runs the job against a printer listening at the given address.
+  std::function<std::string(const std::string&)> run;
   std::string expected;
+  int octet = 0;
 };
 
-std::string ticket_job(const json& ticket, const std::string& address = listening) {
+std::string ticket_job(const json& ticket, const std::string& address) {
   return print_payload(network_printer(address), "printTicket",
                        ticket_order({complete_ticket(), ticket}));
 }
 
-std::string with_printer_member(const std::string& key, const json& value) {
-  json printer = network_printer(listening);
+std::string with_printer_member(const std::string& address, const std::string& key,
+                                const json& value) {
+  json printer = network_printer(address);
   printer[key] = value;
   return print_payload(printer, "printTicket", ticket_order({complete_ticket()}));
 }
 
-std::string test_job_without(const std::string& key) {
-  json document = json::parse(test_payload(network_printer(listening), "Teste"));
+std::string test_job_without(const std::string& address, const std::string& key) {
+  json document = json::parse(test_payload(network_printer(address), "Teste"));
   document["job"].erase(key);
   return document.dump();
 }
@@ -54,8 +56,10 @@ class print_errors_test : public ::testing::TestWithParam<error_case> {};
 
 TEST_P(print_errors_test, answers_the_error_and_sends_nothing) {
   private_tmpdir tmp;
-  local_printer printer(listening);
-  EXPECT_EQ(GetParam().run(), GetParam().expected);
+  // One address per case: ctest may run the cases side by side.
+  const std::string address = "127.0.22." + std::to_string(10 + GetParam().octet);
+  local_printer printer(address);
+  EXPECT_EQ(GetParam().run(address), GetParam().expected);
   EXPECT_TRUE(printer.received().empty()) << "the printer was contacted";
   EXPECT_TRUE(tmp.dir().entries().empty()) << "a page file was left behind";
 }
@@ -64,76 +68,94 @@ INSTANTIATE_TEST_SUITE_P(
     cases, print_errors_test,
     ::testing::Values(
         error_case{"usb_printer",
-                   [] {
+                   [](const std::string&) {
                      json usb = network_printer("USB");
                      usb["connectionType"] = 1;
                      usb["connectionParams"] = 0;
                      return print(
                          print_payload(usb, "printTicket", ticket_order({complete_ticket()})));
                    },
-                   refusal},
+                   refusal, 1},
         error_case{"usb_test_page_without_paper_width",
-                   [] {
+                   [](const std::string&) {
                      json usb = network_printer("USB");
                      usb["connectionType"] = 1;
                      usb.erase("paperWidth");
                      return print_test(test_payload(usb, "Teste"));
                    },
-                   refusal},
-        error_case{"array_payload", [] { return print("[]"); }, missing_value_text},
-        error_case{"bad_json", [] { return print("{\"printer\":"); }, "Unknown error"},
-        error_case{"bad_json_test_page", [] { return print_test("not json"); }, "Unknown error"},
+                   refusal, 2},
+        error_case{"array_payload", [](const std::string&) { return print("[]"); },
+                   missing_value_text, 15},
+        error_case{"bad_json", [](const std::string&) { return print("{\"printer\":"); },
+                   "Unknown error", 16},
+        error_case{"bad_json_test_page", [](const std::string&) { return print_test("not json"); },
+                   "Unknown error", 17},
         error_case{"refused_connection",
-                   [] { return print(ticket_job(complete_ticket(), nobody_listening)); },
-                   "Unknown error"},
+                   [](const std::string&) {
+                     return print(ticket_job(complete_ticket(), nobody_listening));
+                   },
+                   "Unknown error", 3},
         error_case{"non_string_ticket_type",
-                   [] { return print(ticket_job(ticket_with("/tipoingresso/tipo", 5))); },
-                   missing_value_text},
-        error_case{"non_string_code", [] { return print(ticket_job(ticket_with("/codigo", 42))); },
-                   missing_value_text},
+                   [](const std::string& at) {
+                     return print(ticket_job(ticket_with("/tipoingresso/tipo", 5), at));
+                   },
+                   missing_value_text, 4},
+        error_case{
+            "non_string_code",
+            [](const std::string& at) { return print(ticket_job(ticket_with("/codigo", 42), at)); },
+            missing_value_text, 5},
         error_case{"rejected_price",
-                   [] { return print(ticket_job(ticket_with("/valor", "12,34"))); },
-                   "Unknown error"},
+                   [](const std::string& at) {
+                     return print(ticket_job(ticket_with("/valor", "12,34"), at));
+                   },
+                   "Unknown error", 6},
         error_case{"missing_price",
-                   [] {
+                   [](const std::string& at) {
                      json ticket = complete_ticket();
                      ticket.erase("valor");
-                     return print(ticket_job(ticket));
+                     return print(ticket_job(ticket, at));
                    },
-                   "Unknown error"},
+                   "Unknown error", 7},
         error_case{"qr_content_too_long",
-                   [] { return print(ticket_job(ticket_with("/codigo", std::string(3000, 'x')))); },
-                   "Unknown error"},
+                   [](const std::string& at) {
+                     return print(ticket_job(ticket_with("/codigo", std::string(3000, 'x')), at));
+                   },
+                   "Unknown error", 8},
         error_case{"string_voucher_value",
-                   [] {
+                   [](const std::string& at) {
                      json voucher = complete_voucher();
                      voucher["valor"] = "10";
-                     return print(print_payload(network_printer(listening), "printVoucher",
+                     return print(print_payload(network_printer(at), "printVoucher",
                                                 voucher_order({complete_voucher(), voucher})));
                    },
-                   missing_value_text},
+                   missing_value_text, 9},
         error_case{"string_event_kind",
-                   [] {
+                   [](const std::string& at) {
                      json voucher = complete_voucher();
                      voucher["evento"]["tipo"] = "7";
-                     return print(print_payload(network_printer(listening), "printVoucher",
+                     return print(print_payload(network_printer(at), "printVoucher",
                                                 voucher_order({voucher})));
                    },
-                   missing_value_text},
+                   missing_value_text, 10},
         error_case{"float_paper_width",
-                   [] { return print(with_printer_member("paperWidth", 58.0)); },
-                   missing_value_text},
+                   [](const std::string& at) {
+                     return print(with_printer_member(at, "paperWidth", 58.0));
+                   },
+                   missing_value_text, 11},
         error_case{"string_paper_width",
-                   [] { return print(with_printer_member("paperWidth", "58")); },
-                   missing_value_text},
+                   [](const std::string& at) {
+                     return print(with_printer_member(at, "paperWidth", "58"));
+                   },
+                   missing_value_text, 12},
         error_case{"ticket_list_not_array",
-                   [] {
-                     return print(print_payload(network_printer(listening), "printTicket",
+                   [](const std::string& at) {
+                     return print(print_payload(network_printer(at), "printTicket",
                                                 json{{"ticketList", json::object()}}));
                    },
-                   missing_value_text},
-        error_case{"test_page_without_text", [] { return print_test(test_job_without("text")); },
-                   missing_value_text}),
+                   missing_value_text, 13},
+        error_case{"test_page_without_text",
+                   [](const std::string& at) { return print_test(test_job_without(at, "text")); },
+                   missing_value_text, 14}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Waits until the peer's reset has reached the socket, so the next write must fail.
