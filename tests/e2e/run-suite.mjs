@@ -44,7 +44,7 @@ async function run_file(file) {
   const home = mkdtempSync(join(tmpdir(), 'pdv-e2e-session-'));
   const child = spawn(
     'bash',
-    [join(repo_root, 'scripts', 'session-run'), process.execPath, '--test', '--test-reporter=spec', file],
+    [join(repo_root, 'scripts', 'session-run'), process.execPath, '--test', '--test-force-exit', '--test-reporter=spec', file],
     {
       cwd: e2e_dir,
       env: { ...process.env, XDG_DATA_HOME: join(home, 'data'), XDG_RUNTIME_DIR: home },
@@ -52,18 +52,25 @@ async function run_file(file) {
       detached: true,
     },
   );
-  const timer = setTimeout(() => {
-    console.error(`e2e: ${file} still running after ${file_timeout_ms / 60000} min; stopping it`);
+  // A file that hangs is stopped: SIGTERM first, so the harness can stop what it started.
+  const signal = (name) => {
     try {
-      process.kill(-child.pid, 'SIGKILL');
+      process.kill(-child.pid, name);
     } catch {
       // already gone
     }
+  };
+  let kill_timer = null;
+  const timer = setTimeout(() => {
+    console.error(`e2e: ${file} still running after ${file_timeout_ms / 60000} min; stopping it`);
+    signal('SIGTERM');
+    kill_timer = setTimeout(() => signal('SIGKILL'), 10000);
   }, file_timeout_ms);
   const code = await new Promise((resolve_code) =>
     child.once('close', (exit_code, signal) => resolve_code(signal ? 1 : exit_code)),
   );
   clearTimeout(timer);
+  clearTimeout(kill_timer);
   rmSync(home, { recursive: true, force: true });
   return code;
 }

@@ -8,7 +8,9 @@ const build_dir = process.env.PDV_BUILD_DIR ? resolve(process.env.PDV_BUILD_DIR)
 
 export const pdv_binary = join(build_dir, 'src', 'pdv');
 export const virtual_printer_binary = join(build_dir, 'tools', 'virtual-printer', 'virtual-printer');
-export const sandbox_dir = join(repo_root, 'tools', 'sandbox-service');
+export const sandbox_dir = process.env.PDV_SANDBOX_DIR
+  ? resolve(process.env.PDV_SANDBOX_DIR)
+  : join(repo_root, 'tools', 'sandbox-service');
 export const artifacts_dir = join(e2e_dir, 'artifacts');
 
 // The data directory name under XDG_DATA_HOME is the bundle identifier of the build.

@@ -4,6 +4,16 @@ import { spawn } from 'node:child_process';
 import { createWriteStream } from 'node:fs';
 import { setTimeout as sleep } from 'node:timers/promises';
 
+// Groups still running when this process exits (a hung scenario that the runner abandons) are
+// killed on the way out, so nothing the suite started outlives it.
+const running_groups = new Set();
+process.on('exit', () => {
+  for (const pgid of running_groups) signal_group(pgid, 'SIGKILL');
+});
+for (const signal of ['SIGTERM', 'SIGINT', 'SIGHUP']) {
+  process.once(signal, () => process.exit(1));
+}
+
 /**
  * Starts `command` and resolves once a line of its output matches `ready` (or at once when
  * `ready` is null). Output is appended to `log_path`. Rejects when the process ends first or
@@ -59,6 +69,7 @@ class child_handle {
     this.name = name;
     this.child = child;
     this.pgid = child.pid;
+    running_groups.add(this.pgid);
     this.ready_match = null;
     this.exited = new Promise((resolve) => child.once('close', resolve));
     child.stdout.pipe(log, { end: false });
@@ -90,6 +101,7 @@ class child_handle {
       // A zombie left to a PID 1 that does not reap still counts as alive: do not wait forever.
       await this.wait_group_gone(2000);
     }
+    running_groups.delete(this.pgid);
     await Promise.race([this.exited, sleep(1000, undefined, { ref: false })]);
     await new Promise((resolve) => this.m_log.end(resolve));
   }
