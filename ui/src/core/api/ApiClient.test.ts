@@ -106,6 +106,22 @@ describe('token renewal', () => {
   });
 });
 
+describe('request headers', () => {
+  // A header of the client's own beyond these makes the web view's CORS preflight fail.
+  it('adds no agent string of the HTTP library', async () => {
+    let agent: string | null = null;
+    server.use(
+      http.post(`${SERVICE_URL}/oauth/token`, ({ request }) => {
+        agent = request.headers.get('user-agent');
+        return HttpResponse.json({});
+      }),
+    );
+    const { client } = clientWithSession();
+    await client.post('/oauth/token', {});
+    expect(agent ?? '').not.toMatch(/axios/i);
+  });
+});
+
 describe('connection failures', () => {
   it('tries 7 times over 60 s with growing waits, then fails as "network_error"', async () => {
     vi.useFakeTimers({ toFake: ['setTimeout', 'Date'] });

@@ -64,6 +64,9 @@ export function createApiClient(options: ApiClientOptions = {}): AxiosInstance {
   });
 
   client.interceptors.request.use(async (config) => {
+    // The fetch adapter adds its own User-Agent unless the header is false; a page may not
+    // need it, and the service's CORS rules would refuse the request for it.
+    config.headers.set('User-Agent', false);
     if (sendsBearer(config)) {
       const token = await session.getAccessToken();
       if (token) config.headers.set('Authorization', `Bearer ${token}`);
