@@ -12,7 +12,7 @@ export function LoginScreen() {
   const navigate = useNavigate();
   const { status, error } = useAppSelector(selectAuth);
   const version = useAppSelector((state) => state.app.info?.app.version);
-  const [shownError, setShownError] = useState<string | null>(null);
+  const [alertOpened, setAlertOpened] = useState(false);
 
   useEffect(() => {
     if (status === 'logged') navigate('/');
@@ -20,7 +20,7 @@ export function LoginScreen() {
 
   // Each new failure opens the dialog again.
   useEffect(() => {
-    if (status === 'error' && error) setShownError(error);
+    if (status === 'error' && error) setAlertOpened(true);
   }, [status, error]);
 
   return (
@@ -51,7 +51,7 @@ export function LoginScreen() {
       <Text size="xs" c="dimmed" ta="center" pos="absolute" bottom={12} left={0} right={0}>
         v{version}
       </Text>
-      <LoginErrorDialog error={shownError} onClose={() => setShownError(null)} />
+      <LoginErrorDialog opened={alertOpened} error={error} onClose={() => setAlertOpened(false)} />
     </Box>
   );
 }
