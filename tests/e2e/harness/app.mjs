@@ -32,7 +32,6 @@ export async function launch_app({ data_home, log_path }) {
       XDG_DATA_HOME: data_home,
       // The accessibility bus only slows start-up under Xvfb.
       NO_AT_BRIDGE: '1',
-      G_MESSAGES_DEBUG: process.env.G_MESSAGES_DEBUG ?? '',
     },
     ready: null,
     log_path,
