@@ -11,12 +11,13 @@ import { e2e_dir, pdv_binary, repo_root } from './harness/paths.mjs';
 const file_timeout_ms = 15 * 60 * 1000;
 
 const scenario_dir = join(e2e_dir, 'scenarios');
-const files = (process.argv.length > 2
-  ? process.argv.slice(2).map((file) => resolve(file))
-  : readdirSync(scenario_dir)
-      .filter((name) => name.endsWith('.test.mjs'))
-      .sort()
-      .map((name) => join(scenario_dir, name)));
+const files =
+  process.argv.length > 2
+    ? process.argv.slice(2).map((file) => resolve(file))
+    : readdirSync(scenario_dir)
+        .filter((name) => name.endsWith('.test.mjs'))
+        .sort()
+        .map((name) => join(scenario_dir, name));
 
 if (!existsSync(pdv_binary)) {
   console.error(`e2e: ${pdv_binary} is missing; run scripts/build first`);
@@ -44,7 +45,14 @@ async function run_file(file) {
   const home = mkdtempSync(join(tmpdir(), 'pdv-e2e-session-'));
   const child = spawn(
     'bash',
-    [join(repo_root, 'scripts', 'session-run'), process.execPath, '--test', '--test-force-exit', '--test-reporter=spec', file],
+    [
+      join(repo_root, 'scripts', 'session-run'),
+      process.execPath,
+      '--test',
+      '--test-force-exit',
+      '--test-reporter=spec',
+      file,
+    ],
     {
       cwd: e2e_dir,
       env: { ...process.env, XDG_DATA_HOME: join(home, 'data'), XDG_RUNTIME_DIR: home },

@@ -38,7 +38,10 @@ export async function launch_app({ data_home, log_path }) {
   });
   try {
     const url = `http://127.0.0.1:${port}`;
-    await wait_until_serving(url);
+    await wait_until_serving(
+      url,
+      () => webdriver.child.exitCode === null && webdriver.child.signalCode === null,
+    );
     const driver = await new Builder()
       .usingServer(url)
       .withCapabilities({
@@ -79,12 +82,15 @@ async function free_port() {
   });
 }
 
-async function wait_until_serving(url, timeout_ms = 10000) {
+// `alive` guards against the free port being taken before the driver bound it: an answer from
+// someone else's server must not count as ours.
+async function wait_until_serving(url, alive, timeout_ms = 10000) {
   const deadline = Date.now() + timeout_ms;
   for (;;) {
+    if (!alive()) throw new Error(`WebKitWebDriver ended before it served ${url}`);
     try {
       const answer = await fetch(`${url}/status`);
-      if (answer.ok) return;
+      if (answer.ok && alive()) return;
     } catch {
       // not listening yet
     }

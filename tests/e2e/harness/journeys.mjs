@@ -1,5 +1,12 @@
 // Steps that several journeys share, written as the operator does them.
-import { click_button, click_named, click_text, fill, wait_for_route, wait_for_text } from './ui.mjs';
+import {
+  click_button,
+  click_named,
+  click_text,
+  fill,
+  wait_for_route,
+  wait_for_text,
+} from './ui.mjs';
 
 /** Seeded accounts of the sandbox service that the scenarios use. */
 export const accounts = {

@@ -4,10 +4,17 @@ import { fileURLToPath } from 'node:url';
 
 export const e2e_dir = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 export const repo_root = resolve(e2e_dir, '..', '..');
-const build_dir = process.env.PDV_BUILD_DIR ? resolve(process.env.PDV_BUILD_DIR) : join(repo_root, 'build');
+const build_dir = process.env.PDV_BUILD_DIR
+  ? resolve(process.env.PDV_BUILD_DIR)
+  : join(repo_root, 'build');
 
 export const pdv_binary = join(build_dir, 'src', 'pdv');
-export const virtual_printer_binary = join(build_dir, 'tools', 'virtual-printer', 'virtual-printer');
+export const virtual_printer_binary = join(
+  build_dir,
+  'tools',
+  'virtual-printer',
+  'virtual-printer',
+);
 export const sandbox_dir = process.env.PDV_SANDBOX_DIR
   ? resolve(process.env.PDV_SANDBOX_DIR)
   : join(repo_root, 'tools', 'sandbox-service');

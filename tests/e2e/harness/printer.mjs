@@ -65,7 +65,13 @@ export async function start_printer(out_dir, log_path) {
 /** The texts of the QR codes zbarimg finds in a picture (empty when none is readable). */
 export async function decode_qr_codes(png_path) {
   try {
-    const { stdout } = await run('zbarimg', ['--raw', '-q', '-Sdisable', '-Sqrcode.enable', png_path]);
+    const { stdout } = await run('zbarimg', [
+      '--raw',
+      '-q',
+      '-Sdisable',
+      '-Sqrcode.enable',
+      png_path,
+    ]);
     return stdout.split('\n').filter((line) => line !== '');
   } catch (error) {
     if (error.code === 4) return []; // zbarimg: nothing found

@@ -19,7 +19,16 @@ for (const signal of ['SIGTERM', 'SIGINT', 'SIGHUP']) {
  * `ready` is null). Output is appended to `log_path`. Rejects when the process ends first or
  * `timeout_ms` passes, stopping it in both cases.
  */
-export async function start_process({ name, command, args = [], cwd, env, ready, log_path, timeout_ms = 20000 }) {
+export async function start_process({
+  name,
+  command,
+  args = [],
+  cwd,
+  env,
+  ready,
+  log_path,
+  timeout_ms = 20000,
+}) {
   const log = createWriteStream(log_path, { flags: 'a' });
   const child = spawn(command, args, {
     cwd,
@@ -50,7 +59,9 @@ export async function start_process({ name, command, args = [], cwd, env, ready,
       child.stderr.on('data', watch);
       child.once('exit', (code, signal) => {
         clearTimeout(timer);
-        reject(new Error(`${name} ended before it was ready (${signal ?? code}); output:\n${output}`));
+        reject(
+          new Error(`${name} ended before it was ready (${signal ?? code}); output:\n${output}`),
+        );
       });
       child.once('error', (error) => {
         clearTimeout(timer);

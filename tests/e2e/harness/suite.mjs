@@ -112,7 +112,10 @@ class scenario_run {
     if (this.m_app) {
       const driver = this.m_app.driver;
       try {
-        writeFileSync(join(dir, 'screenshot.png'), Buffer.from(await driver.takeScreenshot(), 'base64'));
+        writeFileSync(
+          join(dir, 'screenshot.png'),
+          Buffer.from(await driver.takeScreenshot(), 'base64'),
+        );
       } catch (shot_error) {
         notes.push(`no screenshot: ${shot_error.message}`);
       }
@@ -129,7 +132,8 @@ class scenario_run {
     for (const log of [...this.m_app_logs, ...this.m_services.logs]) {
       if (existsSync(log)) copyFileSync(log, join(dir, basename(log)));
     }
-    if (existsSync(this.settings_path)) copyFileSync(this.settings_path, join(dir, 'state.dat.json'));
+    if (existsSync(this.settings_path))
+      copyFileSync(this.settings_path, join(dir, 'state.dat.json'));
     process.stderr.write(`artifacts of "${this.name}" kept in ${dir}\n`);
   }
 }

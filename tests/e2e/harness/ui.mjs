@@ -45,7 +45,11 @@ export async function wait_for_route(driver, route, timeout_ms = default_timeout
 }
 
 /** Waits for a visible element showing `text`; `selector` narrows it to an ancestor (e.g. "button"). */
-export async function wait_for_text(driver, text, { selector = null, timeout_ms = default_timeout_ms } = {}) {
+export async function wait_for_text(
+  driver,
+  text,
+  { selector = null, timeout_ms = default_timeout_ms } = {},
+) {
   let found = null;
   await driver.wait(
     async () => {

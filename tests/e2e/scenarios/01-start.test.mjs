@@ -13,7 +13,11 @@ scenario('a first start ends the splash and shows the login screen', async (run)
   await wait_for_text(driver, 'Ponto de Venda');
   await wait_for_text(driver, 'v0.0.1');
   for (const label of ['Usuário:', 'Senha:']) {
-    assert.equal(await (await field(driver, label)).getAttribute('value'), '', `${label} starts empty`);
+    assert.equal(
+      await (await field(driver, label)).getAttribute('value'),
+      '',
+      `${label} starts empty`,
+    );
   }
   assert.equal(await (await field(driver, 'Senha:')).getAttribute('type'), 'password');
 

@@ -25,7 +25,10 @@ scenario('a restart keeps the session and the settings file holds no token', asy
   const secrets = [];
   for (const key of secret_keys) {
     const answer = await invoke_from_page(driver, 'secret_get', { key });
-    assert.ok(answer.ok && typeof answer.value === 'string' && answer.value.length > 0, `${key} in the keychain`);
+    assert.ok(
+      answer.ok && typeof answer.value === 'string' && answer.value.length > 0,
+      `${key} in the keychain`,
+    );
     secrets.push(answer.value);
   }
 
@@ -39,9 +42,11 @@ scenario('a restart keeps the session and the settings file holds no token', asy
   const settings = JSON.parse(text);
   const session = settings[session_key];
   assert.equal(session.user.name, accounts.box_office.name);
-  for (const member of ['access_token', 'refresh_token']) assert.ok(!(member in session), `${member} stored`);
+  for (const member of ['access_token', 'refresh_token'])
+    assert.ok(!(member in session), `${member} stored`);
   assert.equal(session.user.settings?.permission?.pin, undefined, 'PIN digest stored');
-  for (const secret of secrets) assert.ok(!text.includes(secret), 'a credential is in the settings file');
+  for (const secret of secrets)
+    assert.ok(!text.includes(secret), 'a credential is in the settings file');
 });
 
 scenario('logout returns to the login screen and a restart stays there', async (run) => {
@@ -53,7 +58,11 @@ scenario('logout returns to the login screen and a restart stays there', async (
   await wait_for_text(driver, 'Ponto de Venda');
   const settings = JSON.parse(read_settings(run.settings_path) || '{}');
   assert.equal(settings[session_key], undefined, 'the session record outlived the logout');
-  assert.equal(settings['@STORAGE_KEY_USERNAME_LOGIN'], undefined, 'the user name outlived the logout');
+  assert.equal(
+    settings['@STORAGE_KEY_USERNAME_LOGIN'],
+    undefined,
+    'the user name outlived the logout',
+  );
   for (const key of secret_keys) {
     const answer = await invoke_from_page(driver, 'secret_get', { key });
     assert.equal(answer.value ?? null, null, `${key} left in the keychain`);
