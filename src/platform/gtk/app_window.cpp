@@ -39,6 +39,11 @@ app_window::app_window(const window_config& config, const std::string& uri, cons
   m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", setup.context,
                                         "user-content-manager", content,
                                         "is-controlled-by-automation", setup.automation, nullptr));
+  if (setup.automation) {
+    // Driven runs keep the page's developer log with the host's, for the tests' failure reports.
+    webkit_settings_set_enable_write_console_messages_to_stdout(
+        webkit_web_view_get_settings(m_view), TRUE);
+  }
   if (setup.attach) setup.attach(m_view, content);
   g_object_unref(content);  // the view keeps its own reference
   gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
