@@ -73,9 +73,14 @@ describe('HomeScreen', () => {
     expect(await screen.findByRole('heading', { name: 'Abertura de caixa' })).toBeInTheDocument();
   });
 
-  it('goes to the login when nobody is logged in', async () => {
+  it('goes to the login when nobody is logged in, asking the service for nothing', async () => {
+    const requested: string[] = [];
+    const record = ({ request }: { request: Request }) => void requested.push(request.url);
+    server.events.on('request:start', record);
     const { router } = renderWithProviders(<HomeScreen />, { otherRoutes: ['/login'] });
     await vi.waitFor(() => expect(router.state.location.pathname).toBe('/login'));
+    server.events.removeListener('request:start', record);
+    expect(requested).toEqual([]);
   });
 
   it('chooses an only "unico" event and its only module, and offers neither change', async () => {

@@ -35,7 +35,9 @@ export function HomeScreen() {
     if (ready) invoke('close_splashscreen').catch(() => undefined);
   }, [ready]);
 
-  if (!ready) return <WaitingView />;
+  // With nobody logged in the screen is on its way to the login: mount nothing that needs a
+  // session, or the event list would ask the service for events without a token.
+  if (!ready || authStatus === 'ready') return <WaitingView />;
   if (cashierControl && !cashierOpen) return <CashierOpeningScreen />;
   if (event && module) return <SaleHome />;
   if (event) return <SaleModuleSelection />;
