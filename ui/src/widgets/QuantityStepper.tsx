@@ -11,6 +11,8 @@ export interface QuantityStepperProps {
   disabled?: boolean;
   /** Called at the first press of a burst, and with the final value 500 ms after the last. */
   onChange: (value: number) => void;
+  /** Called with every press; for owners that only hold the value, such as a dialog's count. */
+  onStep?: (value: number) => void;
 }
 
 export function QuantityStepper({
@@ -19,12 +21,15 @@ export function QuantityStepper({
   max = Number.MAX_SAFE_INTEGER,
   disabled = false,
   onChange,
+  onStep,
 }: QuantityStepperProps) {
   const [shown, setShown] = useState(value);
   const settle = useRef<ReturnType<typeof setTimeout> | null>(null);
   const latest = useRef(value);
   const report = useRef(onChange);
   report.current = onChange;
+  const reportStep = useRef(onStep);
+  reportStep.current = onStep;
 
   // Follow the owner's value except in the middle of a burst.
   useEffect(() => {
@@ -41,6 +46,7 @@ export function QuantityStepper({
     if (next === latest.current) return;
     latest.current = next;
     setShown(next);
+    reportStep.current?.(next);
     if (!settle.current) report.current(next);
     else clearTimeout(settle.current);
     settle.current = setTimeout(() => {

@@ -4,7 +4,6 @@ import userEvent from '@testing-library/user-event';
 import { describe, expect, it } from 'vitest';
 import { setupStore } from '../../app/store';
 import { installFakeHost } from '../../../test/installFakeHost';
-import { QUANTITY_SETTLE_MS } from '../../widgets/QuantityStepper';
 import { renderWithProviders } from '../../../test/renderWithProviders';
 import { loggedState, makeEvent, makeSector } from '../testing/catalogFixtures';
 import { PlaceList } from './PlaceList';
@@ -71,8 +70,7 @@ async function press(
   for (let i = 0; i < times; i += 1) {
     await user.click(within(group).getByRole('button', { name: label }));
   }
-  // The stepper reports the end of a burst once it settles.
-  await new Promise((settled) => setTimeout(settled, QUANTITY_SETTLE_MS + 50));
+  // No wait for the burst to settle: a dialog's count follows every press.
 }
 
 describe('PlaceList for tables sold seat by seat', { timeout: 20_000 }, () => {

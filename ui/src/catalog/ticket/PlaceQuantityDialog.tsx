@@ -18,7 +18,13 @@ export function PlaceQuantityDialog({ place, onCancel, onConfirm }: PlaceQuantit
       <Stack>
         <FeedbackBox kind="info" title={`Selecione até ${q} ${q <= 1 ? 'lugar' : 'lugares'}.`} />
         <Center>
-          <QuantityStepper value={quantity} min={1} max={q} onChange={setQuantity} />
+          <QuantityStepper
+            value={quantity}
+            min={1}
+            max={q}
+            onChange={setQuantity}
+            onStep={setQuantity}
+          />
         </Center>
         <Group grow>
           <Button color="red" variant="light" onClick={onCancel}>

@@ -65,6 +65,7 @@ export function TicketTypeDialog({
               min={0}
               max={required}
               onChange={(quantity) => choose(type, quantity)}
+              onStep={(quantity) => choose(type, quantity)}
             />
           </Group>
         ))}
