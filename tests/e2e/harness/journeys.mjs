@@ -12,6 +12,10 @@ import {
 export const accounts = {
   // tickets and products, no cash register control, five events
   box_office: { username: 'bilheteria', password: 'bilheteria123', name: 'Ana Bilheteira' },
+  // its only event is of kind "unico"; tickets and products
+  single_event: { username: 'unico', password: 'unico123' },
+  // products only, one ordinary event
+  bar: { username: 'bar', password: 'bar123' },
 };
 
 /** Logs in from the login screen and waits until the application has left it. */
