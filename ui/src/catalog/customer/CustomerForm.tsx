@@ -1,6 +1,7 @@
 import { Group, Stack, Switch, Text, TextInput } from '@mantine/core';
 import { useEffect, useRef, useState } from 'react';
 import { PatternFormat } from 'react-number-format';
+import { focusLater } from './focusLater';
 import { isValidEmail, isValidMobile, isValidName, onlyDigits } from './customerRules';
 import type { Customer, CustomerReadyData } from './customerTypes';
 
@@ -43,8 +44,7 @@ export function CustomerForm({ customer, document, onReadyChange }: CustomerForm
 
   useEffect(() => {
     if (name) return undefined;
-    const timer = setTimeout(() => nameRef.current?.focus(), FOCUS_DELAY_MS);
-    return () => clearTimeout(timer);
+    return focusLater(nameRef, FOCUS_DELAY_MS);
     // Only when the form is first shown.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
@@ -63,7 +63,7 @@ export function CustomerForm({ customer, document, onReadyChange }: CustomerForm
 
   const turnEmail = (on: boolean) => {
     setSendEmail(on);
-    if (on && !email) setTimeout(() => emailRef.current?.focus(), FOCUS_DELAY_MS);
+    if (on && !email) focusLater(emailRef, FOCUS_DELAY_MS);
   };
 
   return (

@@ -84,6 +84,18 @@ describe('CustomerScreen', { timeout: 20_000 }, () => {
     expect(store.getState().customer.activeCustomer).toMatchObject({ id: 77, atualizavel: true });
   });
 
+  it('leaves the cursor where the operator put it when the form appears', async () => {
+    const user = userEvent.setup();
+    showScreen([]);
+    await user.type(screen.getByRole('textbox', { name: 'CPF ou CNPJ' }), VALID_CPF);
+    await screen.findByRole('textbox', { name: 'Nome' });
+    const phone = screen.getByRole('textbox', { name: 'Celular' });
+    await user.click(phone);
+    // Past the form's own delayed focus on the name.
+    await new Promise((passed) => setTimeout(passed, 700));
+    expect(phone).toHaveFocus();
+  });
+
   it('ends the step at once for a registration it may not complete', async () => {
     const user = userEvent.setup();
     const known = { id: 3, cpf_cnpj: '04.252.011/0001-10', nome: 'Loja', atualizavel: false };

@@ -6,6 +6,7 @@ import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { selectCanOrderWithoutCustomer } from '../../core/auth/authSlice';
 import { BusyButton, FeedbackBox } from '../../widgets';
 import { setPaymentRequestCustomer } from '../salesActions';
+import { focusLater } from './focusLater';
 import { CustomerForm } from './CustomerForm';
 import { isValidDocument, onlyDigits } from './customerRules';
 import {
@@ -35,10 +36,7 @@ export function CustomerScreen() {
   const inputRef = useRef<HTMLInputElement>(null);
   const busy = status === 'loading';
 
-  useEffect(() => {
-    const timer = setTimeout(() => inputRef.current?.focus(), FOCUS_DELAY_MS);
-    return () => clearTimeout(timer);
-  }, []);
+  useEffect(() => focusLater(inputRef, FOCUS_DELAY_MS), []);
 
   const finish = useCallback(() => dispatch(setPaymentRequestCustomer(false)), [dispatch]);
 
