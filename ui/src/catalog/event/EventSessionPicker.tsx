@@ -1,7 +1,7 @@
-import { Divider, Group, ScrollArea, Stack, Text, UnstyledButton } from '@mantine/core';
-import { IconChevronRight } from '@tabler/icons-react';
+import { ScrollArea, Stack } from '@mantine/core';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { FeedbackPanel, LoadingView } from '../../widgets';
+import { ChoiceRow } from '../ChoiceRow';
 import {
   loadEvents,
   selectEventState,
@@ -54,24 +54,12 @@ export function EventSessionPicker() {
     <ScrollArea h="100%">
       <Stack gap={0}>
         {sessions.map((session) => (
-          <div key={session.hash}>
-            <UnstyledButton
-              w="100%"
-              py="sm"
-              onClick={() => void dispatch(setEventSessionActive(session))}
-            >
-              <Group justify="space-between" wrap="nowrap">
-                <Stack gap={0}>
-                  <Text size="xl" fw={700}>
-                    {sessionDayText(session)}
-                  </Text>
-                  <Text c="dimmed">{sessionTimeText(session)}</Text>
-                </Stack>
-                <IconChevronRight />
-              </Group>
-            </UnstyledButton>
-            <Divider />
-          </div>
+          <ChoiceRow
+            key={session.hash}
+            title={sessionDayText(session)}
+            detail={sessionTimeText(session)}
+            onChoose={() => void dispatch(setEventSessionActive(session))}
+          />
         ))}
       </Stack>
     </ScrollArea>

@@ -1,7 +1,7 @@
-import { Divider, Group, ScrollArea, Stack, Text, UnstyledButton } from '@mantine/core';
-import { IconChevronRight } from '@tabler/icons-react';
+import { ScrollArea } from '@mantine/core';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { FeedbackPanel, LoadingView } from '../../widgets';
+import { ChoiceRow } from '../ChoiceRow';
 import { useRefreshKey } from '../useRefreshKey';
 import { loadTicketSectors, selectTicketSectors, setTicketSectorActive } from './ticketSlice';
 
@@ -37,28 +37,13 @@ export function SectorList() {
   return (
     <ScrollArea h="100%">
       {data.map((sector) => (
-        <div key={sector.id}>
-          <UnstyledButton
-            w="100%"
-            py="sm"
-            onClick={() => void dispatch(setTicketSectorActive(sector))}
-          >
-            <Group justify="space-between" wrap="nowrap">
-              <Stack gap={0}>
-                <Text size="xl" fw={700}>
-                  {sector.nome}
-                </Text>
-                {sector.tipo?.descricao && (
-                  <Text size="sm" c="dimmed">
-                    {sector.tipo.descricao}
-                  </Text>
-                )}
-              </Stack>
-              <IconChevronRight />
-            </Group>
-          </UnstyledButton>
-          <Divider />
-        </div>
+        <ChoiceRow
+          key={sector.id}
+          title={sector.nome}
+          detail={sector.tipo?.descricao}
+          detailSize="sm"
+          onChoose={() => void dispatch(setTicketSectorActive(sector))}
+        />
       ))}
     </ScrollArea>
   );
