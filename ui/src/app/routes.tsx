@@ -13,6 +13,29 @@ const PrinterSettingsScreen = lazy(() =>
   import('../printer/PrinterSettingsScreen').then((m) => ({ default: m.PrinterSettingsScreen })),
 );
 
+const TicketSalesScreen = lazy(() =>
+  import('../sales/tickets/TicketSalesScreen').then((m) => ({ default: m.TicketSalesScreen })),
+);
+const ProductSalesScreen = lazy(() =>
+  import('../sales/products/ProductSalesScreen').then((m) => ({ default: m.ProductSalesScreen })),
+);
+const CashierControlScreen = lazy(() =>
+  import('../cashier/control/CashierControlScreen').then((m) => ({
+    default: m.CashierControlScreen,
+  })),
+);
+const CashierBalanceScreen = lazy(() =>
+  import('../cashier/balance/CashierBalanceScreen').then((m) => ({
+    default: m.CashierBalanceScreen,
+  })),
+);
+const SyncScreen = lazy(() =>
+  import('./settings/SyncScreen').then((m) => ({ default: m.SyncScreen })),
+);
+const AboutScreen = lazy(() =>
+  import('./settings/AboutScreen').then((m) => ({ default: m.AboutScreen })),
+);
+
 function ScreenLoading() {
   return (
     <Center h="100vh">
@@ -34,6 +57,12 @@ export const appRoutes: RouteObject[] = [
   { path: '/login', element: screen(LoginScreen) },
   { path: '/settings', element: screen(SettingsScreen) },
   { path: '/settings/printer', element: screen(PrinterSettingsScreen) },
+  { path: '/settings/sync', element: screen(SyncScreen) },
+  { path: '/settings/about', element: screen(AboutScreen) },
+  { path: '/sales/tickets', element: screen(TicketSalesScreen) },
+  { path: '/sales/products', element: screen(ProductSalesScreen) },
+  { path: '/cashier', element: screen(CashierControlScreen) },
+  { path: '/cashier/balance', element: screen(CashierBalanceScreen) },
 ];
 
 // Hash routing: the host serves a fixed set of files, so every route must load index.html.

@@ -1,0 +1,6 @@
+import { ScreenFrame } from '../frame/ScreenFrame';
+
+/** Route "/settings/about": Sobre. */
+export function AboutScreen() {
+  return <ScreenFrame title="Sobre" />;
+}
