@@ -1,6 +1,7 @@
 import { Center, Loader } from '@mantine/core';
 import { lazy, Suspense, type ComponentType, type LazyExoticComponent } from 'react';
 import { createHashRouter, type RouteObject } from 'react-router';
+import { RouteErrorScreen } from './frame/RouteErrorScreen';
 
 const HomeScreen = lazy(() => import('./home/HomeScreen').then((m) => ({ default: m.HomeScreen })));
 const LoginScreen = lazy(() =>
@@ -52,7 +53,7 @@ function screen(Screen: LazyExoticComponent<ComponentType>) {
   );
 }
 
-export const appRoutes: RouteObject[] = [
+const screenRoutes: RouteObject[] = [
   { path: '/', element: screen(HomeScreen) },
   { path: '/login', element: screen(LoginScreen) },
   { path: '/settings', element: screen(SettingsScreen) },
@@ -63,6 +64,12 @@ export const appRoutes: RouteObject[] = [
   { path: '/sales/products', element: screen(ProductSalesScreen) },
   { path: '/cashier', element: screen(CashierControlScreen) },
   { path: '/cashier/balance', element: screen(CashierBalanceScreen) },
+];
+
+// One pathless root route: its error element catches unknown addresses and any screen that
+// throws while drawing, and shows them inside the frame.
+export const appRoutes: RouteObject[] = [
+  { errorElement: <RouteErrorScreen />, children: screenRoutes },
 ];
 
 // Hash routing: the host serves a fixed set of files, so every route must load index.html.

@@ -10,13 +10,17 @@ import {
 } from './eventSlice';
 import type { EventSession } from './eventTypes';
 
-/** "SEXTA - 12/07" from the weekday and date of a session. */
+/** "SEXTA - 12/07" from the weekday and date of a session; a missing part is left out. */
 export function sessionDayText(session: EventSession): string {
-  return `${session.dia.split('-')[0].toUpperCase()} - ${session.data.slice(0, 5)}`;
+  const day = String(session.dia ?? '')
+    .split('-')[0]
+    .toUpperCase();
+  const date = String(session.data ?? '').slice(0, 5);
+  return [day, date].filter(Boolean).join(' - ');
 }
 
 export function sessionTimeText(session: EventSession): string {
-  return session.hora_inicio.replace(':', 'h');
+  return String(session.hora_inicio ?? '').replace(':', 'h');
 }
 
 export function EventSessionPicker() {

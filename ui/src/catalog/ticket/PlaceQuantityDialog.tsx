@@ -12,9 +12,14 @@ export interface PlaceQuantityDialogProps {
 /** How many seats of a table sold seat by seat; mounted afresh for each opening. */
 export function PlaceQuantityDialog({ place, onCancel, onConfirm }: PlaceQuantityDialogProps) {
   const [quantity, setQuantity] = useState(1);
-  const q = place.quantidade_lugar;
+  const q = Number(place.quantidade_lugar) || 0;
   return (
-    <Modal opened onClose={onCancel} title={`${place.nome} - Quantidade de Lugar`} centered>
+    <Modal
+      opened
+      onClose={onCancel}
+      title={place.nome ? `${place.nome} - Quantidade de Lugar` : 'Quantidade de Lugar'}
+      centered
+    >
       <Stack>
         <FeedbackBox kind="info" title={`Selecione até ${q} ${q <= 1 ? 'lugar' : 'lugares'}.`} />
         <Center>

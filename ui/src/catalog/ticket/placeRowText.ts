@@ -21,7 +21,8 @@ function pricePart(sector: Sector, q: number, types: TicketType[]): string | nul
 
 /** The small line under a place's name: free seats and, for whole places, their price. */
 export function placeRowText(sector: Sector, place: Place, types: TicketType[]): string {
-  const q = place.quantidade_lugar;
+  // A place the service sent without its count has no free seat to offer.
+  const q = Number(place.quantidade_lugar) || 0;
   const price = pricePart(sector, q, types);
   const count = countPart(sector, q);
   return price === null ? count : `${count} - ${price}`;

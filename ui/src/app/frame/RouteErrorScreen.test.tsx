@@ -1,0 +1,73 @@
+import { MantineProvider } from '@mantine/core';
+import { ModalsProvider } from '@mantine/modals';
+import { render, screen } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { Provider } from 'react-redux';
+import { createMemoryRouter, RouterProvider, type RouteObject } from 'react-router';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { installFakeHost } from '../../../test/installFakeHost';
+import { EventSessionPicker } from '../../catalog/event/EventSessionPicker';
+import { loggedState, makeEvent } from '../../catalog/testing/catalogFixtures';
+import { appRoutes } from '../routes';
+import { setupStore, type RootState } from '../store';
+
+installFakeHost();
+let logged: unknown[][] = [];
+
+beforeEach(() => {
+  logged = [];
+  vi.spyOn(console, 'error').mockImplementation((...args) => void logged.push(args));
+});
+
+function Broken(): never {
+  throw new Error('falha ao desenhar');
+}
+
+function showAt(path: string, extra: RouteObject[] = [], preloadedState?: Partial<RootState>) {
+  const routes: RouteObject[] = [
+    { ...appRoutes[0], children: [...(appRoutes[0].children ?? []), ...extra] },
+  ];
+  const router = createMemoryRouter(routes, { initialEntries: [path] });
+  render(
+    <Provider store={setupStore(preloadedState)}>
+      <MantineProvider env="test">
+        <ModalsProvider>
+          <RouterProvider router={router} />
+        </ModalsProvider>
+      </MantineProvider>
+    </Provider>,
+  );
+  return router;
+}
+
+describe('errors inside the frame', () => {
+  it.each([
+    ['an unknown address', '/vender', 'Tela não encontrada!'],
+    ['a screen that throws while drawing', '/quebrada', 'Ops, há algo errado! :('],
+  ])('%s keeps the header and a way back', async (_case, path, title) => {
+    const router = showAt(path, [{ path: '/quebrada', element: <Broken /> }]);
+    expect(await screen.findByRole('heading', { name: title })).toBeInTheDocument();
+    expect(screen.getByRole('link', { name: 'Início' })).toBeInTheDocument();
+    expect(document.body.textContent).not.toMatch(/Unexpected Application Error|404 Not Found/);
+    expect(logged.some(([prefix]) => prefix === 'RouteError: ')).toBe(true);
+    await userEvent.setup().click(screen.getByRole('button', { name: 'Voltar para o início' }));
+    expect(router.state.location.pathname).toBe('/');
+  });
+
+  it('draws event sessions whose day, date and time are missing', async () => {
+    const session = { hash: 'h', dia: null, data: null, hora_inicio: null, timestamp: 4e9 };
+    const event = makeEvent({ tem_sessao: 1, sessaoList: [session as never] });
+    showAt('/sessoes', [{ path: '/sessoes', element: <EventSessionPicker /> }], {
+      ...loggedState(),
+      event: {
+        status: 'ready',
+        events: [event],
+        activeEvent: event,
+        activeEventSession: null,
+        error: null,
+      },
+    });
+    expect(await screen.findByRole('button')).toBeInTheDocument();
+    expect(document.body.textContent).not.toMatch(/undefined|null|Ops/);
+  });
+});

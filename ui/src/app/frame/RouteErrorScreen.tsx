@@ -1,0 +1,52 @@
+import { Button, Stack } from '@mantine/core';
+import { IconHome } from '@tabler/icons-react';
+import { useEffect } from 'react';
+import { isRouteErrorResponse, useNavigate, useRouteError } from 'react-router';
+import { logError } from '../../core/log';
+import { FeedbackBox } from '../../widgets/FeedbackBox';
+import { ScreenFrame } from './ScreenFrame';
+
+function describe(failure: unknown): { title: string; message: string } {
+  if (isRouteErrorResponse(failure) && failure.status === 404) {
+    return {
+      title: 'Tela não encontrada!',
+      message: 'O endereço solicitado não existe neste aplicativo.',
+    };
+  }
+  return {
+    title: 'Ops, há algo errado! :(',
+    message: 'Não foi possível exibir esta tela. Volte ao início e tente novamente.',
+  };
+}
+
+/**
+ * What the router shows for an unknown address or a screen that failed while drawing: the
+ * frame stays, so the operator always has the header and a way back.
+ */
+export function RouteErrorScreen() {
+  const failure = useRouteError();
+  const navigate = useNavigate();
+  const { title, message } = describe(failure);
+
+  useEffect(() => {
+    if (isRouteErrorResponse(failure)) {
+      logError('RouteError: ', `${failure.status} ${failure.statusText}`);
+    } else {
+      logError(
+        'RouteError: ',
+        failure instanceof Error ? (failure.stack ?? failure.message) : failure,
+      );
+    }
+  }, [failure]);
+
+  return (
+    <ScreenFrame title={title}>
+      <Stack gap="md" maw={640}>
+        <FeedbackBox kind="error" title={title} message={message} />
+        <Button size="lg" leftSection={<IconHome size={20} />} onClick={() => navigate('/')}>
+          Voltar para o início
+        </Button>
+      </Stack>
+    </ScreenFrame>
+  );
+}
