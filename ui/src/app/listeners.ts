@@ -2,6 +2,7 @@ import { createListenerMiddleware } from '@reduxjs/toolkit';
 import { registerPrinterPersistenceListener } from '../printer/printerPersistenceListener';
 import { registerPaymentListener } from '../sales/payment/paymentListener';
 import type { AppStartListening } from './listenerMiddleware';
+import { registerAccountListener } from './listeners/accountListener';
 import { registerEventListener } from './listeners/eventListener';
 import { registerReadinessListener } from './listeners/readinessListener';
 import { registerSaleModuleListener } from './listeners/saleModuleListener';
@@ -17,5 +18,6 @@ export function createListenerMiddlewareWithListeners() {
   registerSingleEventListener(startListening);
   registerPrinterPersistenceListener(startListening);
   registerPaymentListener(startListening);
+  registerAccountListener(startListening);
   return middleware;
 }

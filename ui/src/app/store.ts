@@ -1,4 +1,4 @@
-import { combineReducers, configureStore } from '@reduxjs/toolkit';
+import { combineReducers, configureStore, type UnknownAction } from '@reduxjs/toolkit';
 import cashier from '../cashier/cashierSlice';
 import customer from '../catalog/customer/customerSlice';
 import event from '../catalog/event/eventSlice';
@@ -11,8 +11,9 @@ import order from '../sales/order/orderSlice';
 import payment from '../sales/payment/paymentSlice';
 import app from './appSlice';
 import { createListenerMiddlewareWithListeners } from './listeners';
+import { ACCOUNT_STORES, accountDataCleared } from './listeners/accountData';
 
-export const rootReducer = combineReducers({
+const combinedReducer = combineReducers({
   app,
   auth,
   printer,
@@ -26,7 +27,19 @@ export const rootReducer = combineReducers({
   cashier,
 });
 
-export type RootState = ReturnType<typeof rootReducer>;
+export type RootState = ReturnType<typeof combinedReducer>;
+
+type ContainerState = Parameters<typeof combinedReducer>[0];
+
+/** The stores, plus one rule: a change of account puts that account's stores back to empty. */
+export function rootReducer(state: ContainerState, action: UnknownAction): RootState {
+  if (state && accountDataCleared.match(action)) {
+    const emptied: Record<string, undefined> = {};
+    for (const name of ACCOUNT_STORES) emptied[name] = undefined;
+    return combinedReducer({ ...state, ...emptied }, action);
+  }
+  return combinedReducer(state, action);
+}
 
 /** One container per main window; tests build their own from a preloaded state. */
 export function setupStore(preloadedState?: Partial<RootState>) {

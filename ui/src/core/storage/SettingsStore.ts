@@ -43,6 +43,18 @@ export class SettingsStoreService {
     }
   }
 
+  /** Removes several keys and writes the file once; false when any step failed. */
+  async removeMany(keys: readonly string[]): Promise<boolean> {
+    try {
+      for (const key of keys) await invoke('store_delete', { path: this.path, key });
+      await invoke('store_save', { path: this.path });
+      return true;
+    } catch (failure) {
+      logError('SettingsStore.removeMany', failure);
+      return false;
+    }
+  }
+
   async commit(): Promise<void> {
     try {
       await invoke('store_save', { path: this.path });
