@@ -1,5 +1,5 @@
-import { TextInput, type TextInputProps } from '@mantine/core';
-import type { KeyboardEvent } from 'react';
+import { TextInput, type MantineSize, type TextInputProps } from '@mantine/core';
+import type { KeyboardEvent, Ref } from 'react';
 import { NumericFormat } from 'react-number-format';
 
 export interface MoneyInputProps extends Omit<
@@ -10,10 +10,14 @@ export interface MoneyInputProps extends Omit<
   onChange: (amount: number) => void;
   /** Called on Enter with the current amount. */
   onSubmit?: (amount: number) => void;
+  /** Mantine's size of the field (the HTML `size` attribute is not offered). */
+  size?: MantineSize;
+  /** The input element itself, for focusing it. */
+  getInputRef?: Ref<HTMLInputElement>;
 }
 
 /** An amount in reais typed as "R$ 1.234,56"; always two decimals. */
-export function MoneyInput({ value, onChange, onSubmit, ...props }: MoneyInputProps) {
+export function MoneyInput({ value, onChange, onSubmit, size, ...props }: MoneyInputProps) {
   const submitOnEnter = (event: KeyboardEvent<HTMLInputElement>) => {
     if (event.key === 'Enter' && onSubmit) {
       event.preventDefault();
@@ -23,6 +27,8 @@ export function MoneyInput({ value, onChange, onSubmit, ...props }: MoneyInputPr
   return (
     <NumericFormat
       {...props}
+      // Passed on to the Mantine field; NumericFormat's own typing knows only the HTML one.
+      {...({ size } as object)}
       customInput={TextInput}
       inputMode="decimal"
       prefix="R$ "
