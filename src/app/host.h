@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "bridge/command_table.h"
+#include "bridge/serial_worker.h"
 #include "platform/window_host.h"
 #include "secrets/secret_store.h"
 #include "store/settings_store.h"
@@ -32,6 +33,8 @@ class host {
   store::window_state_store m_window_state;
   secrets::secret_store m_secrets;
   bridge::command_table m_commands;
+  // Print jobs run here one after another; declared last so it stops before the rest goes.
+  bridge::serial_worker m_print_worker;
 };
 
 }  // namespace pdv::app

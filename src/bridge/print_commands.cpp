@@ -4,13 +4,19 @@
 
 namespace pdv::bridge {
 
-void add_print_commands(command_table& table) {
+void add_print_commands(command_table& table, serial_worker& worker) {
   // Printing failures are answers ("OK" or the error text), never rejections.
-  table.add("print", {{"payload"}}, [](const json& args, reply_fn reply) {
-    reply(json(print::print(args.at("payload").get_ref<const std::string&>())));
+  table.add("print", {{"payload"}}, [&worker](const json& args, reply_fn reply) {
+    reply_from_worker(worker, std::move(reply),
+                      [payload = args.at("payload").get<std::string>()](std::stop_token) {
+                        return result<json>(json(print::print(payload)));
+                      });
   });
-  table.add("print_test", {{"payload"}}, [](const json& args, reply_fn reply) {
-    reply(json(print::print_test(args.at("payload").get_ref<const std::string&>())));
+  table.add("print_test", {{"payload"}}, [&worker](const json& args, reply_fn reply) {
+    reply_from_worker(worker, std::move(reply),
+                      [payload = args.at("payload").get<std::string>()](std::stop_token) {
+                        return result<json>(json(print::print_test(payload)));
+                      });
   });
 }
 
