@@ -1,6 +1,101 @@
+import { Card, CloseButton, Stack, TextInput } from '@mantine/core';
+import { IconSearch } from '@tabler/icons-react';
+import { useEffect, useMemo, useState } from 'react';
 import { ScreenFrame } from '../../app/frame/ScreenFrame';
+import { useAppDispatch, useAppSelector } from '../../app/hooks';
+import { loadProducts, selectProductState } from '../../catalog/product/productSlice';
+import { useRefreshKey } from '../../catalog/useRefreshKey';
+import { incrementProductCart } from '../cart/cartSlice';
+import { CheckoutDialog } from '../checkout/CheckoutDialog';
+import { OrderPanel } from '../checkout/OrderPanel';
+import { SaleActionBar } from '../checkout/SaleActionBar';
+import { SaleScreenLayout } from '../checkout/SaleScreenLayout';
+import { CategoryPills } from './CategoryPills';
+import { ProductCartList } from './ProductCartList';
+import { ProductGrid } from './ProductGrid';
+import { categoriesInListOrder, filterProducts } from './productFilters';
 
-/** Route "/sales/products": Venda de produtos. */
+/** The search follows the field this long after the last keystroke. */
+export const SEARCH_DELAY_MS = 250;
+
+/** Route "/sales/products": the event's bar products in a grid, by category and name. */
 export function ProductSalesScreen() {
-  return <ScreenFrame title="Venda de produtos" />;
+  const dispatch = useAppDispatch();
+  const { products, status, error } = useAppSelector(selectProductState);
+  const [category, setCategory] = useState<number | null>(null);
+  const [field, setField] = useState('');
+  const [search, setSearch] = useState('');
+
+  useEffect(() => {
+    void dispatch(loadProducts());
+  }, [dispatch]);
+  useRefreshKey(() => void dispatch(loadProducts({ useCache: false })));
+
+  useEffect(() => {
+    const timer = setTimeout(() => setSearch(field), SEARCH_DELAY_MS);
+    return () => clearTimeout(timer);
+  }, [field]);
+
+  const categories = useMemo(() => categoriesInListOrder(products), [products]);
+  const shown = useMemo(
+    () => filterProducts(products, category, search),
+    [products, category, search],
+  );
+  const clearFilters = () => {
+    setCategory(null);
+    setField('');
+    setSearch('');
+  };
+
+  return (
+    <ScreenFrame>
+      <SaleScreenLayout
+        columns="3fr 2fr"
+        topLeft={
+          <Stack gap="xs">
+            <TextInput
+              size="lg"
+              aria-label="Buscar produto"
+              placeholder="Digite o nome do produto para buscar"
+              leftSection={<IconSearch />}
+              rightSection={
+                field ? (
+                  <CloseButton aria-label="Limpar busca" onClick={() => setField('')} />
+                ) : null
+              }
+              value={field}
+              onChange={(event) => setField(event.currentTarget.value)}
+            />
+            <CategoryPills categories={categories} active={category} onChange={setCategory} />
+          </Stack>
+        }
+        topRight={<SaleActionBar />}
+        bottomLeft={
+          <Card
+            withBorder
+            radius="md"
+            padding="sm"
+            style={{ flex: 1, minHeight: 0, display: 'flex', flexDirection: 'column' }}
+          >
+            <ProductGrid
+              status={status}
+              error={error}
+              products={products}
+              shown={shown}
+              filtered={category !== null || search !== ''}
+              onPick={(product) => void dispatch(incrementProductCart({ product }))}
+              onReload={() => void dispatch(loadProducts({ useCache: false }))}
+              onClearFilters={clearFilters}
+            />
+          </Card>
+        }
+        bottomRight={
+          <OrderPanel>
+            <ProductCartList />
+          </OrderPanel>
+        }
+      />
+      <CheckoutDialog />
+    </ScreenFrame>
+  );
 }

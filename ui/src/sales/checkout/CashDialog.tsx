@@ -1,0 +1,123 @@
+import { Button, Divider, Group, Modal, Stack, Text } from '@mantine/core';
+import { useCallback, useState, type ReactElement } from 'react';
+import { amountIsLess, subtractAmounts } from '../../core/format/amounts';
+import { formatMoney } from '../../core/format/formatMoney';
+import { FeedbackBox, MoneyInput } from '../../widgets';
+
+export interface CashDialogOptions {
+  title: string;
+  onConfirm?: () => void;
+  onCancel?: () => void;
+}
+
+interface OpenCash extends CashDialogOptions {
+  opened: boolean;
+}
+
+const CLOSED: OpenCash = { opened: false, title: '' };
+
+/** The change for the amount handed over, or null while it does not cover the charge. */
+export function cashChange(paid: number | null, charged: number): number | null {
+  if (paid === null || !Number.isFinite(paid) || amountIsLess(paid, charged)) return null;
+  return subtractAmounts(paid, charged);
+}
+
+/** The refusal of an amount handed over, or null when it covers the charge. */
+export function cashRefusal(paid: number | null, charged: number): string | null {
+  if (paid === null || !Number.isFinite(paid) || paid <= 0) {
+    return 'Informe o valor pago em dinheiro!';
+  }
+  if (amountIsLess(paid, charged)) {
+    return 'O valor pago não pode ser menor do que o valor cobrado!';
+  }
+  return null;
+}
+
+/**
+ * The cash dialog of the checkout: shows the charge and the change for what the buyer hands
+ * over. The amount handed over is shown only, never recorded.
+ */
+export function useCashDialog(charged: number): {
+  openCashDialog: (options: CashDialogOptions) => void;
+  closeCashDialog: () => void;
+  cashDialog: ReactElement;
+} {
+  const [dialog, setDialog] = useState<OpenCash>(CLOSED);
+  const [paid, setPaid] = useState<number | null>(null);
+  const [error, setError] = useState<string | null>(null);
+
+  const closeCashDialog = useCallback(() => {
+    setDialog(CLOSED);
+    setPaid(null);
+    setError(null);
+  }, []);
+
+  const openCashDialog = useCallback(
+    (options: CashDialogOptions) => {
+      setPaid(charged);
+      setError(null);
+      setDialog({ ...options, opened: true });
+    },
+    [charged],
+  );
+
+  const confirm = (amount: number | null = paid) => {
+    const refusal = cashRefusal(amount, charged);
+    if (refusal) {
+      setError(refusal);
+      return;
+    }
+    const onConfirm = dialog.onConfirm;
+    closeCashDialog();
+    onConfirm?.();
+  };
+
+  const cancel = () => {
+    const onCancel = dialog.onCancel;
+    closeCashDialog();
+    onCancel?.();
+  };
+
+  const change = cashChange(paid, charged);
+  const cashDialog = (
+    <Modal opened={dialog.opened} onClose={closeCashDialog} title={dialog.title} centered>
+      <Stack gap="md">
+        {error && <FeedbackBox kind="error" message={error} />}
+        <Group justify="space-between">
+          <Text size="lg">Valor cobrado</Text>
+          <Text size="lg" fw={700}>
+            {formatMoney(charged)}
+          </Text>
+        </Group>
+        <Group justify="space-between">
+          <Text size="lg">Valor do troco</Text>
+          <Text size="lg" fw={700} c={change === null ? 'dimmed' : 'green'}>
+            {change === null ? '-' : formatMoney(change)}
+          </Text>
+        </Group>
+        <Divider />
+        <MoneyInput
+          label="Valor pago:"
+          size="lg"
+          data-autofocus
+          value={paid}
+          onChange={(amount) => {
+            setPaid(amount);
+            setError(null);
+          }}
+          onSubmit={(amount) => confirm(amount)}
+        />
+        <Group grow>
+          <Button size="lg" color="red" onClick={cancel}>
+            Cancelar
+          </Button>
+          <Button size="lg" color="green" onClick={() => confirm()}>
+            Confirmar
+          </Button>
+        </Group>
+      </Stack>
+    </Modal>
+  );
+
+  return { openCashDialog, closeCashDialog, cashDialog };
+}

@@ -1,0 +1,72 @@
+import { Button, Card, Divider, Group, ScrollArea, Stack, Text, Title } from '@mantine/core';
+import { notifications } from '@mantine/notifications';
+import { IconChevronRight } from '@tabler/icons-react';
+import type { ReactNode } from 'react';
+import { useAppDispatch, useAppSelector } from '../../app/hooks';
+import { formatMoney } from '../../core/format/formatMoney';
+import { selectCartIsEmpty, selectCartTotals } from '../cart/cartSlice';
+import { setPaymentSale } from '../payment/paymentSlice';
+
+/** "Resumo do Pedido": the cart lines, the totals and the button that starts the checkout. */
+export function OrderPanel({ children }: { children: ReactNode }) {
+  const dispatch = useAppDispatch();
+  const empty = useAppSelector(selectCartIsEmpty);
+  const { amount_discount, amount_total } = useAppSelector(selectCartTotals);
+
+  const pay = async () => {
+    try {
+      await dispatch(setPaymentSale()).unwrap();
+    } catch (refusal) {
+      // The limit messages carry blank lines between their two sentences.
+      notifications.show({
+        color: 'red',
+        autoClose: 6000,
+        message: <Text style={{ whiteSpace: 'pre-line' }}>{String(refusal)}</Text>,
+      });
+    }
+  };
+
+  return (
+    <Card
+      withBorder
+      radius="md"
+      padding="md"
+      h="100%"
+      style={{ display: 'flex', flexDirection: 'column', minHeight: 0 }}
+    >
+      <Title order={4} mb="sm">
+        Resumo do Pedido
+      </Title>
+      <ScrollArea style={{ flex: 1, minHeight: 0 }} type="auto" offsetScrollbars>
+        <Stack gap="sm">{children}</Stack>
+      </ScrollArea>
+      <Divider my="sm" />
+      <Stack gap={4} mb="sm">
+        {amount_discount > 0 && (
+          <Group justify="space-between">
+            <Text>Desconto</Text>
+            <Text c="red">{formatMoney(amount_discount)}</Text>
+          </Group>
+        )}
+        <Group justify="space-between">
+          <Text fw={700} size="lg" tt="uppercase">
+            Total
+          </Text>
+          <Text fw={700} size="xl" aria-label="Total do pedido">
+            {formatMoney(amount_total)}
+          </Text>
+        </Group>
+      </Stack>
+      <Button
+        fullWidth
+        size="xl"
+        color="green"
+        rightSection={<IconChevronRight />}
+        disabled={empty}
+        onClick={() => void pay()}
+      >
+        Pagamento
+      </Button>
+    </Card>
+  );
+}

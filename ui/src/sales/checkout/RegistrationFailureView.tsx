@@ -1,0 +1,54 @@
+import { Button, Group, Paper, Stack } from '@mantine/core';
+import { IconBan, IconCircleOff, IconRepeat } from '@tabler/icons-react';
+import type { FieldError } from '../../core/api/ApiError';
+import { FeedbackBox } from '../../widgets';
+import { OutcomeHeading } from './OutcomeHeading';
+
+export interface RegistrationError {
+  message?: string;
+  errors?: (FieldError | string)[];
+}
+
+export interface RegistrationFailureViewProps {
+  error: RegistrationError | string;
+  onCancel: () => void;
+  onRetry: () => void;
+}
+
+/** The order was not registered: the service's message and field errors, give up or retry. */
+export function RegistrationFailureView({
+  error,
+  onCancel,
+  onRetry,
+}: RegistrationFailureViewProps) {
+  const record = typeof error === 'string' ? { message: error } : error;
+  // A field error is shown by its message; a plain text entry as it stands.
+  const details = (record.errors ?? []).map((item, index) =>
+    typeof item === 'string'
+      ? { field: String(index), message: item }
+      : { field: item.field, message: item.message || String(item) },
+  );
+  return (
+    <Stack gap="lg">
+      <OutcomeHeading color="red" icon={<IconCircleOff size={40} />}>
+        Não foi possível registrar a venda!
+      </OutcomeHeading>
+      <Paper withBorder p="md" radius="md">
+        <FeedbackBox
+          kind="error"
+          title="Ops, algo deu errado! :("
+          message={record.message}
+          errors={details}
+        />
+      </Paper>
+      <Group grow>
+        <Button size="lg" color="red" leftSection={<IconBan />} onClick={onCancel}>
+          Cancelar venda
+        </Button>
+        <Button size="lg" color="green" leftSection={<IconRepeat />} onClick={onRetry}>
+          Tentar novamente
+        </Button>
+      </Group>
+    </Stack>
+  );
+}

@@ -1,0 +1,109 @@
+import {
+  AspectRatio,
+  Card,
+  Center,
+  Image,
+  ScrollArea,
+  SimpleGrid,
+  Text,
+  UnstyledButton,
+} from '@mantine/core';
+import { IconPhoto, IconRefresh } from '@tabler/icons-react';
+import type { Product } from '../../catalog/product/productTypes';
+import { formatMoney } from '../../core/format/formatMoney';
+import { FeedbackPanel, LoadingView } from '../../widgets';
+
+export interface ProductGridProps {
+  status: 'idle' | 'loading' | 'ready' | 'error';
+  error: string | null;
+  products: Product[];
+  shown: Product[];
+  filtered: boolean;
+  onPick: (product: Product) => void;
+  onReload: () => void;
+  onClearFilters: () => void;
+}
+
+function ProductTile({ product, onPick }: { product: Product; onPick: () => void }) {
+  const url = product.imagem?.url;
+  return (
+    <UnstyledButton onClick={onPick} aria-label={product.nome}>
+      <Card withBorder radius="md" padding="xs" h="100%">
+        <Card.Section>
+          <AspectRatio ratio={4 / 3}>
+            {url ? (
+              <Image src={url} alt="" loading="lazy" fit="contain" />
+            ) : (
+              <Center bg="var(--mantine-color-default-hover)">
+                <IconPhoto size={32} stroke={1.5} />
+              </Center>
+            )}
+          </AspectRatio>
+        </Card.Section>
+        <Text fw={600} lineClamp={2} mt="xs" lh={1.25}>
+          {product.nome}
+        </Text>
+        <Text fw={700} c="green">
+          {formatMoney(product.valor)}
+        </Text>
+      </Card>
+    </UnstyledButton>
+  );
+}
+
+/** The products left after the filters, or why there are none. */
+export function ProductGrid({
+  status,
+  error,
+  products,
+  shown,
+  filtered,
+  onPick,
+  onReload,
+  onClearFilters,
+}: ProductGridProps) {
+  if (status === 'loading') return <LoadingView message="Obtendo produtos..." />;
+  if (status === 'error') {
+    return (
+      <FeedbackPanel
+        kind="error"
+        title="Ops, não foi possível obter os produtos :("
+        message={error ?? undefined}
+        buttonLabel="Tentar novamente"
+        buttonIcon={<IconRefresh />}
+        onButtonClick={onReload}
+      />
+    );
+  }
+  if (shown.length === 0 && filtered) {
+    return (
+      <FeedbackPanel
+        kind="info"
+        title="Nenhum produto encontrado :("
+        message="Tente refinar a busca ou limpar os filtros."
+        buttonLabel="Limpar filtros"
+        onButtonClick={onClearFilters}
+      />
+    );
+  }
+  if (products.length === 0) {
+    return (
+      <FeedbackPanel
+        kind="info"
+        title="Nenhum produto disponível :("
+        message="Só são exibidos aqui os produtos ativos que tenham estoque cadastrado."
+        buttonLabel="Atualizar"
+        onButtonClick={onReload}
+      />
+    );
+  }
+  return (
+    <ScrollArea style={{ flex: 1, minHeight: 0 }} type="auto" offsetScrollbars>
+      <SimpleGrid cols={{ base: 4, lg: 5, xl: 6 }} spacing="sm">
+        {shown.map((product) => (
+          <ProductTile key={product.id} product={product} onPick={() => onPick(product)} />
+        ))}
+      </SimpleGrid>
+    </ScrollArea>
+  );
+}
