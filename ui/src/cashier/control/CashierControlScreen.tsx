@@ -1,6 +1,114 @@
+import { Divider, Group, Loader, SimpleGrid, Stack, Text } from '@mantine/core';
+import {
+  IconCashBanknoteMinus,
+  IconCashBanknotePlus,
+  IconLock,
+  IconReceipt,
+} from '@tabler/icons-react';
+import { useEffect, useState, type ReactNode } from 'react';
+import { useNavigate } from 'react-router';
 import { ScreenFrame } from '../../app/frame/ScreenFrame';
+import { HomeTile } from '../../app/home/HomeTile';
+import { useAppDispatch, useAppSelector } from '../../app/hooks';
+import { formatMoney } from '../../core/format/formatMoney';
+import { loadCashier, selectCashierCash, selectCashierStatus } from '../cashierSlice';
+import { usePinDialog } from '../pin/usePinDialog';
+import { CashOperationDialog } from './CashOperationDialog';
+import { CASH_OPERATIONS, grantOf, type CashOperationKind } from './cashOperations';
 
-/** Route "/cashier": Caixa. */
+const TILES: Record<CashOperationKind, { title: string; description: string; icon: ReactNode }> = {
+  addition: {
+    title: 'Reforço de Caixa',
+    description: 'Adicione dinheiro ao caixa',
+    icon: <IconCashBanknotePlus size={32} />,
+  },
+  withdrawal: {
+    title: 'Sangria',
+    description: 'Retire dinheiro do caixa',
+    icon: <IconCashBanknoteMinus size={32} />,
+  },
+  closing: {
+    title: 'Fechar Caixa',
+    description: 'Feche o caixa',
+    icon: <IconLock size={32} />,
+  },
+};
+
+/** Route "/cashier": the cash in the register and what the operator may do to it. */
 export function CashierControlScreen() {
-  return <ScreenFrame title="Caixa" />;
+  const dispatch = useAppDispatch();
+  const navigate = useNavigate();
+  const permissions = useAppSelector((state) => state.auth.user?.permissions);
+  const { openPinDialog, pinDialog } = usePinDialog();
+  const [kind, setKind] = useState<CashOperationKind | null>(null);
+
+  useEffect(() => {
+    void dispatch(loadCashier());
+  }, [dispatch]);
+
+  const start = (next: CashOperationKind) => {
+    const operation = CASH_OPERATIONS[next];
+    if (grantOf(permissions?.[operation.permission]) === 'withPin') {
+      openPinDialog({ title: operation.pinTitle, onSuccess: () => setKind(next) });
+    } else {
+      setKind(next);
+    }
+  };
+
+  const tile = (kind: CashOperationKind) => {
+    const entry = TILES[kind];
+    const grant = grantOf(permissions?.[CASH_OPERATIONS[kind].permission]);
+    if (grant === 'refused') return null;
+    return (
+      <HomeTile
+        key={kind}
+        icon={entry.icon}
+        title={entry.title}
+        description={entry.description}
+        onClick={() => start(kind)}
+      />
+    );
+  };
+
+  return (
+    <ScreenFrame title="Controle de caixa" description="Realize controle de caixa">
+      <Stack gap="md">
+        <CashBox />
+        <Divider />
+        <SimpleGrid cols={{ base: 4, xl: 6 }}>
+          {tile('addition')}
+          {tile('withdrawal')}
+          <HomeTile
+            icon={<IconReceipt size={32} />}
+            title="Movimentações"
+            description="Veja as movimentações do caixa"
+            onClick={() => navigate('/cashier/balance')}
+          />
+          {tile('closing')}
+        </SimpleGrid>
+      </Stack>
+      <CashOperationDialog kind={kind} onClose={() => setKind(null)} />
+      {pinDialog}
+    </ScreenFrame>
+  );
+}
+
+function CashBox() {
+  const cash = useAppSelector(selectCashierCash);
+  const loading = useAppSelector(selectCashierStatus) === 'loading';
+  return (
+    <Stack gap={4}>
+      <Text c="dimmed">Valor em caixa:</Text>
+      {loading ? (
+        <Group gap="xs">
+          <Loader size="xs" />
+          <Text>Obtendo saldo...</Text>
+        </Group>
+      ) : (
+        <Text fz={36} fw={700} data-testid="cash-in-register">
+          {formatMoney(cash)}
+        </Text>
+      )}
+    </Stack>
+  );
 }

@@ -1,0 +1,120 @@
+import { Button, Divider, Group, Modal, Stack } from '@mantine/core';
+import { IconCheck } from '@tabler/icons-react';
+import { useState } from 'react';
+import { useAppDispatch, useAppSelector } from '../../app/hooks';
+import { BusyButton, FeedbackBox, MoneyInput } from '../../widgets';
+import {
+  addCashCashier,
+  closeCashier,
+  commitTransactionCashier,
+  selectCashierError,
+  selectCashierStatus,
+  withdrawCashCashier,
+} from '../cashierSlice';
+import { CASH_OPERATIONS, type CashOperationKind } from './cashOperations';
+
+export interface CashOperationDialogProps {
+  /** The operation shown, or null while the dialog is closed. */
+  kind: CashOperationKind | null;
+  onClose: () => void;
+}
+
+/** Addition, withdrawal or closing of the register, with its amount where it takes one. */
+export function CashOperationDialog({ kind, onClose }: CashOperationDialogProps) {
+  const dispatch = useAppDispatch();
+  const processing = useAppSelector(selectCashierStatus) === 'processing';
+  const [succeeded, setSucceeded] = useState(false);
+
+  // Every way out (button, outside click, escape) comes here.
+  const close = () => {
+    if (processing) return;
+    // A closing becomes the register's state only now.
+    if (kind === 'closing' && succeeded) void dispatch(commitTransactionCashier());
+    setSucceeded(false);
+    onClose();
+  };
+
+  return (
+    <Modal
+      opened={kind !== null}
+      onClose={close}
+      title={kind ? CASH_OPERATIONS[kind].title : undefined}
+      centered
+      withCloseButton={false}
+    >
+      {kind && (
+        <CashOperationForm
+          kind={kind}
+          succeeded={succeeded}
+          onSuccess={() => setSucceeded(true)}
+          onClose={close}
+        />
+      )}
+    </Modal>
+  );
+}
+
+interface CashOperationFormProps {
+  kind: CashOperationKind;
+  succeeded: boolean;
+  onSuccess: () => void;
+  onClose: () => void;
+}
+
+function CashOperationForm({ kind, succeeded, onSuccess, onClose }: CashOperationFormProps) {
+  const dispatch = useAppDispatch();
+  const error = useAppSelector(selectCashierError);
+  const processing = useAppSelector(selectCashierStatus) === 'processing';
+  const operation = CASH_OPERATIONS[kind];
+  // Every opening starts with an empty field: the form is mounted afresh each time.
+  const [amount, setAmount] = useState<number | null>(null);
+
+  const confirm = async () => {
+    if (processing || succeeded) return;
+    const run =
+      kind === 'addition'
+        ? dispatch(addCashCashier(amount))
+        : kind === 'withdrawal'
+          ? dispatch(withdrawCashCashier(amount))
+          : dispatch(closeCashier());
+    try {
+      await run.unwrap();
+      onSuccess();
+    } catch {
+      // The store keeps the refusal text; the feedback box shows it.
+    }
+  };
+
+  return (
+    <Stack gap="md">
+      {error ? (
+        <FeedbackBox kind="error" message={error} />
+      ) : succeeded ? (
+        <FeedbackBox kind="success" title={operation.textAfter} />
+      ) : (
+        <FeedbackBox kind="info" title={operation.textBefore} />
+      )}
+      {operation.withAmount && !succeeded && (
+        <MoneyInput
+          aria-label="Valor"
+          placeholder="R$ 0,00"
+          data-autofocus
+          value={amount}
+          onChange={setAmount}
+          onSubmit={() => void confirm()}
+        />
+      )}
+      <Divider />
+      <Group justify="space-between">
+        <Button variant="default" disabled={processing} onClick={onClose}>
+          {succeeded ? 'Fechar' : 'Cancelar'}
+        </Button>
+        {!succeeded && (
+          <BusyButton busy={processing} leftSection={<IconCheck size={18} />} onClick={confirm}>
+            Confirmar
+          </BusyButton>
+        )}
+      </Group>
+    </Stack>
+  );
+}
