@@ -14,6 +14,8 @@ const MAX_ENTRIES = 500;
 const KEPT_HEADERS = ['content-type', 'origin', 'x-device-id', 'x-device-name', 'x-application-id'];
 // Credentials never go into the log.
 const SECRET_MEMBERS = new Set(['senha', 'password', 'access_token', 'refresh_token']);
+// Query parameters that may carry a credential (a token in a link, a password in a GET).
+const SECRET_QUERY = /token|senha|password|secret|key|auth/i;
 
 function redact(value: unknown): unknown {
   if (Array.isArray(value)) return value.map(redact);
@@ -37,7 +39,9 @@ export class RequestLog {
       at: new Date().toISOString(),
       method,
       path: url.pathname,
-      query: Object.fromEntries(url.searchParams),
+      query: Object.fromEntries(
+        [...url.searchParams].map(([k, v]) => [k, SECRET_QUERY.test(k) ? '***' : v]),
+      ),
       headers: kept,
       body: redact(body),
     });

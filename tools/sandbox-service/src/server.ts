@@ -32,6 +32,16 @@ const serviceRoutes: Route<ServiceContext>[] = [
 
 const LOOPBACK = new Set(['127.0.0.1', '::1', '::ffff:127.0.0.1']);
 
+/** Why an admin request looks like it came from a web page, or null when it does not. */
+function crossSiteRefusal(req: IncomingMessage): string | null {
+  if (req.headers.origin !== undefined) return 'admin endpoints refuse requests from web pages';
+  const type = req.headers['content-type'];
+  if (type !== undefined && !/^application\/json\s*(;|$)/i.test(type)) {
+    return 'admin endpoints take application/json bodies only';
+  }
+  return null;
+}
+
 function send(res: ServerResponse, reply: Reply): void {
   if (reply.kind === 'raw') {
     res.writeHead(reply.status, { 'Content-Type': reply.contentType });
@@ -197,6 +207,13 @@ export class Sandbox {
     // No CORS here, so no web page can reach these, and only local peers may use them.
     if (!LOOPBACK.has(req.socket.remoteAddress ?? '')) {
       send(res, fail(403, 'admin endpoints answer loopback peers only'));
+      return;
+    }
+    // A page in a browser on this machine is a loopback peer too, and a form or a no-cors fetch
+    // needs no preflight: such a request carries an Origin or a form content type.
+    const refusal = crossSiteRefusal(req);
+    if (refusal) {
+      send(res, fail(403, refusal));
       return;
     }
     const body = await readJsonBody(req);
