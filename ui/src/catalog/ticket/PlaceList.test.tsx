@@ -1,5 +1,4 @@
-import type { UnknownAction } from '@reduxjs/toolkit';
-import { screen, within } from '@testing-library/react';
+import { screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { describe, expect, it } from 'vitest';
 import { setupStore } from '../../app/store';
@@ -48,17 +47,18 @@ function showTables() {
       pid: 'p',
       discount: 0,
       coupon: { code: null, type: null, value: 0 },
-      items: [{ hash: '5-2-0' }],
+      items: [
+        {
+          hash: '5-2-0',
+          sector,
+          place: { id: 2, nome: 'Mesa 2', quantidade_lugar: 1 },
+          tickets: [{ type: TYPES[0], quantity: 1 }],
+        },
+      ],
     },
   });
-  const dispatched: UnknownAction[] = [];
-  const dispatch = store.dispatch;
-  store.dispatch = ((action: UnknownAction) => {
-    dispatched.push(action);
-    return dispatch(action);
-  }) as typeof store.dispatch;
   renderWithProviders(<PlaceList />, { store });
-  return { dispatched, sector };
+  return { store, sector };
 }
 
 async function press(
@@ -76,7 +76,7 @@ async function press(
 describe('PlaceList for tables sold seat by seat', { timeout: 20_000 }, () => {
   it('asks how many seats, then splits them among the ticket types before adding', async () => {
     const user = userEvent.setup();
-    const { dispatched, sector } = showTables();
+    const { store, sector } = showTables();
     expect(screen.getByText('4 lugares disponíveis')).toBeInTheDocument();
     expect(
       within(screen.getByRole('group', { name: 'Mesa 2' })).getByRole('button', {
@@ -106,20 +106,18 @@ describe('PlaceList for tables sold seat by seat', { timeout: 20_000 }, () => {
     expect(types).toHaveTextContent('Tudo pronto!');
     await user.click(confirm);
 
-    const added = dispatched.filter((action) => action.type === 'cart/updateTicketCart');
-    expect(added).toEqual([
-      {
-        type: 'cart/updateTicketCart',
-        payload: {
-          sector,
-          place: { id: 1, nome: 'Mesa 1', quantidade_lugar: 4 },
-          tickets: [
-            { type: TYPES[0], quantity: 2 },
-            { type: TYPES[1], quantity: 1 },
-          ],
-        },
-      },
-    ]);
+    // The table's line goes after the line already in the cart.
+    await waitFor(() => expect(store.getState().cart.items).toHaveLength(2));
+    expect(store.getState().cart.items[1]).toEqual({
+      hash: '5-1-0',
+      session: undefined,
+      sector,
+      place: { id: 1, nome: 'Mesa 1', quantidade_lugar: 4 },
+      tickets: [
+        { type: TYPES[0], quantity: 2 },
+        { type: TYPES[1], quantity: 1 },
+      ],
+    });
     expect(screen.queryByRole('dialog')).toBeNull();
   });
 });

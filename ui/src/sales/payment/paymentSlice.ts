@@ -1,21 +1,41 @@
-import { createSlice } from '@reduxjs/toolkit';
+import { createAsyncThunk, createSelector, createSlice } from '@reduxjs/toolkit';
+import type { AppDispatch, RootState } from '../../app/store';
+import { createStoreThunk, reportStoreFailure } from '../../catalog/storeThunk';
+import { getErrorText } from '../../core/api/errorText';
+import { addAmounts, amountIsGreater } from '../../core/format/amounts';
+import { clearCart, selectActiveCoupon, selectCartTotals } from '../cart/cartSlice';
+import { OrderService } from '../order/OrderService';
+import { buildOrderRequest, externalTransaction } from '../order/orderRequest';
+import {
+  ORDER_STATUS_CANCELLED,
+  isOrderRegistered,
+  type OrderCancelReason,
+  type OrderRecord,
+} from '../order/orderTypes';
+import type {
+  PaymentAmountTotal,
+  PaymentErrorRecord,
+  PaymentMethod,
+  PaymentState,
+  SaleRecord,
+} from './paymentTypes';
 
-export type PaymentStatus =
-  'idle' | 'ready' | 'loading' | 'waitingReversal' | 'orderCancelError' | 'success' | 'finished';
+export type {
+  PaymentAmountTotal,
+  PaymentError,
+  PaymentErrorRecord,
+  PaymentMethod,
+  PaymentState,
+  PaymentStatus,
+  PaymentStep,
+  SaleRecord,
+} from './paymentTypes';
 
-export interface PaymentState {
-  status: PaymentStatus;
-  step: 'CheckoutScreen' | 'OrderRegisterPage' | null;
-  amount_total: number;
-  amount_paid: number;
-  amount_remaining: number;
-  sale: Record<string, unknown> | null;
-  transactions: Record<string, unknown>[];
-  order: Record<string, unknown> | null;
-  error: string | { message: string; errors: { field: string; message: string }[] } | null;
-  allowRetryRegisterOrder: boolean;
-  requestCustomer: boolean;
-}
+/** Most items one checkout may sell: the printer takes no more in one go. */
+export const MAX_SALE_ITEMS = 50;
+export const CANCEL_REASON: OrderCancelReason = { id: 3, description: 'Desistência' };
+
+const NO_EVENT_TO_REFRESH = 'Nenhum evento ativo para atualizar o status de pagamento da venda!';
 
 const initialState: PaymentState = {
   status: 'idle',
@@ -31,6 +51,279 @@ const initialState: PaymentState = {
   requestCustomer: false,
 };
 
-const paymentSlice = createSlice({ name: 'payment', initialState, reducers: {} });
+function limitMessage(module: string | null): string {
+  return module === 'ticket'
+    ? 'Limite de ingressos atingido!\n\nDevido as limitações da impressora da máquina, só é possível vender até 50 ingressos por vez.'
+    : 'Limite de produtos atingido!\n\nDevido as limitações da impressora da máquina, só é possível vender até 50 unidades por vez.';
+}
 
+/** Starts a checkout from the cart: the sale record is a snapshot of it. */
+export const setPaymentSale = createStoreThunk(
+  'payment/setPaymentSale',
+  async (_arg: void, { getState, rejectWithValue }) => {
+    const state = getState();
+    if (state.cart.items.length === 0) return rejectWithValue('Não há itens no carrinho!');
+    const totals = selectCartTotals(state);
+    if (totals.quantity_items > MAX_SALE_ITEMS) {
+      return rejectWithValue(limitMessage(state.app.appMode?.id ?? null));
+    }
+    const event = state.event.activeEvent;
+    if (!event) return rejectWithValue('Nenhum evento selecionado!');
+    return {
+      event,
+      customer: null,
+      items: state.cart.items,
+      coupon: selectActiveCoupon(state),
+      quantity_items: totals.quantity_items,
+      amount_items: totals.amount_items,
+      amount_discount: totals.amount_discount,
+      amount_total: totals.amount_total,
+    } satisfies SaleRecord;
+  },
+);
+
+/** Records the whole amount, plus the card fee of the method, as paid outside the terminal. */
+export const setPaymentAmountTotal = createStoreThunk(
+  'payment/setPaymentAmountTotal',
+  async ({ method, installments }: PaymentAmountTotal, { getState, rejectWithValue }) => {
+    if (!method) return rejectWithValue('Método de pagamento não informado!');
+    const { sale, amount_total } = getState().payment;
+    if (!sale) return rejectWithValue('Não há venda em andamento!');
+    // The card fee is charged on the items, before discount and service fee.
+    const cardFee = method.fee > 0 ? (sale.amount_items * method.fee) / 100 : 0;
+    const amount = amount_total + cardFee;
+    return { amount, transaction: externalTransaction(amount, installments, method) };
+  },
+);
+
+const createRegisterThunk = createAsyncThunk.withTypes<{
+  state: RootState;
+  dispatch: AppDispatch;
+  rejectValue: PaymentErrorRecord;
+}>();
+
+/** Builds the order request from the sale and the active buyer and creates the order. */
+export const registerOrder = createRegisterThunk(
+  'payment/registerOrder',
+  async (_arg: void, { getState, dispatch, rejectWithValue }) => {
+    const state = getState();
+    const { sale, transactions } = state.payment;
+    try {
+      if (!sale || transactions.length === 0) throw new Error('Não há venda em andamento!');
+      const request = buildOrderRequest({
+        event: sale.event,
+        customer: state.customer.activeCustomer,
+        transaction: transactions[0],
+        coupon: sale.coupon,
+        amount_discount: sale.amount_discount,
+        items: sale.items,
+        module: state.app.appMode?.id ?? null,
+      });
+      const order = await OrderService.register(request);
+      return { ...order, evento: { ...sale.event } } satisfies OrderRecord;
+    } catch (failure) {
+      reportStoreFailure('registerOrder', failure, dispatch);
+      const { message, errors } = getErrorText(failure, true);
+      return rejectWithValue({ message, errors: errors ?? [] });
+    }
+  },
+);
+
+/** Fetches the checkout's order again, to see whether a pending payment arrived. */
+export const refreshOrder = createStoreThunk(
+  'payment/refreshOrder',
+  async (_arg: void, { getState, dispatch, rejectWithValue }) => {
+    const { order } = getState().payment;
+    if (!order?.id) {
+      return rejectWithValue('Nenhum pedido ativo para atualizar o status de pagamento da venda!');
+    }
+    if (!order.evento?.id) return rejectWithValue(NO_EVENT_TO_REFRESH);
+    try {
+      return await OrderService.get(order.id);
+    } catch (failure) {
+      reportStoreFailure('refreshOrder', failure, dispatch);
+      return rejectWithValue(getErrorText(failure));
+    }
+  },
+);
+
+/** Cancels the checkout's order at the service: the buyer gave up. */
+export const cancelOrder = createStoreThunk(
+  'payment/cancelOrder',
+  async (_arg: void, { getState, dispatch, rejectWithValue }) => {
+    const { order } = getState().payment;
+    if (!order?.evento?.id) return rejectWithValue(NO_EVENT_TO_REFRESH);
+    if (!order.id) return rejectWithValue('Nenhum pedido ativo para cancelar a venda!');
+    try {
+      await OrderService.cancel(order.id, CANCEL_REASON);
+      return order.id;
+    } catch (failure) {
+      reportStoreFailure('cancelOrder', failure, dispatch);
+      return rejectWithValue(getErrorText(failure));
+    }
+  },
+);
+
+const paymentSlice = createSlice({
+  name: 'payment',
+  initialState,
+  reducers: {
+    /** Gives up a checkout whose registration failed; every payment was external. */
+    setPaymentReversalStart: (state) => {
+      if (state.status !== 'waitingReversal') {
+        state.error = 'Não pagamento pendente de reversão!';
+        return;
+      }
+      state.status = 'idle';
+      state.step = 'CheckoutScreen';
+      state.amount_paid = 0;
+      state.amount_remaining = state.amount_total;
+      state.transactions = [];
+      state.order = null;
+      state.error = null;
+      state.allowRetryRegisterOrder = false;
+    },
+    setPaymentRequestCustomer: (state, { payload }: { payload: boolean }) => {
+      state.requestCustomer = payload;
+    },
+    clearPayment: () => initialState,
+  },
+  extraReducers: (builder) => {
+    builder
+      .addCase(setPaymentSale.fulfilled, (_state, { payload }) => ({
+        ...initialState,
+        status: 'ready',
+        step: 'CheckoutScreen',
+        amount_total: payload.amount_total,
+        amount_remaining: payload.amount_total,
+        sale: payload,
+      }))
+      .addCase(setPaymentSale.rejected, (state, { payload }) => {
+        state.error = payload ?? null;
+      })
+      .addCase(setPaymentAmountTotal.fulfilled, (state, { payload }) => {
+        state.amount_paid = payload.amount;
+        state.amount_remaining = 0;
+        state.step = 'CheckoutScreen';
+        state.error = null;
+        state.transactions = [payload.transaction];
+      })
+      .addCase(setPaymentAmountTotal.rejected, (state, { payload }) => {
+        state.error = payload ?? null;
+      })
+      .addCase(registerOrder.pending, (state) => {
+        state.step = 'OrderRegisterPage';
+        state.order = null;
+        state.allowRetryRegisterOrder = false;
+        state.error = null;
+      })
+      .addCase(registerOrder.fulfilled, (state, { payload }) => {
+        state.status = 'finished';
+        state.order = payload;
+        state.sale = null;
+        state.allowRetryRegisterOrder = false;
+      })
+      .addCase(registerOrder.rejected, (state, { payload }) => {
+        state.status = 'waitingReversal';
+        state.error = payload ?? { message: 'Erro inesperado na API!', errors: [] };
+        state.allowRetryRegisterOrder = true;
+      })
+      .addCase(refreshOrder.pending, (state) => {
+        state.status = 'loading';
+      })
+      .addCase(refreshOrder.fulfilled, (state, { payload }) => {
+        state.status = 'ready';
+        state.error = null;
+        if (payload?.status?.id !== state.order?.status?.id) state.order = payload;
+      })
+      .addCase(refreshOrder.rejected, (state) => {
+        state.status = 'ready';
+      })
+      .addCase(cancelOrder.pending, (state) => {
+        state.status = 'loading';
+      })
+      .addCase(cancelOrder.fulfilled, (state) => {
+        state.status = 'success';
+        state.error = null;
+        if (state.order)
+          state.order.status = { ...state.order.status, codigo: ORDER_STATUS_CANCELLED };
+      })
+      .addCase(cancelOrder.rejected, (state, { payload }) => {
+        state.status = 'orderCancelError';
+        state.error = payload ?? null;
+      });
+  },
+});
+
+export const { setPaymentReversalStart, setPaymentRequestCustomer, clearPayment } =
+  paymentSlice.actions;
 export default paymentSlice.reducer;
+
+/**
+ * Ends the checkout. The cart is emptied when the sale went through: the status is "finished",
+ * or the order kept is a registered one (a pending payment that arrived on a refresh leaves the
+ * status "ready", and its sale is just as finished).
+ */
+export const clearCheckout = createStoreThunk(
+  'payment/clearCheckout',
+  async (_arg: void, { getState, dispatch }) => {
+    const { status, order } = getState().payment;
+    const sold = status === 'finished' || isOrderRegistered(order);
+    dispatch(clearPayment());
+    if (sold) dispatch(clearCart());
+    return sold;
+  },
+);
+
+type WithPayment = Pick<RootState, 'payment'>;
+
+export const selectPayment = (state: WithPayment) => state.payment;
+export const selectPaymentStatus = (state: WithPayment) => state.payment.status;
+export const selectPaymentStep = (state: WithPayment) => state.payment.step;
+export const selectPaymentSale = (state: WithPayment) => state.payment.sale;
+export const selectPaymentOrder = (state: WithPayment) => state.payment.order;
+export const selectPaymentError = (state: WithPayment) => state.payment.error;
+export const selectRequestCustomer = (state: WithPayment) => state.payment.requestCustomer;
+export const selectAllowRetryRegisterOrder = (state: WithPayment) =>
+  state.payment.allowRetryRegisterOrder;
+/** The checkout dialog is open whenever a checkout is in progress. */
+export const selectCheckoutInProgress = (state: WithPayment) => state.payment.status !== 'idle';
+/** A refresh, cancellation or failed registration is being handled: not dismissable. */
+export const selectCheckoutBusy = (state: WithPayment) =>
+  !['idle', 'ready', 'finished'].includes(state.payment.status);
+/** Step, status and error together: what the checkout dialog shows. */
+export const selectCheckoutView = createSelector(
+  [
+    (state: WithPayment) => state.payment.step,
+    (state: WithPayment) => state.payment.status,
+    (state: WithPayment) => state.payment.error,
+  ],
+  (step, status, error) => ({ step, status, error }),
+);
+
+/** One method per payment option of the operator; the event's card fee where it applies. */
+export const selectPaymentMethods = createSelector(
+  [
+    (state: Pick<RootState, 'auth'>) => state.auth.user?.settings?.payment?.options,
+    (state: Pick<RootState, 'event'>) => state.event.activeEvent?.taxacartao,
+  ],
+  (options, cardFee): PaymentMethod[] =>
+    (options ?? []).map((option) => ({
+      id: option.id,
+      name: 'other',
+      title: option.name,
+      type: option.type,
+      fee: cardFee && cardFee.metodoList?.includes(option.type) ? Number(cardFee.valor) || 0 : 0,
+      page: 'CheckoutScreen',
+    })),
+);
+
+/** True when the recorded payment covers the amount to pay (to the cent). */
+export function paymentCoversTotal(state: PaymentState): boolean {
+  return (
+    !state.error &&
+    state.sale !== null &&
+    amountIsGreater(state.amount_total, 0) &&
+    !amountIsGreater(state.amount_total, addAmounts(state.amount_paid, 0.01))
+  );
+}

@@ -1,0 +1,84 @@
+import { amountIsGreater } from '../../core/format/amounts';
+import type { Customer } from '../../catalog/customer/customerTypes';
+import { isProductLine, isTicketLine, type CartItem } from '../cart/cartTypes';
+import type { SaleModuleId } from '../cart/cartTotals';
+import type {
+  OrderRequest,
+  OrderRequestProductLine,
+  OrderRequestTicketLine,
+  PaymentTransaction,
+} from './orderTypes';
+
+/** Document sent for a sale without an identified buyer. */
+export const ANONYMOUS_DOCUMENT = '00000000000';
+
+const PLACE_MEMBERS = ['area', 'mesa', 'cadeira'] as const;
+
+export interface OrderRequestSource {
+  event: { id: number };
+  customer: Customer | null;
+  transaction: PaymentTransaction;
+  coupon: { code: string | null } | null;
+  amount_discount: number;
+  items: readonly CartItem[];
+  module: SaleModuleId | null;
+}
+
+function ticketLines(items: readonly CartItem[]): OrderRequestTicketLine[] {
+  return items.filter(isTicketLine).map((line) => {
+    const element: OrderRequestTicketLine = {
+      setor: line.sector.id,
+      tipoingressoList: line.tickets.map((entry) => ({
+        id: entry.type.id,
+        quantidade: entry.quantity,
+      })),
+    };
+    if (line.session?.hash) element.sessao = line.session.hash;
+    const placeMember = PLACE_MEMBERS.find((kind) => kind === line.sector.tipo?.nome);
+    if (line.place && placeMember) element[placeMember] = line.place.id;
+    return element;
+  });
+}
+
+function productLines(items: readonly CartItem[]): OrderRequestProductLine[] {
+  return items
+    .filter(isProductLine)
+    .map((line) => ({ id: line.product.id, quantidade: line.quantity }));
+}
+
+/**
+ * The order creation body, members in the service's order. The service fee is not sent, and a
+ * coupon is sent instead of its discount amount.
+ */
+export function buildOrderRequest(source: OrderRequestSource): OrderRequest {
+  const request: OrderRequest = {
+    cadastro: {
+      id: source.customer?.id ?? null,
+      cpf_cnpj: source.customer?.cpf_cnpj || ANONYMOUS_DOCUMENT,
+    },
+    evento: { id: source.event.id },
+    pagamento: source.transaction,
+  };
+  if (source.coupon?.code) request.cupom = source.coupon.code;
+  else if (amountIsGreater(source.amount_discount, 0)) request.desconto = source.amount_discount;
+  if (source.module === 'ticket') request.ingressoList = ticketLines(source.items);
+  if (source.module === 'product') request.produtoList = productLines(source.items);
+  return request;
+}
+
+/** A payment taken outside the terminal and confirmed by the operator. */
+export function externalTransaction(
+  amount: number,
+  installments: number,
+  method: { id: string | number },
+  now: Date = new Date(),
+): PaymentTransaction {
+  return {
+    gateway: 'external',
+    status: 'paid',
+    amount,
+    parcelamento: installments,
+    method: { id: method.id, name: 'other' },
+    date: now.toISOString(),
+  };
+}
