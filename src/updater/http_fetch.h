@@ -1,0 +1,51 @@
+// HTTP GET into memory with a size limit and timeouts (libcurl), for the update check and download.
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "app/result.h"
+
+namespace pdv::updater {
+
+enum class fetch_failure {
+  refused_url,  // not an address the updater may reach
+  network,      // no connection, DNS, TLS, reset
+  timeout,
+  too_large,
+  http_status,  // the server answered with an error status
+  cancelled,
+};
+
+struct fetch_limits {
+  long connect_timeout_s = 10;
+  long total_timeout_s = 60;
+  // Below this many bytes per second for `low_speed_time_s` the transfer is given up.
+  long low_speed_bytes = 1024;
+  long low_speed_time_s = 20;
+  std::size_t max_bytes = 1 << 20;
+  bool allow_loopback = false;  // plain http to a loopback address (development and tests)
+};
+
+struct fetch_response {
+  long status = 0;
+  std::string body;
+};
+
+struct fetch_error {
+  fetch_failure kind;
+  std::string detail;  // for the log
+  long status = 0;
+};
+
+// GETs `url`, following at most 5 redirects that stay within the allowed addresses. Answers the
+// body of a 2xx status; a 204 answers an empty body. `cancel` (optional) stops the transfer.
+struct fetch_result {
+  bool ok = false;
+  fetch_response response;
+  fetch_error error{fetch_failure::network, {}, 0};
+};
+fetch_result http_get(const std::string& url, const fetch_limits& limits,
+                      const std::atomic<bool>* cancel = nullptr);
+
+}  // namespace pdv::updater

@@ -1,0 +1,130 @@
+#include "updater/updater.h"
+
+#include <glib.h>
+
+#include <system_error>
+
+#include "updater/endpoint.h"
+#include "updater/http_fetch.h"
+#include "updater/minisign.h"
+#include "updater/replace_file.h"
+#include "updater/texts.h"
+#include "updater/version.h"
+
+namespace pdv::updater {
+
+namespace {
+
+const char* fetch_text(const fetch_error& error) {
+  switch (error.kind) {
+    case fetch_failure::refused_url:
+      return texts::insecure_url;
+    case fetch_failure::timeout:
+      return texts::timeout;
+    case fetch_failure::too_large:
+      return texts::too_large;
+    case fetch_failure::http_status:
+      return texts::server_error;
+    case fetch_failure::cancelled:
+      return texts::cancelled;
+    case fetch_failure::network:
+      break;
+  }
+  return texts::no_network;
+}
+
+const char* replace_text(replace_failure failure) {
+  switch (failure) {
+    case replace_failure::no_space:
+      return texts::no_space;
+    case replace_failure::not_writable:
+      return texts::not_writable;
+    default:
+      return texts::install_failed;
+  }
+}
+
+}  // namespace
+
+result<check_answer> updater::check() {
+  std::lock_guard lock(m_mutex);
+  const auto url =
+      fill_endpoint(m_config.endpoint, {m_config.target, m_config.current_version, m_config.arch});
+  fetch_limits limits;
+  limits.total_timeout_s = m_config.check_timeout_s;
+  limits.max_bytes = m_config.max_manifest_bytes;
+  limits.allow_loopback = m_config.allow_loopback;
+  auto fetched = http_get(url, limits, &m_cancel);
+  if (!fetched.ok) {
+    g_warning("update check: %s", fetched.error.detail.c_str());
+    return fail(fetch_text(fetched.error));
+  }
+  m_offer.reset();
+  // 204, or an empty body: nothing to offer.
+  if (fetched.response.status == 204 || fetched.response.body.empty()) return check_answer{};
+  auto offer = parse_manifest(fetched.response.body);
+  if (!offer) {
+    g_warning("update check: %s", offer.error_text().c_str());
+    return fail(texts::bad_manifest);
+  }
+  if (!parse_version(offer.value().version)) {
+    g_warning("update check: version '%s' is not a version", offer.value().version.c_str());
+    return fail(texts::bad_manifest);
+  }
+  // A lower or equal version is never offered, whatever the server says.
+  if (!is_newer(offer.value().version, m_config.current_version)) return check_answer{};
+  check_answer answer{true, offer.value().version, offer.value().notes, offer.value().date};
+  m_offer = std::move(offer.value());
+  return answer;
+}
+
+status updater::install() {
+  std::lock_guard lock(m_mutex);
+  if (!m_offer || !is_newer(m_offer->version, m_config.current_version))
+    return fail(texts::nothing_to_install);
+  if (m_config.packaged) return fail(texts::packaged);
+  const auto key = parse_public_key(m_config.public_key);
+  if (!key) {
+    g_warning("update install: public key: %s", key.error_text().c_str());
+    return fail(texts::bad_key);
+  }
+  const auto signature = parse_signature(m_offer->signature);
+  if (!signature) {
+    g_warning("update install: %s", signature.error_text().c_str());
+    return fail(texts::bad_signature);
+  }
+  // Before a long download: can the new file be put in place at all?
+  if (auto writable = check_writable(m_config.executable); !writable) {
+    g_warning("update install: %s", writable.detail.c_str());
+    return fail(replace_text(writable.failure));
+  }
+  fetch_limits limits;
+  limits.total_timeout_s = m_config.download_timeout_s;
+  limits.max_bytes = m_config.max_download_bytes;
+  limits.allow_loopback = m_config.allow_loopback;
+  auto fetched = http_get(m_offer->url, limits, &m_cancel);
+  if (!fetched.ok) {
+    g_warning("update download: %s", fetched.error.detail.c_str());
+    return fail(fetch_text(fetched.error));
+  }
+  // Only verified bytes are ever written beside the executable.
+  if (auto verified = verify(key.value(), signature.value(), fetched.response.body); !verified) {
+    g_warning("update install: %s", verified.error_text().c_str());
+    return fail(texts::bad_signature);
+  }
+  if (auto replaced = replace_executable(m_config.executable, fetched.response.body); !replaced) {
+    g_warning("update install: %s", replaced.detail.c_str());
+    return fail(replace_text(replaced.failure));
+  }
+  g_message("update %s installed into %s", m_offer->version.c_str(), m_config.executable.c_str());
+  m_offer.reset();
+  return ok();
+}
+
+std::filesystem::path running_executable() {
+  std::error_code error;
+  auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : path;
+}
+
+}  // namespace pdv::updater
