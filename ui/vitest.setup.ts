@@ -21,6 +21,18 @@ if (typeof window !== 'undefined') {
     disconnect() {}
   };
   window.HTMLElement.prototype.scrollIntoView ??= () => {};
+  // The category carousel watches which slides are in view.
+  window.IntersectionObserver ??= class {
+    readonly root = null;
+    readonly rootMargin = '';
+    readonly thresholds = [];
+    observe() {}
+    unobserve() {}
+    disconnect() {}
+    takeRecords() {
+      return [];
+    }
+  };
   // jsdom draws nothing; the animation player only needs a context that accepts calls.
   const inert: object = new Proxy(() => inert, {
     get: (_target, member) => (member === Symbol.toPrimitive ? () => 0 : inert),

@@ -102,7 +102,8 @@ export function useCashDialog(charged: number): {
           data-autofocus
           value={paid}
           onChange={(amount) => {
-            setPaid(amount);
+            // An emptied field stays empty rather than turning into "R$ 0,00" under the cursor.
+            setPaid(amount > 0 ? amount : null);
             setError(null);
           }}
           onSubmit={(amount) => confirm(amount)}

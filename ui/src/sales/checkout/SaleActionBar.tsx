@@ -3,19 +3,18 @@ import { IconDiscount, IconGift, IconTrash } from '@tabler/icons-react';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { selectCanOrderDiscount, selectCanOrderGiftCard } from '../../core/auth/authSlice';
 import { removeItemsCart, selectCartIsEmpty } from '../cart/cartSlice';
+import { useDiscountDialog } from '../cart/DiscountDialog';
+import { useCouponDialog } from '../coupon/CouponDialog';
 import { openConfirmation } from './confirmationDialog';
 
-export interface SaleActionBarProps {
-  onDiscount?: () => void;
-  onCoupon?: () => void;
-}
-
 /** "Limpar", "Desconto" and "Cupom" above the order panel; all wait for a first item. */
-export function SaleActionBar({ onDiscount, onCoupon }: SaleActionBarProps) {
+export function SaleActionBar() {
   const dispatch = useAppDispatch();
   const empty = useAppSelector(selectCartIsEmpty);
   const mayDiscount = useAppSelector(selectCanOrderDiscount);
   const mayCoupon = useAppSelector(selectCanOrderGiftCard);
+  const { openDiscountDialog, discountDialog } = useDiscountDialog();
+  const { openCouponDialog, couponDialog } = useCouponDialog();
 
   const confirmClear = () =>
     openConfirmation({
@@ -50,7 +49,7 @@ export function SaleActionBar({ onDiscount, onCoupon }: SaleActionBarProps) {
           variant="light"
           leftSection={<IconDiscount />}
           disabled={empty}
-          onClick={onDiscount}
+          onClick={() => openDiscountDialog({ title: 'Aplicar desconto na venda' })}
         >
           Desconto
         </Button>
@@ -63,11 +62,13 @@ export function SaleActionBar({ onDiscount, onCoupon }: SaleActionBarProps) {
           variant="light"
           leftSection={<IconGift />}
           disabled={empty}
-          onClick={onCoupon}
+          onClick={() => openCouponDialog({ title: 'Aplicar cupom de desconto na venda' })}
         >
           Cupom
         </Button>
       )}
+      {discountDialog}
+      {couponDialog}
     </SimpleGrid>
   );
 }
