@@ -1,5 +1,6 @@
 // The cash register: closed registers refuse sales; the statement has an entry of each kind.
 import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
 import { test } from 'node:test';
 import { orderRequest, useSandbox } from './support.ts';
 
@@ -69,5 +70,57 @@ test('operators without cash register control or without the right are refused',
   assert.equal(
     (await sandbox.api('PUT', '/caixas', { token: noClose, body: { status: 'fechado' } })).status,
     403,
+  );
+});
+
+test('a closed register refuses every cash operation with the service failure shape', async () => {
+  const token = await sandbox.logIn('tesouraria', 'tesouraria123');
+  const calls: [string, string, unknown][] = [
+    ['POST', '/caixas/reforco', { valor: 10 }],
+    ['POST', '/caixas/sangria', { valor: 10 }],
+    ['PUT', '/caixas', { status: 'fechado' }],
+  ];
+  for (const [method, path, body] of calls) {
+    const refused = await sandbox.api(method, path, { token, body });
+    assert.equal(refused.status, 400, `${method} ${path}`);
+    assert.deepEqual(refused.body, { message: 'O caixa está fechado!', errors: [] });
+  }
+});
+
+test('each permission kind: "yes" and "yesWithPIN" are served, "no" is refused', async () => {
+  const cashier = await sandbox.logIn('tesouraria', 'tesouraria123');
+  const user = (await sandbox.api('GET', '/oauth/token', { token: cashier })).body.user;
+  assert.deepEqual(
+    [
+      user.permissions.cashierAddCash,
+      user.permissions.cashierSubCash,
+      user.permissions.cashierClose,
+    ],
+    ['yes', 'yesWithPIN', 'yes'],
+  );
+  assert.equal(user.settings.permission.pin, createHash('sha256').update('2468').digest('hex'));
+  await sandbox.api('POST', '/caixas', { token: cashier, body: { valor: 10 } });
+  assert.equal(
+    (await sandbox.api('POST', '/caixas/sangria', { token: cashier, body: { valor: 4 } })).body
+      .valor,
+    6,
+  );
+
+  const checker = await sandbox.logIn('conferente', 'conferente123');
+  assert.equal(
+    (await sandbox.api('POST', '/caixas', { token: checker, body: { valor: 5 } })).status,
+    201,
+  );
+  for (const [method, path, body] of [
+    ['POST', '/caixas/reforco', { valor: 1 }],
+    ['POST', '/caixas/sangria', { valor: 1 }],
+    ['PUT', '/caixas', { status: 'fechado' }],
+  ] as const) {
+    assert.equal((await sandbox.api(method, path, { token: checker, body })).status, 403, path);
+  }
+  const statement = (await sandbox.api('GET', '/caixas/extrato', { token: checker })).body;
+  assert.deepEqual(
+    statement.lancamentoList.map((e: { tipo: number }) => e.tipo),
+    [1],
   );
 });
