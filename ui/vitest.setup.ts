@@ -25,6 +25,7 @@ if (typeof window !== 'undefined') {
   window.IntersectionObserver ??= class {
     readonly root = null;
     readonly rootMargin = '';
+    readonly scrollMargin = '';
     readonly thresholds = [];
     observe() {}
     unobserve() {}
