@@ -1,14 +1,130 @@
-import { useCallback, useMemo, useState, type ReactElement } from 'react';
+import { Button, Divider, Group, Modal, Stack, Text } from '@mantine/core';
+import { IconCheck } from '@tabler/icons-react';
+import { useCallback, useMemo, useRef, useState, type ReactElement } from 'react';
+import { useAppDispatch, useAppSelector } from '../../app/hooks';
+import {
+  addAmounts,
+  amountIsGreater,
+  amountIsLess,
+  subtractAmounts,
+} from '../../core/format/amounts';
+import { formatMoney } from '../../core/format/formatMoney';
+import { FeedbackBox, MoneyInput } from '../../widgets';
 import type { CartDialogOptions } from './cartDialogOptions';
+import { selectCartDiscount, selectCartTotals, updateDiscountCart } from './cartSlice';
 
 export interface DiscountDialogProps extends CartDialogOptions {
   opened: boolean;
   onClose: () => void;
 }
 
-/** Asks for a manual discount in reais, bounded by the items amount. */
-export function DiscountDialog(_props: DiscountDialogProps): ReactElement | null {
+/** What the field holds: an amount, nothing (cleared), or something that is not a number. */
+type Entry = number | null;
+
+/**
+ * The refusal of a discount entry, or null when it may be applied. An empty field counts as 0;
+ * the bound is the items amount, without the service fee.
+ */
+export function discountEntryError(entry: Entry, amountItems: number): string | null {
+  const value = entry ?? 0;
+  if (!Number.isFinite(value) || value < 0) {
+    return `O valor do desconto informado é inválido!${value}`;
+  }
+  if (amountIsGreater(value, amountItems)) {
+    return 'O valor do desconto não pode ser maior do que o valor subtotal!';
+  }
   return null;
+}
+
+function DiscountForm({
+  onConfirm,
+  onCancel,
+  onClose,
+}: Omit<DiscountDialogProps, 'opened' | 'title'>) {
+  const dispatch = useAppDispatch();
+  const { amount_items, amount_fee } = useAppSelector(selectCartTotals);
+  const discount = useAppSelector(selectCartDiscount);
+  const [entry, setEntry] = useState<Entry>(discount);
+  const [error, setError] = useState<string | null>(null);
+  const cleared = useRef(false);
+
+  const subtotal = addAmounts(amount_items, amount_fee);
+  const valid = entry !== null && Number.isFinite(entry);
+  const total =
+    valid && !amountIsLess(subtotal, entry) ? formatMoney(subtractAmounts(subtotal, entry)) : '-';
+
+  const cancel = () => {
+    onCancel?.();
+    onClose();
+  };
+
+  const confirm = () => {
+    const refusal = discountEntryError(entry, amount_items);
+    if (refusal) {
+      setError(refusal);
+      return;
+    }
+    dispatch(updateDiscountCart(entry ?? 0));
+    onConfirm?.();
+    onClose();
+  };
+
+  return (
+    <Stack>
+      {error && <FeedbackBox kind="error" message={error} />}
+      <Group justify="space-between">
+        <Text>Valor subtotal</Text>
+        <Text fw={700}>{formatMoney(subtotal)}</Text>
+      </Group>
+      <Group justify="space-between">
+        <Text>Valor total</Text>
+        <Text fw={700} aria-label="Valor total">
+          {total}
+        </Text>
+      </Group>
+      <Divider />
+      <Text>Valor do desconto:</Text>
+      <MoneyInput
+        aria-label="Valor do desconto"
+        placeholder="R$ 0,00"
+        data-autofocus
+        value={entry}
+        // The widget reports a cleared field as 0: look at what the field holds.
+        onInput={(event) => {
+          cleared.current = !/\d/.test(event.currentTarget.value);
+        }}
+        onChange={(amount) => {
+          setEntry(cleared.current ? null : amount);
+          setError(null);
+        }}
+        onSubmit={confirm}
+      />
+      <Group grow>
+        <Button color="red" variant="light" onClick={cancel}>
+          Cancelar
+        </Button>
+        <Button color="green" rightSection={<IconCheck size={18} />} onClick={confirm}>
+          Confirmar
+        </Button>
+      </Group>
+    </Stack>
+  );
+}
+
+/** Asks for a manual discount in reais, bounded by the items amount. */
+export function DiscountDialog({ opened, title, onClose, ...callbacks }: DiscountDialogProps) {
+  return (
+    <Modal
+      opened={opened}
+      onClose={onClose}
+      title={title ?? 'Aplicar desconto no pedido'}
+      centered
+      closeButtonProps={{ 'aria-label': 'Fechar' }}
+    >
+      {/* Mounted only while open: closing resets the entry and the error. */}
+      {opened && <DiscountForm {...callbacks} onClose={onClose} />}
+    </Modal>
+  );
 }
 
 /** One discount dialog per screen: render `discountDialog` and open it with a title and callbacks. */
