@@ -5,10 +5,12 @@ import { selectAppMode, selectHasPrinter } from '../../app/appSlice';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { formatMoney } from '../../core/format/formatMoney';
 import { printJob } from '../../printer/printerSlice';
+import { registerReprintOrder } from '../../sales/order/orderSlice';
+import type { OrderRecord } from '../../sales/order/orderTypes';
+import { clearCheckout } from '../../sales/payment/paymentSlice';
 import { showToast } from '../../widgets/toast';
 import { usePinDialog } from '../pin/usePinDialog';
 import { makeOrderPrintJob } from '../printJobs/orderPrintJobs';
-import { clearCheckout, registerReprintOrder, type OrderRecord } from './saleActions';
 import {
   itemWordsOf,
   newSaleRefusedText,

@@ -1,0 +1,256 @@
+import { createHash } from 'node:crypto';
+import { notifications } from '@mantine/notifications';
+import { screen, waitFor } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { http, HttpResponse } from 'msw';
+import { beforeEach, describe, expect, it } from 'vitest';
+import { FakeHost } from '../../../test/fakeHost';
+import { installFakeHost } from '../../../test/installFakeHost';
+import { renderWithProviders } from '../../../test/renderWithProviders';
+import { SERVICE_URL, startServiceServer } from '../../../test/serviceServer';
+import { rootReducer, type RootState } from '../../app/store';
+import { PRODUCT_MODULE, TICKET_MODULE } from '../../app/home/saleModules';
+import { SessionStore } from '../../core/session/SessionStore';
+import type { UserRecord } from '../../core/session/sessionTypes';
+import { PIN_INVALID_TEXT } from '../pin/pinCheck';
+import { SaleResultView } from './SaleResultView';
+import type { OrderRecord } from '../../sales/order/orderTypes';
+
+// The host's digest of "1234" (tests/contract/calc_sha256.json).
+const DIGEST_1234 = '03ac674216f3e15c761ee1a5e255f067953623c8b388b4459e13f978d7c846f4';
+
+/** What the printer answers to each `print`, in turn; "OK" once they run out. */
+let printAnswers: string[] = [];
+const host = installFakeHost(
+  () =>
+    new FakeHost({
+      print: () => printAnswers.shift() ?? 'OK',
+      // Any PIN, not only the ones of the contract fixtures.
+      calc_sha256: ({ payload }) => createHash('sha256').update(String(payload)).digest('hex'),
+    }),
+);
+const server = startServiceServer();
+let reprints: { path: string; body: unknown }[] = [];
+
+beforeEach(() => {
+  // Toasts live in one store for the whole file: none carries over from an earlier test.
+  notifications.clean();
+  printAnswers = [];
+  reprints = [];
+  // Every test reads its own stored session (none: no owner on the printed items).
+  SessionStore.sessionData = null;
+  SessionStore.sessionStarted = false;
+  server.use(
+    http.post(`${SERVICE_URL}/pedidos/:id/reimpressao`, async ({ request, params }) => {
+      reprints.push({ path: String(params.id), body: await request.json() });
+      return HttpResponse.json({});
+    }),
+  );
+});
+
+const ORDER = {
+  id: 99,
+  numero: 1001,
+  status: { id: 2, codigo: 'aprovado' },
+  valor_total: 1234.5,
+  formapagamento: { nome: 'Dinheiro' },
+  cadastro: { celular: null },
+  pontovenda: { id: 3 },
+  ticketList: [
+    { numero: 1, codigo: 'T1', evento: { nome: 'Show' } },
+    { numero: 2, codigo: 'T2', evento: { nome: 'Show' } },
+  ],
+  voucherList: [{ numero: 1, codigo: 'V1', valor: 0, evento: { nome: 'Show', tipo: 1 } }],
+} as unknown as OrderRecord;
+
+function renderResult({
+  order = ORDER,
+  reprint,
+  module = TICKET_MODULE,
+  hasPrinter = true,
+}: {
+  order?: OrderRecord;
+  reprint?: string;
+  module?: typeof TICKET_MODULE;
+  hasPrinter?: boolean;
+} = {}) {
+  const user: UserRecord = {
+    name: 'Caixa',
+    permissions: reprint ? { reprint } : {},
+    settings: { permission: { pin: DIGEST_1234 } },
+  };
+  const preloadedState: Partial<RootState> = {
+    app: {
+      state: { authReady: true, cashierReady: true },
+      appMode: module,
+      info: {
+        app: { version: '1.0.0' },
+        os: { name: null, version: '-', platform: 'linux' },
+        device: { hasPayment: false, hasPrinter },
+      },
+      updater: null,
+    },
+    auth: { status: 'logged', user, error: null },
+    // A finished checkout showing this order.
+    payment: { ...rootReducer(undefined, { type: 'init' }).payment, status: 'finished' },
+    printer: {
+      status: 'ready',
+      error: null,
+      settings: null,
+      printers: [
+        {
+          id: 'p1',
+          name: 'Balcão',
+          model: 'bematech-mp4200',
+          connectionType: 'ethernet',
+          connectionAddress: '127.0.0.1',
+          paperWidth: 80,
+        },
+      ],
+    },
+  };
+  const view = renderWithProviders(<SaleResultView order={order} />, { preloadedState });
+  return { ...view, typist: userEvent.setup() };
+}
+
+const printedJobs = () =>
+  host()
+    .callsOf('print')
+    .map((call) => JSON.parse(String(call.args.payload)).job);
+const printButton = () => screen.getByRole('button', { name: /imprim|impresso/i });
+const settledPrints = (count: number) => waitFor(() => expect(printedJobs()).toHaveLength(count));
+
+describe('sale result view', () => {
+  it('shows the summary and prints the tickets once on its own, with the owner', async () => {
+    // The owner comes from the stored session of the logged-in user.
+    host().seedFile({
+      '@STORAGE_KEY_USER_SESSION': {
+        client_id: 'client-9',
+        expires_in: Date.now() + 3_600_000,
+        user: { name: 'Caixa', owner: { name: 'Produtora Sol', document: '1', phone: '2' } },
+      },
+    });
+    host().secrets.set('pdv.access_token', 'access-1');
+    host().secrets.set('pdv.refresh_token', 'refresh-1');
+    const { rerender } = renderResult({ reprint: 'yes' });
+    expect(screen.getByText('Venda finalizada com sucesso!')).toBeInTheDocument();
+    expect(screen.getByText('Número: 1001')).toBeInTheDocument();
+    expect(screen.getByText('Forma de pagamento: Dinheiro')).toBeInTheDocument();
+    expect(screen.getByText('Valor total: R$ 1.234,50')).toBeInTheDocument();
+    await waitFor(() => expect(printButton()).toHaveTextContent('Reimprimir ingresso'));
+    rerender(<SaleResultView order={{ ...ORDER }} />);
+    expect(printedJobs()).toHaveLength(1);
+    expect(printedJobs()[0].action).toBe('printTicket');
+    expect(printedJobs()[0].payload.ticketList[0]).not.toHaveProperty('reimpressao');
+    expect(printedJobs()[0].payload.ticketList[1].responsavel).toEqual({
+      nome: 'Produtora Sol',
+      cnpj: '1',
+      telefone: '2',
+    });
+  });
+
+  it.each([
+    { reprint: undefined, printAnswer: 'OK', text: 'Ingresso impresso!', enabled: false },
+    { reprint: 'no', printAnswer: 'OK', text: 'Ingresso impresso!', enabled: false },
+    { reprint: 'yes', printAnswer: 'OK', text: 'Reimprimir ingresso', enabled: true },
+    { reprint: 'yesWithPIN', printAnswer: 'OK', text: 'Reimprimir ingresso', enabled: true },
+    { reprint: undefined, printAnswer: 'offline', text: 'Imprimir ingresso', enabled: true },
+  ])(
+    'reprint $reprint, printer answering $printAnswer: "$text"',
+    async ({ reprint, printAnswer, text, enabled }) => {
+      printAnswers = [printAnswer];
+      renderResult({ reprint });
+      await waitFor(() => expect(printButton()).toHaveTextContent(text));
+      if (enabled) expect(printButton()).toBeEnabled();
+      else expect(printButton()).toBeDisabled();
+    },
+  );
+
+  it('an order without an id prints nothing until asked: "Imprimindo voucher..."', async () => {
+    renderResult({
+      order: { ...ORDER, id: undefined } as unknown as OrderRecord,
+      module: PRODUCT_MODULE,
+      reprint: 'yes',
+    });
+    expect(printButton()).toHaveTextContent('Imprimindo voucher...');
+    expect(printedJobs()).toHaveLength(0);
+  });
+
+  it('a reprint marks every ticket and registers the reprint with the order id alone', async () => {
+    const { typist } = renderResult({ reprint: 'yes' });
+    await waitFor(() => expect(printButton()).toHaveTextContent('Reimprimir ingresso'));
+    await typist.click(printButton());
+    await settledPrints(2);
+    const reprinted = printedJobs()[1].payload.ticketList;
+    expect(reprinted.map((ticket: { reimpressao?: string }) => ticket.reimpressao)).toEqual([
+      'sim',
+      'sim',
+    ]);
+    await waitFor(() => expect(reprints).toEqual([{ path: '99', body: {} }]));
+    expect(ORDER.ticketList?.[0]).not.toHaveProperty('reimpressao');
+  });
+
+  it('"yesWithPIN": the reprint waits for the right PIN', async () => {
+    const { typist } = renderResult({ reprint: 'yesWithPIN' });
+    await waitFor(() => expect(printButton()).toHaveTextContent('Reimprimir ingresso'));
+    await typist.click(printButton());
+    const pin = await screen.findByLabelText('PIN');
+    expect(screen.getByRole('dialog', { name: 'Autorização reimpressão' })).toBeInTheDocument();
+    await typist.type(pin, '4321');
+    expect(await screen.findByText(PIN_INVALID_TEXT)).toBeInTheDocument();
+    expect(printedJobs()).toHaveLength(1);
+
+    await typist.clear(pin);
+    await typist.type(pin, '1234');
+    await settledPrints(2);
+    expect(printedJobs()[1].payload.ticketList[0].reimpressao).toBe('sim');
+  });
+
+  it('a failed reprint toasts and leaves the button as it was', async () => {
+    printAnswers = ['OK', 'paper out'];
+    const { typist } = renderResult({ reprint: 'yes' });
+    await waitFor(() => expect(printButton()).toHaveTextContent('Reimprimir ingresso'));
+    await typist.click(printButton());
+    expect(await screen.findByText('Erro ao imprimir: paper out')).toBeInTheDocument();
+    await waitFor(() => expect(printButton()).toBeEnabled());
+    expect(printButton()).toHaveTextContent('Reimprimir ingresso');
+    expect(reprints).toEqual([]);
+  });
+});
+
+describe('"Nova venda"', () => {
+  const refusal =
+    'O ingresso ainda não foi impresso, faça primeiro a impressão antes de registrar uma nova venda.';
+
+  it('after a failed automatic print is refused until the tickets print', async () => {
+    printAnswers = ['offline'];
+    const { typist, store } = renderResult();
+    expect(await screen.findByText('Erro ao imprimir: offline')).toBeInTheDocument();
+    await waitFor(() => expect(printButton()).toHaveTextContent('Imprimir ingresso'));
+    await typist.click(screen.getByRole('button', { name: 'Nova venda' }));
+    expect(await screen.findByText(refusal)).toBeInTheDocument();
+    expect(store.getState().payment.status).toBe('finished');
+
+    await typist.click(printButton());
+    await settledPrints(2);
+    expect(printedJobs()[1].payload.ticketList[0]).not.toHaveProperty('reimpressao');
+    await waitFor(() => expect(printButton()).toHaveTextContent('Ingresso impresso!'));
+  });
+
+  it.each([
+    {
+      case: 'the buyer has a mobile number',
+      cadastro: { celular: '11999990000' },
+      hasPrinter: true,
+    },
+    { case: 'the device has no printer', cadastro: null, hasPrinter: false },
+  ])('unprinted, is allowed when $case', async ({ cadastro, hasPrinter }) => {
+    printAnswers = ['offline'];
+    const { typist, store } = renderResult({ order: { ...ORDER, cadastro }, hasPrinter });
+    await waitFor(() => expect(printButton()).toHaveTextContent('Imprimir ingresso'));
+    await typist.click(screen.getByRole('button', { name: 'Nova venda' }));
+    // The checkout ends: the payment store is back to no checkout.
+    await waitFor(() => expect(store.getState().payment.status).toBe('idle'));
+    expect(screen.queryByText(refusal)).not.toBeInTheDocument();
+  });
+});
