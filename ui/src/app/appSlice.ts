@@ -42,21 +42,17 @@ const initialState: AppState = {
 /** Delay of the update check after start-up, in milliseconds. */
 export const UPDATE_CHECK_DELAY = 10_000;
 
-function systemNameOf(platform: string): string | null {
-  if (platform === 'win32' || platform === 'windows') return 'Windows';
-  if (platform === 'darwin' || platform === 'macos') return 'MacOS';
-  return null;
-}
-
 export const initializeAppInfo = createStoreThunk('app/initializeAppInfo', async () => {
   try {
     await SystemService.initialize();
     if (!SystemService.ready) throw new Error('get_system_info não respondeu');
     const version = (await SystemService.getApplicationVersion()) ?? '';
     const platform = (await SystemService.getSystemPlatform()) ?? '';
+    // The same system name as the device headers carry, so both tell one story.
+    const name = await SystemService.getSystemName();
     return {
       app: { version },
-      os: { name: systemNameOf(platform), version: '-', platform },
+      os: { name, version: '-', platform },
       device: { hasPayment: false, hasPrinter: true },
     } satisfies AppInfo;
   } catch (failure) {

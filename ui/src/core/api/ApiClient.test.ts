@@ -1,8 +1,11 @@
 import { delay, http, HttpResponse } from 'msw';
+import { inspect } from 'node:util';
+import { AxiosError, AxiosHeaders } from 'axios';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHost } from '../../../test/installFakeHost';
 import { SERVICE_URL, startServiceServer } from '../../../test/serviceServer';
 import { seedStoredSession } from '../../../test/sessionFixture';
+import { logError } from '../log';
 import { SessionStoreService } from '../session/SessionStore';
 import { createApiClient, retryDelay } from './ApiClient';
 import { ApiError } from './ApiError';
@@ -227,11 +230,22 @@ describe('answers and their error kinds', () => {
       { code: 'internal_server_error' },
       'Banco fora do ar',
     ],
+    ['a bare 409', () => new HttpResponse(null, { status: 409 }), null, 'Erro inesperado na API!'],
     [
-      'a 409',
-      () => new HttpResponse(null, { status: 409 }),
+      'a 422 with the service message and field errors',
+      () =>
+        HttpResponse.json(
+          { message: 'Dados inválidos', errors: [{ field: 'cpf', message: 'CPF inválido' }] },
+          { status: 422 },
+        ),
+      { message: 'Dados inválidos' },
+      'CPF inválido',
+    ],
+    [
+      'a 502 page from a proxy',
+      () => HttpResponse.html('<html>Bad gateway</html>', { status: 502 }),
       null,
-      'Request failed with status code 409',
+      'Erro inesperado na API!',
     ],
   ])('%s', async (_case, answer, fields, text) => {
     server.use(http.get(`${SERVICE_URL}/eventos`, answer));
@@ -240,5 +254,29 @@ describe('answers and their error kinds', () => {
     if (fields) expect(failure).toMatchObject(fields);
     else expect(KINDS).not.toContain((failure as ApiError).code);
     expect(getErrorText(failure)).toBe(text);
+  });
+});
+
+describe('the developer log', () => {
+  it('never receives the bearer token of a failed request', async () => {
+    const lines: unknown[][] = [];
+    vi.spyOn(console, 'error').mockImplementation((...args) => void lines.push(args));
+    server.use(
+      http.get(`${SERVICE_URL}/eventos`, () => new HttpResponse(null, { status: 409 })),
+      http.get(`${SERVICE_URL}/produtos`, () => new HttpResponse(null, { status: 401 })),
+    );
+    const { client } = clientWithSession();
+    for (const path of ['/eventos', '/produtos']) {
+      logError('load.error: ', await failureOf(client.get(path)));
+    }
+    // A raw failure of the HTTP library, as code outside the client might still hold one.
+    const raw = new AxiosError('Request failed', 'ERR_BAD_RESPONSE', {
+      headers: new AxiosHeaders({ Authorization: 'Bearer access-1' }),
+    });
+    logError('raw.error: ', raw);
+    logError('text Bearer access-1');
+    const written = lines.map((args) => inspect(args, { depth: 8, showHidden: true })).join('\n');
+    expect(lines.length).toBeGreaterThanOrEqual(4);
+    expect(written).not.toContain('access-1');
   });
 });

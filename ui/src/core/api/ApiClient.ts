@@ -9,9 +9,10 @@ import { API_TIMEOUT, API_URL } from '../constants';
 import { SessionStore, type SessionStoreService } from '../session/SessionStore';
 import { getDeviceHeaders } from '../system/SystemService';
 import { classifyFailure, isConnectionFailure, textBodyError } from './classifyFailure';
+import { connectionRetries, MAX_ATTEMPTS } from './connectionRetries';
 
 export const TOKEN_PATH = '/oauth/token';
-const MAX_RETRIES = 6;
+const MAX_RETRIES = MAX_ATTEMPTS - 1;
 
 export const DEFAULT_HEADERS = {
   'Content-Type': 'application/json; charset=UTF-8',
@@ -21,8 +22,21 @@ export const DEFAULT_HEADERS = {
 interface RequestMarks {
   /** Set once the token was renewed for this request: it is never renewed twice. */
   _renewed?: boolean;
+  /** Names the request across its retries (each retry is a copy of the configuration). */
+  _requestId?: number;
 }
 type MarkedConfig = InternalAxiosRequestConfig & RequestMarks;
+
+let lastRequestId = 0;
+
+function requestIdOf(config: unknown): number | undefined {
+  return (config as MarkedConfig | undefined)?._requestId;
+}
+
+function settle(config: unknown): void {
+  const id = requestIdOf(config);
+  if (id !== undefined) connectionRetries.settled(id);
+}
 
 /** Wait before retry number `count` (1-based), in milliseconds: 0.5 s, 1.5 s, 3.5 s... */
 export function retryDelay(count: number): number {
@@ -63,7 +77,8 @@ export function createApiClient(options: ApiClientOptions = {}): AxiosInstance {
     transformResponse: [(data: unknown) => parseBody(data)],
   });
 
-  client.interceptors.request.use(async (config) => {
+  client.interceptors.request.use(async (config: MarkedConfig) => {
+    config._requestId ??= ++lastRequestId;
     // The fetch adapter adds its own User-Agent unless the header is false; a page may not
     // need it, and the service's CORS rules would refuse the request for it.
     config.headers.set('User-Agent', false);
@@ -81,6 +96,11 @@ export function createApiClient(options: ApiClientOptions = {}): AxiosInstance {
     retryDelay,
     shouldResetTimeout: true,
     retryCondition: (failure) => isConnectionFailure(failure),
+    // The waiting screens tell the operator which attempt is under way.
+    onRetry: (count, _failure, config) => {
+      const id = requestIdOf(config);
+      if (id !== undefined) connectionRetries.retrying(id, count + 1);
+    },
   });
 
   const renewToken = async (): Promise<boolean> => {
@@ -105,6 +125,7 @@ export function createApiClient(options: ApiClientOptions = {}): AxiosInstance {
 
   client.interceptors.response.use(
     (response) => {
+      settle(response.config);
       const body: unknown = response.data;
       if (body === null || typeof body !== 'object') {
         throw textBodyError(typeof body === 'string' ? body : String(body ?? ''));
@@ -112,6 +133,7 @@ export function createApiClient(options: ApiClientOptions = {}): AxiosInstance {
       return response;
     },
     async (failure: unknown) => {
+      if (failure instanceof AxiosError) settle(failure.config);
       if (failure instanceof AxiosError && failure.response?.status === 401 && failure.config) {
         const config = failure.config as MarkedConfig;
         if (config.url !== TOKEN_PATH && !config._renewed && (await renewToken())) {

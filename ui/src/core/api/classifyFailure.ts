@@ -1,5 +1,9 @@
 import { AxiosError, isCancel } from 'axios';
+import { logError } from '../log';
 import { ApiError, type FieldError } from './ApiError';
+
+/** The text of a failure nothing else describes. */
+export const UNEXPECTED_ERROR_TEXT = 'Erro inesperado na API!';
 
 export const NETWORK_ERROR_TEXT =
   'Não foi possível conectar com o servidor. Verifique a conexão com a internet e tente novamente.';
@@ -22,6 +26,15 @@ function bodyList(body: Body, member: string): unknown[] | undefined {
   return undefined;
 }
 
+function isFieldError(item: unknown): item is FieldError {
+  return (
+    item !== null &&
+    typeof item === 'object' &&
+    typeof (item as FieldError).message === 'string' &&
+    (item as FieldError).message !== ''
+  );
+}
+
 /** A successful answer whose body is not a JSON record or list. */
 export function textBodyError(text: string): ApiError {
   return new ApiError('Ops, ocorreu um erro interno no servidor!', {
@@ -42,7 +55,11 @@ export function isConnectionFailure(failure: AxiosError): boolean {
 export function classifyFailure(failure: unknown): unknown {
   if (failure instanceof ApiError) return failure;
   if (isCancel(failure)) return new ApiError('Requisição cancelada!', { code: 'cancelled' });
-  if (!(failure instanceof AxiosError)) return failure;
+  if (!(failure instanceof AxiosError)) {
+    // Not the transport's: the developer log keeps it, the operator reads a Portuguese text.
+    logError('ApiClient.unexpected: ', failure);
+    return new ApiError(UNEXPECTED_ERROR_TEXT);
+  }
 
   const response = failure.response;
   const body = response?.data as Body;
@@ -88,5 +105,10 @@ export function classifyFailure(failure: unknown): unknown {
       errors: [{ field: 'response', message: TIMEOUT_ERROR_TEXT }],
     });
   }
-  return failure;
+  // Any other answer (409, 422, 502...) or transport failure: the library's own description is
+  // English, so the operator reads the service's message, its field errors, or the generic text.
+  const fieldErrors = bodyList(body, 'errors')?.filter(isFieldError);
+  return new ApiError(bodyMessage(body) ?? UNEXPECTED_ERROR_TEXT, {
+    errors: fieldErrors?.length ? fieldErrors : undefined,
+  });
 }
