@@ -1,7 +1,9 @@
 import lottie from 'lottie-web';
 import loader from '../assets/animations/loader.json';
+import { readStartupProgress } from '../app/root/startupProgress';
 
-// The splash page is plain: no React, only the looping loader.
+// The splash page is plain: no React, only the looping loader and, once the start-up has
+// taken a while, a line saying what it waits for.
 document.addEventListener('contextmenu', (event) => event.preventDefault());
 
 const container = document.getElementById('loader');
@@ -14,3 +16,16 @@ if (container) {
     animationData: loader,
   });
 }
+
+/** Waiting this long (ms) without the main window is worth a word to the operator. */
+const QUIET_WAIT = 3000;
+const openedAt = Date.now();
+const status = document.getElementById('status');
+
+function showProgress(): void {
+  if (!status || Date.now() - openedAt < QUIET_WAIT) return;
+  const progress = readStartupProgress(openedAt - 1000);
+  status.textContent = progress?.text ?? 'Carregando a interface do aplicativo...';
+}
+
+setInterval(showProgress, 500);

@@ -5,6 +5,7 @@ import fallback from '../assets/animations/default.json';
 import map from '../assets/animations/map.json';
 import payment from '../assets/animations/payment.json';
 import ticket from '../assets/animations/ticket.json';
+import { ConnectionRetryNotice } from './ConnectionRetryNotice';
 
 const ANIMATIONS: Record<string, object> = { ticket, payment, api, map };
 
@@ -28,6 +29,7 @@ export function LoadingView({ kind = 'default', message = 'Carregando...' }: Loa
         />
         <Loader size="sm" />
         <Text c="dimmed">{message}</Text>
+        <ConnectionRetryNotice />
       </Stack>
     </Center>
   );

@@ -1,4 +1,5 @@
 export { BusyButton } from './BusyButton';
+export { ConnectionRetryNotice } from './ConnectionRetryNotice';
 export { openConfirmDialog } from './confirmDialog';
 export { FeedbackBox } from './FeedbackBox';
 export { FeedbackPanel } from './FeedbackPanel';

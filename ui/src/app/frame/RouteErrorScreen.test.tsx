@@ -24,9 +24,8 @@ function Broken(): never {
 }
 
 function showAt(path: string, extra: RouteObject[] = [], preloadedState?: Partial<RootState>) {
-  const routes: RouteObject[] = [
-    { ...appRoutes[0], children: [...(appRoutes[0].children ?? []), ...extra] },
-  ];
+  const root = appRoutes[0] as RouteObject & { index?: false };
+  const routes: RouteObject[] = [{ ...root, children: [...(root.children ?? []), ...extra] }];
   const router = createMemoryRouter(routes, { initialEntries: [path] });
   render(
     <Provider store={setupStore(preloadedState)}>

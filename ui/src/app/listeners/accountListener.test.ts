@@ -96,10 +96,14 @@ const EMPTY = {
 };
 
 describe('nothing crosses accounts', () => {
-  it.each([
-    ['a logout', () => logOut()],
-    ['a session-expired logout', () => logOut({ sessionExpired: true })],
-    ['the start of a login', () => logIn({ username: 'bar', password: 'bar123' })],
+  type Store = ReturnType<typeof setupStore>;
+  it.each<[string, (store: Store) => Promise<unknown>]>([
+    ['a logout', (store) => store.dispatch(logOut())],
+    ['a session-expired logout', (store) => store.dispatch(logOut({ sessionExpired: true }))],
+    [
+      'the start of a login',
+      (store) => store.dispatch(logIn({ username: 'bar', password: 'bar123' })),
+    ],
   ])('%s empties the catalogue, the sale and the remembered choices', async (_case, action) => {
     server.use(
       http.post(`${SERVICE_URL}/oauth/token`, () =>
@@ -108,7 +112,7 @@ describe('nothing crosses accounts', () => {
     );
     const store = busyTerminal();
     expect(accountLeftovers(store)).toMatchObject({ customer: { id: 7 }, cache: ACCOUNT_KEYS });
-    await store.dispatch(action());
+    await action(store);
     await vi.waitFor(() => expect(accountLeftovers(store)).toEqual(EMPTY));
     expect(cachedData(host(), '@STORAGE_KEY_PRINTER_STATE')).toBe('kept');
   });

@@ -138,7 +138,12 @@ describe('auth/logOut', () => {
     seedStoredSession(host());
     const store = setupStore({ auth: { status: 'logged', user: SESSION_USER, error: null } });
     await store.dispatch(logOut());
-    expect(store.getState().auth).toEqual({ status: 'ready', user: null, error: null });
+    expect(store.getState().auth).toEqual({
+      status: 'ready',
+      user: null,
+      error: null,
+      sessionExpired: false,
+    });
     expect(host().file()).toEqual({});
   });
 });

@@ -14,6 +14,8 @@ export interface AuthState {
   status: AuthStatus;
   user: UserRecord | null;
   error: string | null;
+  /** The last logout was the session-expired one: the login screen says why it is shown. */
+  sessionExpired?: boolean;
 }
 
 const initialState: AuthState = { status: 'idle', user: null, error: null };
@@ -83,6 +85,7 @@ const authSlice = createSlice({
       })
       .addCase(logIn.pending, (state) => {
         state.status = 'loading';
+        state.sessionExpired = false;
       })
       .addCase(logIn.fulfilled, (state, { payload }) => {
         state.user = payload;
@@ -96,15 +99,17 @@ const authSlice = createSlice({
       .addCase(logOut.pending, (state) => {
         state.status = 'loading';
       })
-      .addCase(logOut.fulfilled, (state) => {
+      .addCase(logOut.fulfilled, (state, { meta }) => {
         state.user = null;
         state.status = 'ready';
         state.error = null;
+        state.sessionExpired = Boolean(meta.arg?.sessionExpired);
       })
-      .addCase(logOut.rejected, (state) => {
+      .addCase(logOut.rejected, (state, { meta }) => {
         state.user = null;
         state.status = 'ready';
         state.error = null;
+        state.sessionExpired = Boolean(meta.arg?.sessionExpired);
       })
       .addCase(refreshUser.pending, (state) => {
         state.status = 'loading';

@@ -15,6 +15,7 @@ export function LoginErrorDialog({ opened, error, onClose }: LoginErrorDialogPro
       onClose={onClose}
       title="Ops, há algo errado! :("
       centered
+      returnFocus={false}
       transitionProps={{ duration: 0 }}
     >
       <Text size="sm" style={{ whiteSpace: 'pre-line' }}>

@@ -1,15 +1,17 @@
 import { PasswordInput, Stack, TextInput } from '@mantine/core';
 import { IconLogin } from '@tabler/icons-react';
-import { useState, type FormEvent } from 'react';
+import { useState, type FormEvent, type Ref } from 'react';
 import { BusyButton } from '../../../widgets/BusyButton';
 import { validateLogin, type LoginErrors, type LoginValues } from './loginValidation';
 
 export interface LoginFormProps {
   busy: boolean;
   onSubmit: (values: LoginValues) => void;
+  /** The password field, which takes the focus again after a refused login. */
+  passwordRef?: Ref<HTMLInputElement>;
 }
 
-export function LoginForm({ busy, onSubmit }: LoginFormProps) {
+export function LoginForm({ busy, onSubmit, passwordRef }: LoginFormProps) {
   const [values, setValues] = useState<LoginValues>({ username: '', password: '' });
   const [errors, setErrors] = useState<LoginErrors>({});
 
@@ -28,6 +30,9 @@ export function LoginForm({ busy, onSubmit }: LoginFormProps) {
           label="Usuário:"
           placeholder="Digite o nome de usuário (login)"
           autoComplete="username"
+          data-autofocus
+          autoFocus
+          size="md"
           value={values.username}
           error={errors.username}
           onChange={(event) => setValues({ ...values, username: event.currentTarget.value })}
@@ -37,6 +42,8 @@ export function LoginForm({ busy, onSubmit }: LoginFormProps) {
           label="Senha:"
           placeholder="Digite a senha"
           autoComplete="current-password"
+          ref={passwordRef}
+          size="md"
           value={values.password}
           error={errors.password}
           onChange={(event) => setValues({ ...values, password: event.currentTarget.value })}
@@ -45,6 +52,7 @@ export function LoginForm({ busy, onSubmit }: LoginFormProps) {
           type="submit"
           busy={busy}
           fullWidth
+          size="md"
           rightSection={busy ? undefined : <IconLogin size={18} />}
         >
           Entrar{' '}

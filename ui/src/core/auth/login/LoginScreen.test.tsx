@@ -7,6 +7,7 @@ import { renderWithProviders } from '../../../../test/renderWithProviders';
 import { SERVICE_URL, startServiceServer } from '../../../../test/serviceServer';
 import { SESSION_USER } from '../../../../test/sessionFixture';
 import { SessionStore } from '../../session/SessionStore';
+import { logOut } from '../authSlice';
 import { LoginScreen } from './LoginScreen';
 
 const server = startServiceServer();
@@ -100,5 +101,47 @@ describe('LoginScreen', () => {
     await waitFor(() => expect(screen.queryByRole('dialog')).not.toBeInTheDocument());
     await user.click(screen.getByRole('button', { name: /Entrar/ }));
     expect(await screen.findByRole('dialog')).toHaveTextContent('Usuário ou senha inválidos.');
+  });
+
+  it('starts in "Usuário:", sends on Enter and returns to "Senha:" after a refusal', async () => {
+    server.use(
+      http.post(`${SERVICE_URL}/oauth/token`, () =>
+        HttpResponse.json({ message: 'Usuário ou senha inválidos.' }, { status: 404 }),
+      ),
+    );
+    renderLogin();
+    expect(screen.getByLabelText('Usuário:')).toHaveFocus();
+    const user = userEvent.setup();
+    await user.keyboard('caixa1{Tab}errada{Enter}');
+    await screen.findByRole('dialog', { name: 'Ops, há algo errado! :(' });
+    await user.click(screen.getByRole('button', { name: 'Ok, entendi!' }));
+    await waitFor(() => expect(screen.getByLabelText('Senha:')).toHaveFocus());
+  });
+
+  it('says why it is shown after a session-expired logout', async () => {
+    const { store } = renderLogin();
+    await store.dispatch(logOut({ sessionExpired: true }));
+    expect(
+      await screen.findByText('Sessão inválida ou expirada. Faça o login e tente novamente.'),
+    ).toBeInTheDocument();
+  });
+
+  it('counts the attempts while the service cannot be reached', async () => {
+    let attempts = 0;
+    server.use(
+      http.post(`${SERVICE_URL}/oauth/token`, () => {
+        attempts += 1;
+        return attempts === 1
+          ? HttpResponse.error()
+          : HttpResponse.json({ message: 'Usuário ou senha inválidos.' }, { status: 404 });
+      }),
+    );
+    renderLogin();
+    await fillAndSubmit('caixa1', 'segredo');
+    expect(
+      await screen.findByText('Sem conexão com o servidor. Nova tentativa 2 de 7...'),
+    ).toBeInTheDocument();
+    await screen.findByRole('dialog', { name: 'Ops, há algo errado! :(' });
+    expect(screen.queryByText(/Sem conexão com o servidor/)).toBeNull();
   });
 });

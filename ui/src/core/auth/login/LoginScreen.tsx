@@ -1,7 +1,9 @@
 import { Box, Card, Center, Container, Image, Stack, Text, Title } from '@mantine/core';
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { useNavigate } from 'react-router';
 import { useAppDispatch, useAppSelector } from '../../../app/hooks';
+import { ConnectionRetryNotice } from '../../../widgets/ConnectionRetryNotice';
+import { FeedbackBox } from '../../../widgets/FeedbackBox';
 import { ThemeButton } from '../../../widgets/ThemeButton';
 import { logIn, selectAuth } from '../authSlice';
 import { LoginErrorDialog } from './LoginErrorDialog';
@@ -10,9 +12,19 @@ import { LoginForm } from './LoginForm';
 export function LoginScreen() {
   const dispatch = useAppDispatch();
   const navigate = useNavigate();
-  const { status, error } = useAppSelector(selectAuth);
+  const { status, error, sessionExpired } = useAppSelector(selectAuth);
   const version = useAppSelector((state) => state.app.info?.app.version);
   const [alertOpened, setAlertOpened] = useState(false);
+  const passwordRef = useRef<HTMLInputElement>(null);
+
+  // Back to the password once the operator has read why the login was refused.
+  const closeAlert = () => {
+    setAlertOpened(false);
+    requestAnimationFrame(() => {
+      passwordRef.current?.focus();
+      passwordRef.current?.select();
+    });
+  };
 
   useEffect(() => {
     if (status === 'logged') navigate('/');
@@ -41,17 +53,30 @@ export function LoginScreen() {
                 Tickets.
               </Text>
             </Stack>
+            {sessionExpired && (
+              <Box mb="md">
+                <FeedbackBox
+                  kind="warning"
+                  title="Sessão encerrada!"
+                  message="Sessão inválida ou expirada. Faça o login e tente novamente."
+                />
+              </Box>
+            )}
             <LoginForm
               busy={status === 'loading' || status === 'logged'}
               onSubmit={(values) => void dispatch(logIn(values))}
+              passwordRef={passwordRef}
             />
+            <Box mt="sm">
+              <ConnectionRetryNotice />
+            </Box>
           </Card>
         </Stack>
       </Container>
       <Text size="xs" c="dimmed" ta="center" pos="absolute" bottom={12} left={0} right={0}>
         v{version}
       </Text>
-      <LoginErrorDialog opened={alertOpened} error={error} onClose={() => setAlertOpened(false)} />
+      <LoginErrorDialog opened={alertOpened} error={error} onClose={closeAlert} />
     </Box>
   );
 }
