@@ -1,0 +1,146 @@
+// Steps of a sale, written as the operator does them, and what the sandbox and the printer saw.
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+
+import { artifacts_dir } from './paths.mjs';
+import { click_button, wait_for_route, wait_for_text } from './ui.mjs';
+
+/**
+ * Writes a printer configured on the settings screen into the settings file, so that the
+ * application started on `settings_path` prints to `host` (a virtual printer) from the start.
+ */
+export function seed_printer(settings_path, host) {
+  mkdirSync(dirname(settings_path), { recursive: true });
+  const printer = {
+    id: 'e2e-printer',
+    name: 'Padrão',
+    model: 'epson-tm-t20x',
+    connectionType: 'ethernet',
+    connectionAddress: host,
+    paperWidth: 80,
+  };
+  writeFileSync(
+    settings_path,
+    JSON.stringify({ '@STORAGE_KEY_PRINTER_STATE': { printers: [printer], settings: null } }),
+  );
+}
+
+/** From the sale home, "Vender" opens the sale screen of the module. */
+export async function open_sale_screen(driver, module_route) {
+  await click_button(driver, 'Vender');
+  await wait_for_route(driver, `/sales/${module_route}`);
+}
+
+/** Clicks the first visible button whose whole text matches `pattern` (a RegExp source). */
+export async function click_matching(driver, pattern, timeout_ms = 20000) {
+  await driver.wait(
+    async () =>
+      await driver.executeScript(
+        `const re = new RegExp(arguments[0]);
+         const found = [...document.querySelectorAll('button')].find(
+           (b) => re.test(b.innerText.replace(/\\s+/g, ' ').trim()) && b.offsetParent !== null);
+         if (!found) return false;
+         found.click();
+         return true;`,
+        pattern,
+      ),
+    timeout_ms,
+    `no button matching /${pattern}/`,
+  );
+}
+
+/** Presses the control named `name` (aria-label) inside the element labelled `group`. */
+export async function press_in(driver, group, name, times = 1) {
+  for (let press = 0; press < times; press += 1) {
+    await driver.wait(
+      async () =>
+        await driver.executeScript(
+          `const [group, name] = arguments;
+           const box = [...document.querySelectorAll('[aria-label]')].find(
+             (el) => el.getAttribute('aria-label') === group && el.offsetParent !== null);
+           const control = box && box.querySelector('[aria-label="' + name + '"]');
+           if (!control || control.disabled) return false;
+           control.click();
+           return true;`,
+          group,
+          name,
+        ),
+      20000,
+      `"${name}" of "${group}" not pressed`,
+    );
+  }
+}
+
+/** The text of the element labelled `label` (aria-label), or null. */
+export async function labelled_text(driver, label) {
+  return await driver.executeScript(
+    `const el = [...document.querySelectorAll('[aria-label]')].find(
+       (e) => e.getAttribute('aria-label') === arguments[0] && e.offsetParent !== null);
+     return el ? el.innerText.replace(/\\s+/g, ' ').trim() : null;`,
+    label,
+  );
+}
+
+/** Waits until the element labelled `label` shows `text`. */
+export async function wait_for_labelled_text(driver, label, text, timeout_ms = 20000) {
+  await driver.wait(
+    async () => ((await labelled_text(driver, label)) ?? '').includes(text),
+    timeout_ms,
+    `"${label}" does not show "${text}"`,
+  );
+}
+
+/** Requests of the sandbox's log, oldest first, optionally only those of `method` and `path`. */
+export async function sandbox_requests(sandbox, method = null, path = null) {
+  const answer = await fetch(`${sandbox.origin}/__admin/requests`);
+  if (!answer.ok) throw new Error(`request log answered ${answer.status}`);
+  const body = await answer.json();
+  const list = Array.isArray(body) ? body : (body.requests ?? []);
+  return list.filter(
+    (entry) =>
+      (method === null || entry.method === method) &&
+      (path === null || String(entry.path).replace(/^\/v2\/pdv/, '') === path),
+  );
+}
+
+/** Every order the sandbox holds, each with the login that made it. */
+export async function sandbox_orders(sandbox) {
+  const answer = await fetch(`${sandbox.origin}/__admin/orders`);
+  if (!answer.ok) throw new Error(`orders answered ${answer.status}`);
+  const body = await answer.json();
+  return Array.isArray(body) ? body : (body.orders ?? []);
+}
+
+/** Resizes the window and keeps a screenshot under artifacts/screens/NAME-WxH.png. */
+export async function screenshot_at(driver, name, width, height) {
+  await driver.manage().window().setRect({ width, height });
+  // let the layout follow the new size
+  await driver.executeAsyncScript(
+    'const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));',
+  );
+  const dir = join(artifacts_dir, 'screens');
+  mkdirSync(dir, { recursive: true });
+  const file = join(dir, `${name}-${width}x${height}.png`);
+  writeFileSync(file, Buffer.from(await driver.takeScreenshot(), 'base64'));
+  return file;
+}
+
+/** Waits for the sale result view of a registered order. */
+export async function wait_for_sale_finished(driver, timeout_ms = 30000) {
+  await wait_for_text(driver, 'Venda finalizada com sucesso!', { timeout_ms });
+}
+
+/** Replaces the content of the visible field with this placeholder, typed as the operator would. */
+export async function fill_placeholder(driver, placeholder, value) {
+  const { By, Key, until } = await import('selenium-webdriver');
+  const input = await driver.wait(
+    until.elementLocated(By.css(`input[placeholder="${placeholder}"]`)),
+    20000,
+    `field "${placeholder}" not shown`,
+  );
+  await driver.wait(until.elementIsVisible(input), 20000);
+  await input.click();
+  await input.sendKeys(Key.chord(Key.CONTROL, 'a'), Key.BACK_SPACE);
+  if (value !== '') await input.sendKeys(value);
+  return input;
+}
