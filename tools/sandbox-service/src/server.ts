@@ -16,6 +16,7 @@ import { cashierRoutes } from './routes/cashier-routes.ts';
 import { catalogRoutes } from './routes/catalog-routes.ts';
 import { customerRoutes } from './routes/customer-routes.ts';
 import { orderRoutes } from './routes/order-routes.ts';
+import { noteOrderAnswer, recordOrderRequest } from './orders/order-requests.ts';
 import { SandboxState } from './state/sandbox-state.ts';
 
 export const BASE_PATH = '/v2/pdv';
@@ -150,10 +151,18 @@ export class Sandbox {
 
     const body = await readJsonBody(req);
     this.m_log.add(method, url, req.headers, body.ok ? body.value : '(invalid JSON)');
+    const received =
+      method === 'POST' && path === `${BASE_PATH}/pedidos`
+        ? recordOrderRequest(this.m_state, req.headers, body.ok ? body.value : '(invalid JSON)')
+        : null;
     const fault = this.m_faults.take(method, path);
-    if (fault && (await this.applyFault(fault, res))) return;
+    if (fault && (await this.applyFault(fault, res))) {
+      noteOrderAnswer(received, fault.kind === 'status' ? fault.status : fault.kind);
+      return;
+    }
 
     if (!body.ok) {
+      noteOrderAnswer(received, 400);
       send(res, fail(400, body.message));
       return;
     }
@@ -175,7 +184,9 @@ export class Sandbox {
       now: new Date(),
       pictureUrl: (name) => `${this.m_origin}${PICTURE_PATH}${name}.svg`,
     };
-    send(res, await match.route.handle(ctx, match.params));
+    const reply = await match.route.handle(ctx, match.params);
+    noteOrderAnswer(received, reply.status, reply.kind === 'json' ? reply.body : undefined);
+    send(res, reply);
   }
 
   /** Plays a fault; true when it answered (or dropped) the request itself. */

@@ -60,6 +60,7 @@ export const adminRoutes: Route<AdminContext>[] = [
   },
   { method: 'GET', pattern: '/orders', handle: (ctx) => ok(orderSummary(ctx.state)) },
   { method: 'POST', pattern: '/orders/:id/pay', handle: (ctx, p) => pay(ctx, p.id) },
+  { method: 'GET', pattern: '/order-requests', handle: (ctx) => ok(ctx.state.orderRequests) },
   { method: 'GET', pattern: '/reprints', handle: (ctx) => ok(ctx.state.reprints) },
   { method: 'GET', pattern: '/requests', handle: (ctx) => ok(ctx.log.list()) },
   {

@@ -1,3 +1,4 @@
+import type { ReceivedOrderRequest } from '../orders/order-requests.ts';
 import { loadSeed } from '../seed/load-seed.ts';
 import { TokenStore } from './token-store.ts';
 import type {
@@ -23,6 +24,7 @@ export class SandboxState {
   readonly orders = new Map<number, Order>();
   readonly cashRegisters = new Map<string, CashRegister>(); // current register by login
   readonly reprints: Reprint[] = [];
+  readonly orderRequests: ReceivedOrderRequest[] = [];
   readonly itemCodes = new Set<string>();
   nextOrderId = 1;
   nextOrderNumber = 100_001;
