@@ -39,10 +39,15 @@ app_window::app_window(const window_config& config, const std::string& uri, cons
   m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", setup.context,
                                         "user-content-manager", content,
                                         "is-controlled-by-automation", setup.automation, nullptr));
-  if (setup.automation) {
-    // Driven runs keep the page's developer log with the host's, for the tests' failure reports.
-    webkit_settings_set_enable_write_console_messages_to_stdout(
-        webkit_web_view_get_settings(m_view), TRUE);
+  WebKitSettings* settings = webkit_web_view_get_settings(m_view);
+  // A terminal of forms and lists needs no GPU compositing: software drawing saves about 55 MB
+  // across the processes and avoids the blank windows some GPU drivers give WebKitGTK.
+  webkit_settings_set_hardware_acceleration_policy(settings,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  if (setup.automation || g_getenv("PDV_PAGE_CONSOLE")) {
+    // Driven runs (and PDV_PAGE_CONSOLE=1, for the start-up benchmark) keep the page's developer
+    // log with the host's.
+    webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
   }
   if (setup.attach) setup.attach(m_view, content);
   g_object_unref(content);  // the view keeps its own reference

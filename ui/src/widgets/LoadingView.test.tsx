@@ -1,5 +1,5 @@
 import { MantineProvider } from '@mantine/core';
-import { render, screen } from '@testing-library/react';
+import { render, screen, waitFor } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { LoadingView } from './LoadingView';
 
@@ -11,14 +11,14 @@ beforeEach(() => {
 describe('LoadingView', () => {
   it.each(['ticket', 'payment', 'api', 'map', 'default', 'other'])(
     'draws the %s animation above its message',
-    (kind) => {
+    async (kind) => {
       const { container } = render(
         <MantineProvider>
           <LoadingView kind={kind} message="Buscando setores..." />
         </MantineProvider>,
       );
       expect(screen.getByText('Buscando setores...')).toBeInTheDocument();
-      expect(container.querySelector('svg')).not.toBeNull();
+      await waitFor(() => expect(container.querySelector('svg')).not.toBeNull());
     },
   );
 

@@ -1,13 +1,12 @@
-import { Center, Loader, Stack, Text } from '@mantine/core';
-import { LottieLight } from 'lottie-react';
-import api from '../assets/animations/api.json';
-import fallback from '../assets/animations/default.json';
-import map from '../assets/animations/map.json';
-import payment from '../assets/animations/payment.json';
-import ticket from '../assets/animations/ticket.json';
+import { Box, Center, Loader, Stack, Text } from '@mantine/core';
+import { lazy, Suspense } from 'react';
 import { ConnectionRetryNotice } from './ConnectionRetryNotice';
 
-const ANIMATIONS: Record<string, object> = { ticket, payment, api, map };
+// The animation player is not needed to draw the first screen: it loads with the first
+// loading view, which keeps its place meanwhile.
+const LoadingAnimation = lazy(() => import('./LoadingAnimation'));
+
+const ANIMATION_SIZE = 180;
 
 export type LoadingKind = 'ticket' | 'payment' | 'api' | 'map' | 'default';
 
@@ -20,13 +19,9 @@ export function LoadingView({ kind = 'default', message = 'Carregando...' }: Loa
   return (
     <Center h="100%" mih={240}>
       <Stack align="center" gap="xs">
-        <LottieLight
-          src={ANIMATIONS[kind] ?? fallback}
-          loop
-          autoplay
-          style={{ width: 180, height: 180 }}
-          aria-hidden
-        />
+        <Suspense fallback={<Box w={ANIMATION_SIZE} h={ANIMATION_SIZE} />}>
+          <LoadingAnimation kind={kind} size={ANIMATION_SIZE} />
+        </Suspense>
         <Loader size="sm" />
         <Text c="dimmed">{message}</Text>
         <ConnectionRetryNotice />

@@ -1,6 +1,7 @@
-import { Anchor, Divider, Group, Image } from '@mantine/core';
+import { Divider, Group, Image } from '@mantine/core';
 import { NavLink } from 'react-router';
 import { ThemeButton } from '../../widgets/ThemeButton';
+import classes from './FrameHeader.module.css';
 import { LogoutButton } from './LogoutButton';
 
 const LINKS = [
@@ -11,15 +12,15 @@ const LINKS = [
 
 export function FrameHeader() {
   return (
-    <Group h="100%" px="md" justify="space-between" wrap="nowrap">
+    <Group h="100%" px="lg" justify="space-between" wrap="nowrap">
       <Image src="/assets/images/icon-bilhera-light.png" alt="Ícone Bilhera" h={35} w="auto" />
-      <Group gap="sm" component="nav" wrap="nowrap">
+      <Group gap="xs" component="nav" wrap="nowrap">
         {LINKS.map((link, index) => (
-          <Group key={link.to} gap="sm" wrap="nowrap">
+          <Group key={link.to} gap="xs" wrap="nowrap">
             {index > 0 && <Divider orientation="vertical" />}
-            <Anchor component={NavLink} to={link.to} end fw={500}>
+            <NavLink to={link.to} end className={classes.link}>
               {link.label}
-            </Anchor>
+            </NavLink>
           </Group>
         ))}
       </Group>

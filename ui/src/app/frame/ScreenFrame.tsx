@@ -8,7 +8,7 @@ export interface ScreenFrameProps {
   children?: ReactNode;
 }
 
-const HEADER_HEIGHT = 60;
+const HEADER_HEIGHT = 64;
 
 /** The frame of every screen but the login: fixed header, then one card filling the window. */
 export function ScreenFrame({ title, description, children }: ScreenFrameProps) {
@@ -20,14 +20,21 @@ export function ScreenFrame({ title, description, children }: ScreenFrameProps) 
       <AppShell.Main h="100vh" style={{ display: 'flex' }}>
         <Card
           withBorder
-          radius="md"
+          radius="lg"
           padding="lg"
+          shadow="xs"
           style={{ flex: 1, overflow: 'hidden', display: 'flex', flexDirection: 'column' }}
         >
           {title && (
-            <Stack gap={2} mb="md">
-              <Title order={3}>{title}</Title>
-              {description && <Text c="dimmed">{description}</Text>}
+            <Stack gap={4} mb="lg">
+              <Title order={2} fz="h3" lineClamp={1}>
+                {title}
+              </Title>
+              {description && (
+                <Text c="dimmed" size="md">
+                  {description}
+                </Text>
+              )}
             </Stack>
           )}
           <div style={{ flex: 1, minHeight: 0, display: 'flex', flexDirection: 'column' }}>

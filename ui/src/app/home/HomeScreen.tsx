@@ -7,6 +7,7 @@ import { selectActiveEvent } from '../../catalog/event/eventSlice';
 import { selectAuthStatus, selectCashierControlActive } from '../../core/auth/authSlice';
 import { invoke } from '../../native';
 import { initialize, selectAppMode, selectAppReady } from '../appSlice';
+import { logStartupTimeline, markStartup } from '../root/startupTimeline';
 import { useAppDispatch, useAppSelector } from '../hooks';
 import { SaleHome } from './SaleHome';
 import { SaleModuleSelection } from './SaleModuleSelection';
@@ -24,6 +25,7 @@ export function HomeScreen() {
 
   // Every visit repeats the start-up: session renewal, printer state, register, update check.
   useEffect(() => {
+    markStartup('home');
     void dispatch(initialize());
   }, [dispatch]);
 
@@ -32,7 +34,9 @@ export function HomeScreen() {
   }, [authStatus, navigate]);
 
   useEffect(() => {
-    if (ready) invoke('close_splashscreen').catch(() => undefined);
+    if (!ready) return;
+    logStartupTimeline();
+    invoke('close_splashscreen').catch(() => undefined);
   }, [ready]);
 
   // With nobody logged in the screen is on its way to the login: mount nothing that needs a

@@ -1,5 +1,6 @@
-import { Card, Stack, Text, ThemeIcon, UnstyledButton } from '@mantine/core';
+import { Card, Text, ThemeIcon, UnstyledButton } from '@mantine/core';
 import type { ReactNode } from 'react';
+import classes from './HomeTile.module.css';
 
 export interface HomeTileProps {
   icon: ReactNode;
@@ -11,19 +12,13 @@ export interface HomeTileProps {
 /** A large clickable tile of the sale home and the sale module selection. */
 export function HomeTile({ icon, title, description, onClick }: HomeTileProps) {
   return (
-    <UnstyledButton onClick={onClick} aria-label={title} h="100%">
-      <Card withBorder radius="md" padding="lg" h="100%">
-        <Stack align="center" gap="xs" ta="center">
-          <ThemeIcon size={56} radius="md" variant="light">
-            {icon}
-          </ThemeIcon>
-          <Text fw={700} size="lg">
-            {title}
-          </Text>
-          <Text size="sm" c="dimmed">
-            {description}
-          </Text>
-        </Stack>
+    <UnstyledButton onClick={onClick} aria-label={title} className={classes.tile}>
+      <Card withBorder radius="lg" padding="xl" className={classes.card}>
+        <ThemeIcon size={88} radius="xl" variant="light">
+          {icon}
+        </ThemeIcon>
+        <Text className={classes.title}>{title}</Text>
+        <Text className={classes.description}>{description}</Text>
       </Card>
     </UnstyledButton>
   );

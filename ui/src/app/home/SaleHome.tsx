@@ -35,7 +35,7 @@ export function SaleHome() {
   if (!module) return null;
   return (
     <ScreenFrame title={event?.titulo} description={event?.data}>
-      <SimpleGrid cols={{ base: 4, xl: 6 }}>
+      <SimpleGrid cols={{ base: 4, xl: 6 }} spacing="lg">
         <HomeTile
           icon={<SaleModuleIcon name={module.icon} />}
           title="Vender"
@@ -44,7 +44,7 @@ export function SaleHome() {
         />
         {cashierControl && (
           <HomeTile
-            icon={<IconCashRegister size={32} />}
+            icon={<IconCashRegister size={48} />}
             title="Caixa"
             description="Realiza o controle de caixa"
             onClick={() => navigate('/cashier')}
@@ -52,7 +52,7 @@ export function SaleHome() {
         )}
         {modules.length > 1 && (
           <HomeTile
-            icon={<IconArrowsExchange size={32} />}
+            icon={<IconArrowsExchange size={48} />}
             title="Trocar tipo"
             description="Volte para a lista de tipos de venda."
             onClick={() => void dispatch(unsetAppModeActive())}
@@ -60,7 +60,7 @@ export function SaleHome() {
         )}
         {mayChangeEvent && (
           <HomeTile
-            icon={<IconCalendarEvent size={32} />}
+            icon={<IconCalendarEvent size={48} />}
             title="Trocar evento"
             description="Volte para a lista de eventos."
             onClick={() => void dispatch(unsetEventActive())}

@@ -22,9 +22,9 @@ export function SaleModuleSelection() {
       title={event?.titulo}
       description="Selecione o tipo de venda que deseja utilizar para o evento selecionado."
     >
-      <Stack>
+      <Stack gap="lg">
         {modules.length > 0 ? (
-          <SimpleGrid cols={{ base: 4, xl: 6 }}>
+          <SimpleGrid cols={{ base: 4, xl: 6 }} spacing="lg">
             {modules.map((module) => (
               <HomeTile
                 key={module.id}
@@ -43,8 +43,9 @@ export function SaleModuleSelection() {
           />
         )}
         <Button
-          variant="subtle"
-          leftSection={<IconChevronLeft size={18} />}
+          variant="light"
+          size="md"
+          leftSection={<IconChevronLeft size={20} />}
           onClick={() => void dispatch(unsetEventActive())}
         >
           Voltar para a lista de eventos

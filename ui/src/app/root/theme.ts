@@ -1,11 +1,24 @@
-import { createTheme, Modal } from '@mantine/core';
+import { createTheme, Modal, type MantineThemeOverride } from '@mantine/core';
 
-export const theme = createTheme({
+/**
+ * One theme for the whole terminal: a box-office screen read at arm's length and used by
+ * touch, so text is a step larger than a web page's, radii and spacing are one scale, and the
+ * control heights (at least 44 px) come from terminal.css.
+ */
+export const theme: MantineThemeOverride = createTheme({
   primaryColor: 'violet',
+  primaryShade: { light: 7, dark: 5 },
   fontFamily: 'Liberation Sans, Arial, Helvetica, sans-serif',
+  headings: { fontFamily: 'Liberation Sans, Arial, Helvetica, sans-serif', fontWeight: '700' },
+  defaultRadius: 'md',
+  fontSizes: { xs: '0.8125rem', sm: '0.9375rem', md: '1rem', lg: '1.1875rem', xl: '1.375rem' },
+  spacing: { xs: '0.625rem', sm: '0.875rem', md: '1.125rem', lg: '1.5rem', xl: '2rem' },
+  // Keyboard focus is always visible; a touch or a click does not draw the ring.
+  focusRing: 'auto',
+  cursorType: 'pointer',
   components: {
     // In the host's web view a dialog's closing transition could stall halfway, leaving an
     // empty dialog over the screen: dialogs open and close without animation.
-    Modal: Modal.extend({ defaultProps: { transitionProps: { duration: 0 } } }),
+    Modal: Modal.extend({ defaultProps: { transitionProps: { duration: 0 }, radius: 'md' } }),
   },
 });

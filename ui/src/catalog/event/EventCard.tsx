@@ -1,16 +1,18 @@
 import { AspectRatio, Card, Center, Image, Text, UnstyledButton } from '@mantine/core';
 import { IconPhoto } from '@tabler/icons-react';
+import classes from './EventCard.module.css';
 import type { EventRecord } from './eventTypes';
 
 export function EventCard({ event, onChoose }: { event: EventRecord; onChoose: () => void }) {
   const picture = event.imagem?.url;
+  const title = event.titulo ?? '';
   return (
-    <UnstyledButton onClick={onChoose} aria-label={event.titulo}>
-      <Card withBorder radius="md" padding="xs">
+    <UnstyledButton onClick={onChoose} aria-label={title} className={classes.button}>
+      <Card withBorder radius="md" padding="sm" className={classes.card}>
         <Card.Section>
           <AspectRatio ratio={4 / 3}>
             {picture ? (
-              <Image src={picture} alt={event.titulo} loading="lazy" width={385} height={289} />
+              <Image src={picture} alt={title} loading="lazy" width={385} height={289} />
             ) : (
               <Center bg="gray.3" data-testid="no-picture">
                 <IconPhoto size={40} color="gray" />
@@ -18,11 +20,11 @@ export function EventCard({ event, onChoose }: { event: EventRecord; onChoose: (
             )}
           </AspectRatio>
         </Card.Section>
-        <Text fw={700} mt="xs" truncate="end">
-          {event.titulo}
+        <Text fw={700} mt="sm" lineClamp={2} className={classes.title}>
+          {title}
         </Text>
-        <Text size="xs" c="dimmed">
-          {event.data}
+        <Text size="sm" c="dimmed">
+          {event.data ?? ''}
         </Text>
       </Card>
     </UnstyledButton>

@@ -49,7 +49,7 @@ export function EventListScreen() {
   } else {
     content = (
       <ScrollArea h="100%">
-        <SimpleGrid cols={{ base: 3, sm: 4, xl: 6 }}>
+        <SimpleGrid cols={{ base: 3, sm: 4, xl: 6 }} spacing="lg">
           {events.map((event) => (
             <EventCard
               key={event.id}

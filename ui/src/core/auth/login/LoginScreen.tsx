@@ -36,18 +36,20 @@ export function LoginScreen() {
   }, [status, error]);
 
   return (
-    <Box mih="100vh" pos="relative" py="xl">
+    <Box mih="100vh" pos="relative" py="xl" style={{ display: 'flex', alignItems: 'center' }}>
       <Box pos="absolute" top={16} right={16}>
         <ThemeButton />
       </Box>
-      <Container size={460}>
-        <Stack gap="lg">
+      <Container size={500} w="100%">
+        <Stack gap="xl">
           <Center>
-            <Image src="/assets/images/logo-bilhera.png" alt="Logo Bilhera" w={300} />
+            <Image src="/assets/images/logo-bilhera.png" alt="Logo Bilhera" w={320} />
           </Center>
-          <Card withBorder radius="md" padding="xl">
-            <Stack gap={4} mb="lg">
-              <Title order={3}>Ponto de Venda</Title>
+          <Card withBorder radius="lg" padding="xl" shadow="sm">
+            <Stack gap={6} mb="lg">
+              <Title order={2} fz="h3">
+                Ponto de Venda
+              </Title>
               <Text c="dimmed" size="sm">
                 Informe os dados de acesso do usuário do ponto de venda criado na plataforma Bilhera
                 Tickets.
@@ -74,7 +76,7 @@ export function LoginScreen() {
         </Stack>
       </Container>
       <Text size="xs" c="dimmed" ta="center" pos="absolute" bottom={12} left={0} right={0}>
-        v{version}
+        {version ? `v${version}` : ''}
       </Text>
       <LoginErrorDialog opened={alertOpened} error={error} onClose={closeAlert} />
     </Box>
