@@ -1,0 +1,86 @@
+import { screen, within } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { describe, expect, it, vi } from 'vitest';
+import { installFakeHost } from '../../../test/installFakeHost';
+import { renderWithProviders } from '../../../test/renderWithProviders';
+import { saleStore, sectorLine, sectorOf, type } from '../testing/salesFixtures';
+import type { CartDialogOptions } from './cartDialogOptions';
+import { discountEntryError, useDiscountDialog } from './DiscountDialog';
+
+installFakeHost();
+
+function Screen(options: CartDialogOptions) {
+  const { openDiscountDialog, discountDialog } = useDiscountDialog();
+  return (
+    <>
+      <button onClick={() => openDiscountDialog(options)}>Desconto</button>
+      {discountDialog}
+    </>
+  );
+}
+
+/** R$ 30,00 of tickets with a fixed fee of R$ 2,00 each: subtotal R$ 36,00. */
+async function open(options: CartDialogOptions = {}) {
+  const user = userEvent.setup();
+  const store = saleStore({
+    items: [sectorLine(sectorOf('setor'), type(12, 10), 3)],
+    fee: { charge: 'yes', type: 'fixed', value: '2' },
+    coupon: { code: 'DESC10', type: 'porcentagem', value: 10 },
+  });
+  renderWithProviders(<Screen {...options} />, { store });
+  await user.click(screen.getByRole('button', { name: 'Desconto' }));
+  const dialog = await screen.findByRole('dialog');
+  return { user, store, dialog, field: within(dialog).getByPlaceholderText('R$ 0,00') };
+}
+
+describe('discount dialog', () => {
+  it('refuses a discount above the items amount, although the subtotal shown includes the fee', async () => {
+    const onConfirm = vi.fn();
+    const { user, store, dialog, field } = await open({ onConfirm });
+    expect(dialog).toHaveTextContent('Aplicar desconto no pedido');
+    expect(dialog).toHaveTextContent('Valor subtotalR$ 36,00');
+    await user.clear(field);
+    await user.type(field, '33');
+    expect(within(dialog).getByLabelText('Valor total')).toHaveTextContent('R$ 3,00');
+    await user.click(within(dialog).getByRole('button', { name: 'Confirmar' }));
+    expect(within(dialog).getByRole('alert')).toHaveTextContent(
+      'O valor do desconto não pode ser maior do que o valor subtotal!',
+    );
+    expect(onConfirm).not.toHaveBeenCalled();
+    expect(store.getState().cart.coupon.code).toBe('DESC10');
+  });
+
+  it('applies a valid discount, removing the coupon', async () => {
+    const onConfirm = vi.fn();
+    const { user, store, dialog, field } = await open({
+      title: 'Aplicar desconto na venda',
+      onConfirm,
+    });
+    expect(dialog).toHaveTextContent('Aplicar desconto na venda');
+    await user.clear(field);
+    await user.type(field, '10,5');
+    expect(within(dialog).getByLabelText('Valor total')).toHaveTextContent('R$ 25,50');
+    await user.click(within(dialog).getByRole('button', { name: 'Confirmar' }));
+    expect(onConfirm).toHaveBeenCalledOnce();
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(store.getState().cart).toMatchObject({ discount: 10.5, coupon: { code: null } });
+  });
+
+  it('shows "-" for a cleared field, and confirming it removes discount and coupon', async () => {
+    const { user, store, dialog, field } = await open();
+    await user.clear(field);
+    expect(within(dialog).getByLabelText('Valor total')).toHaveTextContent('-');
+    await user.click(within(dialog).getByRole('button', { name: 'Confirmar' }));
+    expect(store.getState().cart).toMatchObject({ discount: 0, coupon: { code: null } });
+  });
+
+  it.each([
+    [Number.NaN, 30, 'O valor do desconto informado é inválido!NaN'],
+    [-1, 30, 'O valor do desconto informado é inválido!-1'],
+    [50, 30, 'O valor do desconto não pode ser maior do que o valor subtotal!'],
+    [30, 30, null],
+    [null, 30, null],
+  ])('an entry of %s on items of %d is refused with %j', (entry, items, refusal) => {
+    expect(discountEntryError(entry, items)).toBe(refusal);
+  });
+});
