@@ -6,6 +6,9 @@ interface ImportMetaEnv {
   readonly VITE_DEVICE_ID_WINDOWS?: string;
   readonly VITE_DEVICE_ID_MACOS?: string;
   readonly VITE_DEVICE_ID_LINUX?: string;
+  readonly VITE_MAKER?: string;
+  readonly VITE_SUPPORT_URL?: string;
+  readonly VITE_BUNDLE_ID?: string;
 }
 
 interface ImportMeta {

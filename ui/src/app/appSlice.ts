@@ -5,6 +5,7 @@ import { logError } from '../core/log';
 import { Cache, CacheService } from '../core/storage/Cache';
 import { STORAGE_KEY_APP_MODE_SESSION } from '../core/storage/storageKeys';
 import { SystemService } from '../core/system/SystemService';
+import { invoke } from '../native';
 import { initializePrinter } from '../printer/printerSlice';
 import type { RootState } from './store';
 
@@ -29,7 +30,23 @@ export interface AppState {
   state: { authReady: boolean; cashierReady: boolean };
   appMode: SaleModule | null;
   info: AppInfo | null;
-  updater: Record<string, unknown> | null;
+  updater: UpdaterRecord | null;
+}
+
+/** The update flow's record: a check running or done, an installation running, or a failure. */
+export interface UpdaterRecord {
+  status: 'loading' | 'ready' | 'updating' | 'error';
+  available: boolean;
+  version: string;
+  notes: string;
+  error?: string;
+}
+
+const NO_UPDATE: UpdaterRecord = { status: 'ready', available: false, version: '', notes: '' };
+
+function failureText(failure: unknown): string {
+  if (failure instanceof Error) return failure.message;
+  return String(failure);
 }
 
 const initialState: AppState = {
@@ -61,8 +78,41 @@ export const initializeAppInfo = createStoreThunk('app/initializeAppInfo', async
   }
 });
 
-/** Asks the update endpoint for a newer version; the update flow fills `updater` from it. */
-export const checkUpdate = createStoreThunk('app/checkUpdate', async () => null);
+/** Asks the host's updater for a newer version; the record says whether one can be installed. */
+export const checkUpdate = createStoreThunk(
+  'app/checkUpdate',
+  async (_arg: void, { rejectWithValue }) => {
+    try {
+      const found = await invoke('check_update');
+      const record: UpdaterRecord = found.available
+        ? { status: 'ready', available: true, version: found.version, notes: found.notes }
+        : NO_UPDATE;
+      return record;
+    } catch (failure) {
+      logError('checkUpdate.error: ', failure);
+      return rejectWithValue(failureText(failure));
+    }
+  },
+);
+
+/**
+ * Installs the offered version and relaunches into it (except on "win32"). Yields false without
+ * doing anything when no update is available.
+ */
+export const installUpdate = createStoreThunk(
+  'app/installUpdate',
+  async (_arg: void, { getState, rejectWithValue }) => {
+    if (!getState().app.updater?.available) return false;
+    try {
+      await invoke('install_update');
+      if (getState().app.info?.os.platform !== 'win32') await invoke('relaunch');
+      return true;
+    } catch (failure) {
+      logError('installUpdate.error: ', failure);
+      return rejectWithValue(failureText(failure));
+    }
+  },
+);
 
 export const initialize = createStoreThunk('app/initialize', async (_arg: void, { dispatch }) => {
   try {
@@ -112,6 +162,28 @@ const appSlice = createSlice({
       })
       .addCase(unsetAppModeActive.fulfilled, (state) => {
         state.appMode = null;
+      })
+      .addCase(checkUpdate.pending, (state) => {
+        state.updater = { ...NO_UPDATE, status: 'loading' };
+      })
+      .addCase(checkUpdate.fulfilled, (state, { payload }) => {
+        state.updater = payload;
+      })
+      .addCase(checkUpdate.rejected, (state, { payload, error }) => {
+        state.updater = { ...NO_UPDATE, status: 'error', error: payload ?? error.message ?? '' };
+      })
+      .addCase(installUpdate.pending, (state) => {
+        state.updater = { ...(state.updater ?? NO_UPDATE), status: 'updating' };
+      })
+      .addCase(installUpdate.fulfilled, (state) => {
+        state.updater = null;
+      })
+      .addCase(installUpdate.rejected, (state, { payload, error }) => {
+        state.updater = {
+          ...(state.updater ?? NO_UPDATE),
+          status: 'error',
+          error: payload ?? error.message ?? '',
+        };
       });
   },
 });

@@ -10,6 +10,21 @@ export interface SystemInfo {
 
 type NoArgs = Record<string, never>;
 
+/** What the updater's check found: a newer version to install, or none (texts empty). */
+export interface UpdateCheck {
+  available: boolean;
+  version: string;
+  notes: string;
+  date: string;
+}
+
+export interface MessageDialogArgs {
+  title: string;
+  message: string;
+  kind: 'info' | 'warning' | 'error';
+  button: string;
+}
+
 export interface HostCommands {
   print: { args: { payload: string }; result: string };
   print_test: { args: { payload: string }; result: string };
@@ -24,6 +39,13 @@ export interface HostCommands {
   // null means no secret under the key; a rejection means the keychain cannot be reached.
   secret_get: { args: { key: string }; result: string | null };
   secret_delete: { args: { key: string }; result: null };
+  check_update: { args: NoArgs; result: UpdateCheck };
+  // Installs the version the last check offered; rejects with the text the update dialog shows.
+  install_update: { args: NoArgs; result: null };
+  // Answers, then closes the windows and starts the (new) executable again.
+  relaunch: { args: NoArgs; result: null };
+  // Settles when the operator dismisses the native dialog.
+  message_dialog: { args: MessageDialogArgs; result: null };
 }
 
 export type HostCommand = keyof HostCommands;

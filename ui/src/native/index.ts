@@ -8,4 +8,6 @@ export type {
   HostResult,
   SystemInfo,
   JsonValue,
+  UpdateCheck,
+  MessageDialogArgs,
 } from './hostCommands';

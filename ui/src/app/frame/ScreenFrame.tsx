@@ -1,5 +1,6 @@
 import { AppShell, Card, Stack, Text, Title } from '@mantine/core';
 import type { ReactNode } from 'react';
+import { UpdateDialog } from '../settings/UpdateDialog';
 import { FrameHeader } from './FrameHeader';
 
 export interface ScreenFrameProps {
@@ -42,6 +43,7 @@ export function ScreenFrame({ title, description, children }: ScreenFrameProps) 
           </div>
         </Card>
       </AppShell.Main>
+      <UpdateDialog />
     </AppShell>
   );
 }
