@@ -2,8 +2,14 @@
 
 #include <glib.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/call_and_wait.h"
 #include "app/headless_windows.h"
@@ -12,10 +18,28 @@
 #include "build_config.h"
 #include "platform/shell.h"
 #include "store/data_dir.h"
+#include "updater/updater.h"
 
 namespace pdv::app {
 
+namespace {
+
+// Replaces this process with `executable` started with `arguments` (the original argv).
+void exec_again(const std::filesystem::path& executable, const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  ::execv(executable.c_str(), argv.data());
+  std::fprintf(stderr, "relaunch of %s failed: %s\n", executable.c_str(), std::strerror(errno));
+}
+
+}  // namespace
+
 int run_windowed(run_options options, int& argc, char**& argv) {
+  // Before GTK takes its own options out of argv, and before an update replaces the file.
+  const std::vector<std::string> arguments(argv, argv + argc);
+  const auto executable = updater::running_executable();
+  bool relaunch = false;
   platform::shell_options shell_options;
   shell_options.automation = options.automation;
   if (build::dev_mode) shell_options.extra_origins.push_back(build::dev_server_url);
@@ -28,6 +52,11 @@ int run_windowed(run_options options, int& argc, char**& argv) {
 
   host app_host(data_dir, *shell);
   app_host.window_state().load(app_host.window_state_file());
+  // Relaunch: close the windows (which ends the loop), save as at any exit, then exec.
+  app_host.set_relaunch([&relaunch, &shell] {
+    relaunch = true;
+    if (!shell->close_window("main")) g_warning("relaunch: no main window to close");
+  });
 
   auto ran = shell->run(windows_table(build::dev_mode ? build::dev_server_url : nullptr),
                         app_host.commands(), app_host.window_state());
@@ -38,6 +67,11 @@ int run_windowed(run_options options, int& argc, char**& argv) {
   }
   if (auto saved = app_host.window_state().save(app_host.window_state_file()); !saved) {
     g_warning("failed to save window state: %s", saved.error_text().c_str());
+  }
+  if (relaunch && !executable.empty()) {
+    g_message("relaunching %s", executable.c_str());
+    exec_again(executable, arguments);
+    return 1;
   }
   return 0;
 }

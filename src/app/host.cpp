@@ -4,17 +4,39 @@
 #include "bridge/secret_commands.h"
 #include "bridge/store_commands.h"
 #include "bridge/system_commands.h"
+#include "bridge/updater_commands.h"
 #include "build_config.h"
 #include "store/data_dir.h"
 
 namespace pdv::app {
 
+namespace {
+
+updater::updater_config updater_settings() {
+  updater::updater_config config;
+  config.endpoint = build::updater_endpoint;
+  config.public_key = build::updater_pubkey;
+  config.current_version = build::version;
+  config.target = build::os_platform;
+  config.arch = build::os_arch;
+  config.allow_loopback = build::updater_allow_loopback;
+  config.packaged = build::packaged;
+  config.executable = updater::running_executable();
+  return config;
+}
+
+}  // namespace
+
 host::host(std::filesystem::path data_dir, platform::window_host& windows)
-    : m_data_dir(std::move(data_dir)), m_settings(m_data_dir), m_secrets(build::bundle_id) {
+    : m_data_dir(std::move(data_dir)),
+      m_settings(m_data_dir),
+      m_secrets(build::bundle_id),
+      m_updater(updater_settings()) {
   bridge::add_print_commands(m_commands, m_print_worker);
   bridge::add_system_commands(m_commands, windows);
   bridge::add_store_commands(m_commands, m_settings);
   bridge::add_secret_commands(m_commands, m_secrets);
+  bridge::add_updater_commands(m_commands, m_updater, m_update_worker, windows, m_relaunch);
 }
 
 std::filesystem::path host::window_state_file() const {

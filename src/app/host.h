@@ -5,6 +5,7 @@
 
 #include "bridge/command_table.h"
 #include "bridge/serial_worker.h"
+#include "bridge/updater_commands.h"
 #include "platform/window_host.h"
 #include "secrets/secret_store.h"
 #include "store/settings_store.h"
@@ -27,6 +28,9 @@ class host {
   // What the application does on its way out: save every settings store it used.
   void save_settings() const { m_settings.save_all(); }
 
+  // What the relaunch command does (the windowed application sets it; `pdv invoke` has none).
+  void set_relaunch(bridge::relaunch_fn relaunch) { m_relaunch = std::move(relaunch); }
+
  private:
   std::filesystem::path m_data_dir;
   store::settings_stores m_settings;
@@ -35,6 +39,10 @@ class host {
   bridge::command_table m_commands;
   // Print jobs run here one after another; declared last so it stops before the rest goes.
   bridge::serial_worker m_print_worker;
+  updater::updater m_updater;
+  bridge::relaunch_fn m_relaunch;
+  // Update checks and downloads; stops (cancelling a transfer) before the updater goes.
+  bridge::serial_worker m_update_worker;
 };
 
 }  // namespace pdv::app

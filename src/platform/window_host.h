@@ -2,9 +2,18 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace pdv::platform {
+
+// A native message box: title, message, kind ("info", "warning" or "error") and button label.
+struct message_box {
+  std::string title;
+  std::string message;
+  std::string kind = "info";
+  std::string button = "Ok";
+};
 
 class window_host {
  public:
@@ -15,6 +24,13 @@ class window_host {
   virtual bool show_window(std::string_view label) = 0;
   // Runs `task` on the main thread after the current event has been handled.
   virtual void post(std::function<void()> task) = 0;
+  // Shows `box` over the main window without blocking; `closed` runs on the main thread when
+  // the operator dismisses it. False (and `closed` never runs) when there is no display.
+  virtual bool show_message(const message_box& box, std::function<void()> closed) {
+    (void)box;
+    (void)closed;
+    return false;
+  }
 };
 
 }  // namespace pdv::platform

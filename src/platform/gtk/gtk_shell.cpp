@@ -12,6 +12,7 @@
 #include "platform/gtk/automation.h"
 #include "platform/gtk/bridge_binding.h"
 #include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/message_dialog.h"
 #include "platform/gtk/navigation_policy.h"
 #include "platform/gtk/tray_icon.h"
 #include "platform/gtk/ui_scheme.h"
@@ -91,6 +92,15 @@ class gtk_shell final : public shell {
   }
 
   void post(std::function<void()> task) override { post_to_main_loop(std::move(task)); }
+
+  bool show_message(const message_box& box, std::function<void()> closed) override {
+    auto* main = find("main");
+    if (!main) return false;
+    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(main->view()));
+    gtk::show_message_dialog(GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr, box,
+                             std::move(closed));
+    return true;
+  }
 
  private:
   static gboolean on_stop_signal(gpointer) {
