@@ -18,6 +18,7 @@ import { customerRoutes } from './routes/customer-routes.ts';
 import { orderRoutes } from './routes/order-routes.ts';
 import { noteOrderAnswer, recordOrderRequest } from './orders/order-requests.ts';
 import { SandboxState } from './state/sandbox-state.ts';
+import { UpdateBoard } from './updates/update-board.ts';
 
 export const BASE_PATH = '/v2/pdv';
 const ADMIN_PATH = '/__admin';
@@ -69,6 +70,7 @@ export class Sandbox {
   private m_state: SandboxState;
   private readonly m_faults: FaultBoard;
   private readonly m_log = new RequestLog();
+  private readonly m_updates = new UpdateBoard();
   private m_origin = '';
 
   constructor(private readonly m_options: ServiceOptions) {
@@ -82,6 +84,7 @@ export class Sandbox {
     this.m_state = new SandboxState(this.m_options.tokenTtlSeconds);
     this.m_faults.clear();
     this.m_log.clear();
+    this.m_updates.clear();
   }
 
   async listen(): Promise<RunningSandbox> {
@@ -142,6 +145,11 @@ export class Sandbox {
           ? { kind: 'raw', status: 200, contentType: 'image/svg+xml', body: svg }
           : fail(404, 'Imagem não encontrada!'),
       );
+      return;
+    }
+    const update = this.m_updates.answer(method, url, this.m_origin);
+    if (update) {
+      send(res, update);
       return;
     }
     if (!path.startsWith(BASE_PATH + '/')) {
@@ -242,6 +250,7 @@ export class Sandbox {
       reset: () => this.reset(),
       faults: this.m_faults,
       log: this.m_log,
+      updates: this.m_updates,
       body: body.value,
     };
     send(res, await match.route.handle(ctx, match.params));

@@ -5,12 +5,15 @@ import type { FaultBoard } from '../faults.ts';
 import type { RequestLog } from '../request-log.ts';
 import type { SandboxState } from '../state/sandbox-state.ts';
 import { markPaid } from '../orders/order-lifecycle.ts';
+import type { UpdateBoard } from '../updates/update-board.ts';
+import { updateAdminRoutes } from '../updates/update-admin-routes.ts';
 
 export interface AdminContext {
   state: SandboxState;
   reset: () => void;
   faults: FaultBoard;
   log: RequestLog;
+  updates: UpdateBoard;
   body: unknown;
 }
 
@@ -27,6 +30,7 @@ function pay(ctx: AdminContext, id: string | undefined): Reply {
 
 export const adminRoutes: Route<AdminContext>[] = [
   { method: 'GET', pattern: '/health', handle: () => ok({ ok: true }) },
+  ...updateAdminRoutes<AdminContext>(),
   {
     method: 'POST',
     pattern: '/reset',
