@@ -4,8 +4,10 @@
 #include <string_view>
 
 #include "app/application.h"
+#include "app/process_limits.h"
 
 int main(int argc, char** argv) {
+  pdv::app::raise_open_file_limit();
   if (argc >= 2 && std::string_view(argv[1]) == "invoke") {
     if (argc < 3 || argc > 4) {
       std::fprintf(stderr, "usage: %s invoke COMMAND [JSON]\n", argv[0]);

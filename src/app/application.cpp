@@ -77,17 +77,14 @@ int run_windowed(run_options options, int& argc, char**& argv) {
 }
 
 int run_invoke(std::string_view command, std::string_view args_text) {
-  json args = nullptr;
-  if (!args_text.empty()) {
-    args = json::parse(args_text, nullptr, false);
-    if (args.is_discarded()) {
-      std::cerr << "the arguments are not valid JSON\n";
-      return 2;
-    }
+  auto args = bridge::parse_args_text(args_text);
+  if (!args) {
+    std::cerr << args.error_text() << "\n";
+    return 2;
   }
   headless_windows windows;
   host app_host(store::default_data_dir(), windows);
-  auto answer = call_and_wait(app_host.commands(), command, args);
+  auto answer = call_and_wait(app_host.commands(), command, args.value());
   app_host.save_settings();
   if (!answer) {
     std::cerr << answer.error_text() << "\n";

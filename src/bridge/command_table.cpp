@@ -3,6 +3,8 @@
 #include <exception>
 #include <memory>
 
+#include "bridge/json_depth.h"
+
 namespace pdv::bridge {
 
 namespace {
@@ -32,6 +34,16 @@ std::string check_rules(std::string_view command, const std::vector<arg_rule>& r
 }
 
 }  // namespace
+
+result<json> parse_args_text(std::string_view text) {
+  if (text.empty()) return json(nullptr);
+  if (json_nesting_exceeds(text))
+    return fail("the arguments are nested deeper than " + std::to_string(max_json_depth) +
+                " levels");
+  json args = json::parse(text, nullptr, false);
+  if (args.is_discarded()) return fail("the arguments are not valid JSON");
+  return args;
+}
 
 void command_table::add(std::string name, std::vector<arg_rule> rules, handler_fn handler) {
   m_commands.insert_or_assign(std::move(name), entry{std::move(rules), std::move(handler)});

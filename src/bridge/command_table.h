@@ -27,6 +27,11 @@ struct arg_rule {
   arg_kind kind = arg_kind::string;
 };
 
+// The arguments of a call given as JSON text (`pdv invoke`, tests): null for empty text; a
+// rejection when the text nests deeper than max_json_depth (checked before parsing) or is not
+// JSON.
+result<json> parse_args_text(std::string_view text);
+
 class command_table {
  public:
   // Registers `name`; a later registration of the same name replaces the earlier one.

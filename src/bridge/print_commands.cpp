@@ -8,14 +8,14 @@ void add_print_commands(command_table& table, serial_worker& worker) {
   // Printing failures are answers ("OK" or the error text), never rejections.
   table.add("print", {{"payload"}}, [&worker](const json& args, reply_fn reply) {
     reply_from_worker(worker, std::move(reply),
-                      [payload = args.at("payload").get<std::string>()](std::stop_token) {
-                        return result<json>(json(print::print(payload)));
+                      [payload = args.at("payload").get<std::string>()](std::stop_token stop) {
+                        return result<json>(json(print::print(payload, stop)));
                       });
   });
   table.add("print_test", {{"payload"}}, [&worker](const json& args, reply_fn reply) {
     reply_from_worker(worker, std::move(reply),
-                      [payload = args.at("payload").get<std::string>()](std::stop_token) {
-                        return result<json>(json(print::print_test(payload)));
+                      [payload = args.at("payload").get<std::string>()](std::stop_token stop) {
+                        return result<json>(json(print::print_test(payload, stop)));
                       });
   });
 }

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <limits>
 
+#include "bridge/json_depth.h"
+
 namespace pdv::print {
 
 result<json> parse_json(std::string_view text) {
+  // Checked on the text: freeing or printing a value nested this deep would overflow the stack.
+  if (json_nesting_exceeds(text)) return plain_error(too_deep_text());
   // Parse without exceptions; the library's message is not passed on since it quotes the input.
   json value = json::parse(text.begin(), text.end(), nullptr, false);
   if (value.is_discarded()) return detailed_error("Invalid JSON payload");
@@ -46,6 +50,11 @@ std::string clean_text(const json& value) {
   std::string text = raw_text(value);
   std::erase(text, '"');
   return text;
+}
+
+std::string too_deep_text() {
+  return "O pedido de impressão tem mais de " + std::to_string(max_json_depth) +
+         " níveis de dados um dentro do outro.";
 }
 
 }  // namespace pdv::print

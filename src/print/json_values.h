@@ -13,8 +13,12 @@ namespace pdv::print {
 
 using json = nlohmann::json;
 
-// Parses `text` as JSON; a detailed failure when it is not valid JSON.
+// Parses `text` as JSON; a detailed failure when it is not valid JSON, the too-deep text when
+// it nests deeper than max_json_depth (checked before parsing).
 result<json> parse_json(std::string_view text);
+
+// Answer to a job nested too deeply to be read safely.
+std::string too_deep_text();
 
 // `value[key]` when `value` is an object holding `key`, otherwise JSON null. Never throws.
 const json& member(const json& value, std::string_view key);

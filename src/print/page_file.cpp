@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -88,9 +89,12 @@ result<page_file> finish_page(const canvas& page, int height) {
   if (!file) return file.error();
   // Everything is drawn black on white with the same weight on each channel, so the page is
   // neutral grey: storing one channel loses nothing and keeps the round trip to the raster short.
-  std::vector<std::uint8_t> grey(static_cast<std::size_t>(page.width) * rows);
-  for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = page.rgb[i * 3];
-  auto png = encode_png_grey(grey.data(), page.width, rows);
+  const std::size_t count = static_cast<std::size_t>(page.width) * rows;
+  std::unique_ptr<std::uint8_t[]> grey(new std::uint8_t[count]);  // every byte set below
+  const std::uint8_t* rgb = page.rgb.data();
+  std::uint8_t* out = grey.get();
+  for (std::size_t i = 0; i < count; ++i) out[i] = rgb[i * 3];
+  auto png = encode_png_grey(grey.get(), page.width, rows);
   if (!png) return png.error();
   if (auto written = file->write(png->data(), png->size()); !written) return written.error();
   return std::move(*file);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <qrencode.h>
 
@@ -39,19 +40,24 @@ result<int> draw_qr_block(canvas& page, std::string_view content, int top) {
   int left = (page.width - side) / 2;
   int modules = code->width;
   int source_side = (modules + 2 * quiet_modules) * module_pixels;
+  // Nearest neighbour: each block pixel samples the centre of its share of the source image.
+  // Rows and columns map to modules the same way; -1 stands for the quiet zone.
+  std::vector<int> module_at(side);
+  for (int i = 0; i < side; ++i) {
+    int source = static_cast<int>((i * 2 + 1) * static_cast<long>(source_side) / (2 * side));
+    int module = source / module_pixels - quiet_modules;
+    module_at[i] = module >= 0 && module < modules ? module : -1;
+  }
   // The block is copied whole: its white quiet zone covers whatever was drawn beneath it.
   for (int row = 0; row < side; ++row) {
-    // Nearest neighbour: each block pixel samples the centre of its share of the source image.
-    int source_row = static_cast<int>((row * 2 + 1) * static_cast<long>(source_side) / (2 * side));
-    int module_row = source_row / module_pixels - quiet_modules;
+    const int module_row = module_at[row];
+    const unsigned char* modules_of_row =
+        module_row >= 0 ? code->data + static_cast<std::size_t>(module_row) * modules : nullptr;
     for (int col = 0; col < side; ++col) {
       int x = left + col, y = top + row;
       if (!page.contains(x, y)) continue;
-      int source_col =
-          static_cast<int>((col * 2 + 1) * static_cast<long>(source_side) / (2 * side));
-      int module_col = source_col / module_pixels - quiet_modules;
-      bool dark = module_row >= 0 && module_row < modules && module_col >= 0 &&
-                  module_col < modules && (code->data[module_row * modules + module_col] & 1);
+      const int module_col = module_at[col];
+      bool dark = modules_of_row && module_col >= 0 && (modules_of_row[module_col] & 1);
       std::uint8_t* p = page.pixel(x, y);
       p[0] = p[1] = p[2] = dark ? 0 : 255;
     }

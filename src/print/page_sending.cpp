@@ -1,5 +1,10 @@
 #include "print/page_sending.h"
 
+#include <atomic>
+#include <optional>
+#include <thread>
+#include <vector>
+
 namespace pdv::print {
 
 result<raster_image> raster_from_file(const std::string& path) {
@@ -10,20 +15,33 @@ result<raster_image> raster_from_file(const std::string& path) {
 
 status send_pages(tcp_printer_connection& connection, page_list pages) {
   if (pages.empty()) return success();
+  // Reading a page back is most of the work here, and pages are independent: two threads read
+  // them, then the queue is built in page order.
+  std::vector<std::optional<result<raster_image>>> rasters(pages.size());
+  std::atomic<std::size_t> next = 0;
+  auto read_some = [&] {
+    for (std::size_t k; (k = next.fetch_add(1)) < pages.size();)
+      rasters[k].emplace(raster_from_file(pages[k].path()));
+  };
+  {
+    std::vector<std::jthread> helpers;
+    if (pages.size() > 1) helpers.emplace_back(read_some);
+    read_some();
+  }
   escpos_encoder queue;
   for (std::size_t k = 0; k < pages.size(); ++k) {
     queue.justify(justification::centre).cancel();
-    auto raster = raster_from_file(pages[k].path());
     // A page lost on the way would print short while the operator is told all is well.
-    if (!raster) return plain_error(unreadable_page_text);
-    queue.raster(*raster);
+    if (!rasters[k]->ok()) return plain_error(unreadable_page_text);
+    queue.raster(**rasters[k]);
     if (k + 1 < pages.size())
       queue.cut(cut_kind::partial_after_feed).feed(1);
     else
       queue.cut(cut_kind::full_after_feed);
     pages[k].remove();
   }
-  return connection.write_all(queue.bytes());
+  if (auto written = connection.write_all(queue.bytes()); !written) return written;
+  return connection.finish();
 }
 
 }  // namespace pdv::print

@@ -14,7 +14,8 @@ inline constexpr const char* unreadable_page_text = "Falha ao ler a página para
 // Queues `pages` in order (ESC a 1, CAN, GS v 0; GS V 65 1 + ESC d 1 between pages; GS V 65 0
 // after the last), deleting each page file once queued, then writes the whole queue to
 // `connection`. An empty list writes nothing. Fails, having written nothing, when a page cannot
-// be read back; fails when the write does.
+// be read back; fails when the write does, or the printer does not take every byte
+// (tcp_printer_connection::finish).
 status send_pages(tcp_printer_connection& connection, page_list pages);
 
 // The raster picture of the PNG file at `path`, fitted to the printer.

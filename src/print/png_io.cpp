@@ -59,7 +59,9 @@ result<std::vector<std::uint8_t>> encode_png_rgba(const std::uint8_t* rgba, int 
 }
 
 result<decoded_image> decode_png(const std::uint8_t* data, std::size_t size) {
-  spng_ptr ctx(spng_ctx_new(0));
+  // The chunks' CRCs still guard the data; the second checksum over every decoded byte only
+  // costs time.
+  spng_ptr ctx(spng_ctx_new(SPNG_CTX_IGNORE_ADLER32));
   if (!ctx) return detailed_error("Failed to read PNG: out of memory");
   // Refuse absurd sizes before allocating for them.
   spng_set_image_limits(ctx.get(), 1 << 14, 1 << 14);

@@ -31,8 +31,9 @@ result<print_job> parse_print_job(std::string_view payload) {
   if (!paper_width) return paper_width.error();
   auto action = required_string(job, "action");
   if (!action) return action.error();
-  return print_job{std::move(*descriptor), *paper_width, std::move(*action),
-                   raw_text(member(job, "payload"))};
+  // The order goes on parsed: nothing reads its text again.
+  json order = std::move((*document)["job"]["payload"]);
+  return print_job{std::move(*descriptor), *paper_width, std::move(*action), std::move(order)};
 }
 
 result<test_print_job> parse_test_print_job(std::string_view payload) {

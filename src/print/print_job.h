@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "print/json_values.h"
 #include "print/print_error.h"
 
 namespace pdv::print {
@@ -23,7 +24,7 @@ struct print_job {
   printer_descriptor printer;
   std::int64_t paper_width = 0;  // mm
   std::string action;            // "printTicket", "printVoucher", anything else prints nothing
-  std::string payload_text;      // compact JSON of job.payload, "null" when absent
+  json payload;                  // job.payload as parsed, null when absent
 };
 
 struct test_print_job {

@@ -1,57 +1,154 @@
 #include "print/tcp_printer_connection.h"
 
+#include <fcntl.h>
+#include <linux/sockios.h>
 #include <netdb.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
 namespace pdv::print {
+namespace {
 
-result<tcp_printer_connection> tcp_printer_connection::open(const std::string& host,
-                                                            std::uint16_t port) {
+using clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// Waits are cut into slices this long so that a stop request is seen promptly.
+constexpr milliseconds stop_check_slice{50};
+
+milliseconds bound_from_environment(const char* name, milliseconds fallback) {
+  const char* text = std::getenv(name);
+  if (!text) return fallback;
+  char* end = nullptr;
+  long long value = std::strtoll(text, &end, 10);
+  if (end == text || *end != '\0' || value <= 0) return fallback;
+  return milliseconds(value);
+}
+
+std::string whole_seconds(milliseconds bound) {
+  auto seconds = std::max<long long>(1, (bound.count() + 999) / 1000);
+  return std::to_string(seconds) + (seconds == 1 ? " segundo" : " segundos");
+}
+
+// Polls `fd` for `events` until the deadline or a stop; answers poll's revents (0 at the bound).
+// -1 when stopped.
+int wait_for(int fd, short events, clock::time_point deadline, const std::stop_token& stop) {
+  for (;;) {
+    if (stop.stop_requested()) return -1;
+    auto left = std::chrono::duration_cast<milliseconds>(deadline - clock::now());
+    if (left.count() <= 0) return 0;
+    pollfd watched{fd, events, 0};
+    int ready = ::poll(&watched, 1, static_cast<int>(std::min(left, stop_check_slice).count()));
+    if (ready > 0) return watched.revents;
+    if (ready < 0 && errno != EINTR) return POLLERR;
+  }
+}
+
+// Bytes sent but not yet acknowledged by the printer; 0 when the system cannot tell.
+int unacknowledged(int fd) {
+  int queued = 0;
+  if (::ioctl(fd, SIOCOUTQ, &queued) != 0) return 0;
+  return queued;
+}
+
+int pending_socket_error(int fd) {
+  int code = 0;
+  socklen_t size = sizeof code;
+  if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &code, &size) != 0) return errno;
+  return code;
+}
+
+// One non-blocking connect attempt, until `deadline`. 0 on success, else an errno value
+// (ETIMEDOUT at the bound, ECANCELED when stopped).
+int connect_before(int fd, const addrinfo& address, clock::time_point deadline,
+                   const std::stop_token& stop) {
+  if (::connect(fd, address.ai_addr, address.ai_addrlen) == 0) return 0;
+  if (errno != EINPROGRESS && errno != EINTR) return errno;
+  int ready = wait_for(fd, POLLOUT, deadline, stop);
+  if (ready < 0) return ECANCELED;
+  if (ready == 0) return ETIMEDOUT;
+  return pending_socket_error(fd);
+}
+
+// The answer to a connection that failed under us: the printer's reset, or another failure.
+const char* connection_lost(int code) {
+  return code == ECONNRESET || code == EPIPE || code == ENOTCONN ? reset_text : send_failed_text;
+}
+
+}  // namespace
+
+printer_timeouts printer_timeouts::from_environment() {
+  printer_timeouts bounds;
+  bounds.connect = bound_from_environment("PDV_PRINTER_CONNECT_MS", bounds.connect);
+  bounds.stall = bound_from_environment("PDV_PRINTER_STALL_MS", bounds.stall);
+  bounds.close_wait = bound_from_environment("PDV_PRINTER_CLOSE_WAIT_MS", bounds.close_wait);
+  return bounds;
+}
+
+std::string connect_timeout_text(milliseconds bound) {
+  return "A impressora não aceitou a conexão em " + whole_seconds(bound) +
+         ". Verifique se ela está ligada e conectada à rede.";
+}
+
+std::string stalled_text(milliseconds bound) {
+  return "A impressora parou de receber os dados por " + whole_seconds(bound) +
+         ". Verifique o papel e a impressora e imprima novamente.";
+}
+
+result<tcp_printer_connection> tcp_printer_connection::open(const std::string& host, options opts) {
+  const auto deadline = clock::now() + opts.timeouts.connect;
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
-  std::string service = std::to_string(port);
+  std::string service = std::to_string(opts.port);
   if (int code = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found); code != 0)
     return detailed_error(std::string("Failed to resolve the printer address: ") +
                           ::gai_strerror(code));
-  std::string last_failure = "no address";
+  int last_failure = EHOSTUNREACH;
   int fd = -1;
   for (addrinfo* address = found; address && fd < 0; address = address->ai_next) {
     int candidate =
-        ::socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC, address->ai_protocol);
+        ::socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK,
+                 address->ai_protocol);
     if (candidate < 0) {
-      last_failure = std::strerror(errno);
+      last_failure = errno;
       continue;
     }
-    int connected;
-    do {
-      connected = ::connect(candidate, address->ai_addr, address->ai_addrlen);
-    } while (connected < 0 && errno == EINTR);
-    if (connected == 0) {
+    last_failure = connect_before(candidate, *address, deadline, opts.stop);
+    if (last_failure == 0) {
       fd = candidate;
     } else {
-      last_failure = std::strerror(errno);
       ::close(candidate);
+      if (last_failure == ETIMEDOUT || last_failure == ECANCELED) break;
     }
   }
   ::freeaddrinfo(found);
-  if (fd < 0) return detailed_error("Failed to connect to the printer: " + last_failure);
-  return tcp_printer_connection(fd);
+  if (fd >= 0) return tcp_printer_connection(fd, opts.timeouts, std::move(opts.stop));
+  if (last_failure == ECANCELED) return plain_error(cancelled_text);
+  if (last_failure == ETIMEDOUT) return plain_error(connect_timeout_text(opts.timeouts.connect));
+  return detailed_error(std::string("Failed to connect to the printer: ") +
+                        std::strerror(last_failure));
 }
 
 tcp_printer_connection::tcp_printer_connection(tcp_printer_connection&& other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)) {}
+    : m_fd(std::exchange(other.m_fd, -1)),
+      m_timeouts(other.m_timeouts),
+      m_stop(std::move(other.m_stop)) {}
 
 tcp_printer_connection& tcp_printer_connection::operator=(tcp_printer_connection&& other) noexcept {
   if (this != &other) {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = std::exchange(other.m_fd, -1);
+    m_timeouts = other.m_timeouts;
+    m_stop = std::move(other.m_stop);
   }
   return *this;
 }
@@ -70,15 +167,70 @@ tcp_printer_connection::~tcp_printer_connection() {
 status tcp_printer_connection::write_all(std::span<const std::uint8_t> bytes) {
   const std::uint8_t* next = bytes.data();
   std::size_t left = bytes.size();
+  auto stall_deadline = clock::now() + m_timeouts.stall;
   while (left > 0) {
     // MSG_NOSIGNAL: a printer that hung up is an error to report, not a SIGPIPE.
     ssize_t sent = ::send(m_fd, next, left, MSG_NOSIGNAL);
+    if (sent > 0) {
+      next += sent;
+      left -= static_cast<std::size_t>(sent);
+      stall_deadline = clock::now() + m_timeouts.stall;
+      continue;
+    }
     if (sent < 0 && errno == EINTR) continue;
-    if (sent <= 0) return plain_error(std::string("Falha ao enviar os dados para a impressora."));
-    next += sent;
-    left -= static_cast<std::size_t>(sent);
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      int ready = wait_for(m_fd, POLLOUT, stall_deadline, m_stop);
+      if (ready < 0) return plain_error(cancelled_text);
+      if (ready == 0) return plain_error(stalled_text(m_timeouts.stall));
+      continue;
+    }
+    return plain_error(connection_lost(sent < 0 ? errno : EIO));
   }
   return success();
+}
+
+status tcp_printer_connection::finish() {
+  // A reset that arrived before our end was sent leaves the socket unconnected.
+  if (::shutdown(m_fd, SHUT_WR) != 0) return plain_error(connection_lost(errno));
+  auto now = clock::now();
+  auto stall_deadline = now + m_timeouts.stall;
+  auto close_deadline = now + m_timeouts.close_wait;
+  int queued = unacknowledged(m_fd);
+  bool peer_closed = false;
+  for (;;) {
+    // The printer taking bytes is progress; once it has them all, it has the close-wait bound
+    // to answer our end with its own.
+    int now_queued = unacknowledged(m_fd);
+    now = clock::now();
+    if (now_queued < queued) stall_deadline = now + m_timeouts.stall;
+    if (now_queued > 0) close_deadline = now + m_timeouts.close_wait;
+    queued = now_queued;
+    if (queued == 0 && peer_closed) return success();
+    if (queued > 0 && now >= stall_deadline) return plain_error(stalled_text(m_timeouts.stall));
+    if (queued == 0 && now >= close_deadline) return success();  // it keeps its side open
+
+    if (peer_closed) {
+      // Nothing more to read: only the acknowledgements or a reset are left to wait for.
+      if (m_stop.stop_requested()) return plain_error(cancelled_text);
+      if (int code = pending_socket_error(m_fd); code != 0)
+        return plain_error(connection_lost(code));
+      ::poll(nullptr, 0, 10);
+      continue;
+    }
+    // While bytes are on their way, look again soon at how many the printer took.
+    auto deadline = queued > 0 ? now + stop_check_slice : close_deadline;
+    int ready = wait_for(m_fd, POLLIN, deadline, m_stop);
+    if (ready < 0) return plain_error(cancelled_text);
+    if (ready == 0) continue;
+    char sink[512];
+    ssize_t got = ::recv(m_fd, sink, sizeof sink, MSG_DONTWAIT);
+    if (got == 0) {
+      peer_closed = true;
+    } else if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+      return plain_error(connection_lost(errno));
+    }
+    // Bytes the printer sends (status) are read and dropped.
+  }
 }
 
 }  // namespace pdv::print

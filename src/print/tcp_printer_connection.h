@@ -1,8 +1,10 @@
 // One TCP connection to a network printer; carries bytes and knows nothing of ESC/POS.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <span>
+#include <stop_token>
 #include <string>
 
 #include "print/print_error.h"
@@ -12,12 +14,43 @@ namespace pdv::print {
 // Network printers listen here whatever the job's connection parameters say.
 inline constexpr std::uint16_t printer_port = 9100;
 
+// How long a printer may keep us waiting. Each bound is a whole number of milliseconds.
+struct printer_timeouts {
+  // To have the connection accepted, over every address the name resolves to.
+  std::chrono::milliseconds connect{5000};
+  // Without the printer taking a single byte, while bytes are still on their way.
+  std::chrono::milliseconds stall{10000};
+  // After the printer took the last byte, for it to close its side (or reset) in answer to ours.
+  std::chrono::milliseconds close_wait{3000};
+
+  // The defaults above, each replaced by PDV_PRINTER_CONNECT_MS, PDV_PRINTER_STALL_MS or
+  // PDV_PRINTER_CLOSE_WAIT_MS when set to a positive number (tests shorten them).
+  static printer_timeouts from_environment();
+};
+
+// Answer texts of a printer that misbehaves; the numbers are the bounds in seconds.
+std::string connect_timeout_text(std::chrono::milliseconds bound);
+std::string stalled_text(std::chrono::milliseconds bound);
+inline constexpr const char* send_failed_text = "Falha ao enviar os dados para a impressora.";
+inline constexpr const char* reset_text =
+    "A impressora encerrou a conexão antes de receber todos os dados. Verifique a impressora "
+    "e imprima novamente.";
+inline constexpr const char* cancelled_text = "Impressão cancelada.";
+
 class tcp_printer_connection {
  public:
-  // Resolves `host` and tries each address in turn; the first that accepts wins. Blocks with the
-  // system's connect timeout. A detailed failure when none accepts.
-  static result<tcp_printer_connection> open(const std::string& host,
-                                             std::uint16_t port = printer_port);
+  struct options {
+    std::uint16_t port = printer_port;
+    printer_timeouts timeouts = printer_timeouts::from_environment();
+    // Every wait ends early, with a failure, once a stop is requested (the application closing).
+    std::stop_token stop;
+  };
+
+  // Resolves `host` and tries each address in turn until one accepts, within the connect bound
+  // for all of them. A detailed failure when none accepts; the connect-timeout text when the
+  // bound passes first.
+  static result<tcp_printer_connection> open(const std::string& host, options opts);
+  static result<tcp_printer_connection> open(const std::string& host) { return open(host, {}); }
 
   tcp_printer_connection(tcp_printer_connection&& other) noexcept;
   tcp_printer_connection& operator=(tcp_printer_connection&& other) noexcept;
@@ -25,16 +58,25 @@ class tcp_printer_connection {
   tcp_printer_connection& operator=(const tcp_printer_connection&) = delete;
   ~tcp_printer_connection();
 
-  // Writes all of `bytes` and waits until the system has taken them; a failure when the peer is
-  // gone or the write fails. No timeout: a printer that stops reading blocks the caller.
+  // Hands all of `bytes` to the system. Fails when the printer is gone, or takes nothing for
+  // the stall bound while bytes wait.
   status write_all(std::span<const std::uint8_t> bytes);
+
+  // Ends our side of the connection and waits until the printer has taken every byte: success
+  // when it closes its side, or keeps it open past the close-wait bound with nothing left
+  // unacknowledged; a failure when it resets, or stops taking bytes for the stall bound.
+  status finish();
 
   // The socket, for callers that need to watch it.
   int native_handle() const { return m_fd; }
 
  private:
-  explicit tcp_printer_connection(int fd) : m_fd(fd) {}
+  tcp_printer_connection(int fd, printer_timeouts timeouts, std::stop_token stop)
+      : m_fd(fd), m_timeouts(timeouts), m_stop(std::move(stop)) {}
+
   int m_fd = -1;
+  printer_timeouts m_timeouts;
+  std::stop_token m_stop;
 };
 
 }  // namespace pdv::print

@@ -59,4 +59,8 @@ result<page_list> render_tickets(std::string_view payload_text, std::int64_t pap
   return render_record_pages(payload_text, paper_width, "ticketList", draw_ticket);
 }
 
+result<page_list> render_ticket_order(const json& order, std::int64_t paper_width) {
+  return render_order_pages(order, paper_width, "ticketList", draw_ticket);
+}
+
 }  // namespace pdv::print

@@ -59,4 +59,8 @@ result<page_list> render_vouchers(std::string_view payload_text, std::int64_t pa
   return render_record_pages(payload_text, paper_width, "voucherList", draw_voucher);
 }
 
+result<page_list> render_voucher_order(const json& order, std::int64_t paper_width) {
+  return render_order_pages(order, paper_width, "voucherList", draw_voucher);
+}
+
 }  // namespace pdv::print

@@ -5,7 +5,9 @@
 #include <glib/gstdio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <string>
 
 namespace pdv::store {
@@ -36,7 +38,31 @@ void sync_directory(const std::filesystem::path& dir) {
   ::close(fd);
 }
 
+// ".<name>." followed by the six letters or digits mkstemp puts in place of XXXXXX.
+bool is_temp_file_of(const std::string& candidate, const std::string& name) {
+  const std::string prefix = "." + name + ".";
+  if (candidate.size() != prefix.size() + 6 || candidate.compare(0, prefix.size(), prefix) != 0)
+    return false;
+  return std::all_of(candidate.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
+                     candidate.end(), [](char c) { return g_ascii_isalnum(c); });
+}
+
 }  // namespace
+
+void remove_leftover_temp_files(const std::filesystem::path& file) {
+  const std::string name = file.filename().string();
+  const auto now = std::filesystem::file_time_type::clock::now();
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(file.parent_path(), error), end; !error && it != end;
+       it.increment(error)) {
+    if (!is_temp_file_of(it->path().filename().string(), name)) continue;
+    std::error_code ignored;
+    if (!it->is_regular_file(ignored) || ignored) continue;
+    const auto written = it->last_write_time(ignored);
+    if (ignored || now - written < std::chrono::minutes(1)) continue;
+    std::filesystem::remove(it->path(), ignored);
+  }
+}
 
 status write_file_atomically(const std::filesystem::path& file, std::string_view bytes) {
   std::string temp = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();

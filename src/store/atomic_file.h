@@ -13,6 +13,10 @@ namespace pdv::store {
 // permissions 0666 before the umask. The parent directory must exist.
 status write_file_atomically(const std::filesystem::path& file, std::string_view bytes);
 
+// Removes what interrupted writes of `file` left beside it (".<name>.XXXXXX"), when older than a
+// minute: younger ones may be another process's write in progress. Failures are ignored.
+void remove_leftover_temp_files(const std::filesystem::path& file);
+
 // Creates `dir` and its missing parents (0777 before the umask).
 status make_directories(const std::filesystem::path& dir);
 

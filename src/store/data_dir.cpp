@@ -25,6 +25,11 @@ result<std::filesystem::path> file_in_data_dir(const std::filesystem::path& data
   if (!plain) {
     return fail("store path `" + std::string(name) + "` is not a file name in the data directory");
   }
+  // A save writes ".<name>.XXXXXX" first, which must fit the file system's name limit too.
+  if (name.size() > max_store_name_length) {
+    return fail("store path `" + std::string(name.substr(0, 32)) + "...` is longer than " +
+                std::to_string(max_store_name_length) + " bytes");
+  }
   return data_dir / std::string(name);
 }
 

@@ -1,10 +1,12 @@
 #include "store/settings_store.h"
 
+#include <fcntl.h>
 #include <glib.h>
+#include <unistd.h>
 
-#include <fstream>
-#include <sstream>
+#include <cerrno>
 
+#include "bridge/json_depth.h"
 #include "store/atomic_file.h"
 #include "store/data_dir.h"
 
@@ -12,29 +14,107 @@ namespace pdv::store {
 
 namespace {
 
-result<json> read_object(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return fail(std::string("cannot open ") + file.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  json parsed = json::parse(text.str(), nullptr, false);
-  if (parsed.is_discarded()) return fail("the file is not valid JSON");
+// What was found on disk for a store.
+enum class found_kind {
+  object,      // a JSON object: the store starts from it
+  missing,     // no file: the store starts empty
+  unusable,    // read, but not a JSON object: kept aside, the store starts empty
+  unreadable,  // there, but could not be read: never overwritten in this run
+};
+
+struct found_file {
+  found_kind kind = found_kind::missing;
+  json values = json::object();
+  std::string problem;
+};
+
+found_file read_store_file(const std::filesystem::path& file) {
+  std::string text;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return {found_kind::missing, json::object(), "the file does not exist"};
+    return {found_kind::unreadable, {}, std::string("cannot open it: ") + g_strerror(errno)};
+  }
+  char chunk[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got == 0) break;
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int code = errno;
+      ::close(fd);
+      return {found_kind::unreadable, {}, std::string("cannot read it: ") + g_strerror(code)};
+    }
+    text.append(chunk, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  // Checked before parsing: freeing a value nested this deep would overflow the stack.
+  if (json_nesting_exceeds(text)) return {found_kind::unusable, {}, "the file nests too deeply"};
+  json parsed = json::parse(text, nullptr, false);
+  if (parsed.is_discarded()) return {found_kind::unusable, {}, "the file is not valid JSON"};
   if (!parsed.is_object())
-    return fail(std::string("expected a JSON object, found ") + parsed.type_name());
-  return parsed;
+    return {found_kind::unusable,
+            {},
+            std::string("expected a JSON object, found ") + parsed.type_name()};
+  return {found_kind::object, std::move(parsed), {}};
+}
+
+bool blank(const std::filesystem::path& file) {
+  std::error_code error;
+  return std::filesystem::file_size(file, error) == 0 && !error;
+}
+
+// Moves a file the store cannot use out of the way, under a name that tells when and why, so
+// that its content can still be recovered by hand. Answers the new name, or empty on failure.
+std::filesystem::path keep_aside(const std::filesystem::path& file) {
+  gchar* stamp = nullptr;
+  if (GDateTime* now = g_date_time_new_now_local()) {
+    stamp = g_date_time_format(now, "%Y%m%d-%H%M%S");
+    g_date_time_unref(now);
+  }
+  const std::string base = file.filename().string() + ".invalid-" + (stamp ? stamp : "unknown");
+  g_free(stamp);
+  for (int n = 0; n < 100; ++n) {
+    auto aside = file.parent_path() / (n == 0 ? base : base + "-" + std::to_string(n));
+    // link + unlink rather than rename: never replaces a file kept aside before.
+    if (::link(file.c_str(), aside.c_str()) == 0) {
+      ::unlink(file.c_str());
+      return aside;
+    }
+    if (errno != EEXIST) break;
+  }
+  return {};
 }
 
 }  // namespace
 
 settings_store::settings_store(std::filesystem::path file, std::string name)
     : m_file(std::move(file)), m_name(std::move(name)) {
-  auto loaded = read_object(m_file);
-  if (loaded) {
-    m_values = std::move(loaded).value();
-  } else {
-    g_warning("Failed to load store %s from disk: %s. Falling back to default values.",
-              m_name.c_str(), loaded.error_text().c_str());
+  remove_leftover_temp_files(m_file);
+  auto found = read_store_file(m_file);
+  switch (found.kind) {
+    case found_kind::object:
+      m_values = std::move(found.values);
+      return;
+    case found_kind::missing:
+      return;
+    case found_kind::unreadable:
+      m_unreadable = std::move(found.problem);
+      g_warning(
+          "Failed to load store %s from disk: %s. The file is kept as it is and this run "
+          "saves nothing to it.",
+          m_name.c_str(), m_unreadable.c_str());
+      return;
+    case found_kind::unusable:
+      break;
   }
+  std::string kept;
+  if (!blank(m_file)) {
+    auto aside = keep_aside(m_file);
+    kept = aside.empty() ? " (it could not be kept aside)" : " (kept as " + aside.string() + ")";
+  }
+  g_warning("Failed to load store %s from disk: %s%s. Falling back to default values.",
+            m_name.c_str(), found.problem.c_str(), kept.c_str());
 }
 
 void settings_store::set(const std::string& key, json value) {
@@ -51,6 +131,10 @@ void settings_store::remove(const std::string& key) {
 }
 
 status settings_store::save() const {
+  if (!m_unreadable.empty())
+    return fail("the settings file " + m_file.string() + " could not be read (" + m_unreadable +
+                "); it is kept as it is and nothing is saved over it until the application "
+                "restarts with it readable");
   if (auto made = make_directories(m_file.parent_path()); !made) return made;
   return write_file_atomically(m_file, to_json_text(m_values));
 }

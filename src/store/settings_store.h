@@ -15,8 +15,10 @@ namespace pdv::store {
 // One settings file held in memory. Set and remove change only memory; save writes the file.
 class settings_store {
  public:
-  // Loads `file`; a missing, unreadable or non-object file gives an empty store and a warning
-  // naming `name` (the file name the page used).
+  // Loads `file`, after removing temporary files that interrupted saves left beside it. A file
+  // that is missing or not a JSON object gives an empty store (the latter is first kept aside as
+  // "<name>.invalid-<date>-<time>"); a file that exists but cannot be read gives an empty store
+  // whose saves are refused, so that it is never overwritten. Warnings name `name`.
   settings_store(std::filesystem::path file, std::string name);
 
   void set(const std::string& key, json value);
@@ -24,7 +26,8 @@ class settings_store {
   json get(const std::string& key) const;
   void remove(const std::string& key);
   // Writes the whole store as compact JSON, creating the data directory if needed.
-  // On failure the file is left as it was; memory is never changed by a save.
+  // On failure the file is left as it was; memory is never changed by a save. Refused when the
+  // file existed at load but could not be read.
   status save() const;
 
   const std::string& name() const { return m_name; }
@@ -33,6 +36,7 @@ class settings_store {
   std::filesystem::path m_file;
   std::string m_name;
   json m_values = json::object();
+  std::string m_unreadable;  // why the file could not be read at load; empty when it could
 };
 
 // The settings stores of one run, keyed by file name, each loaded on first use.

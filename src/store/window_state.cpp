@@ -87,6 +87,7 @@ bool position_on_monitors(const window_record& record, const std::vector<screen_
 }
 
 void window_state_store::load(const std::filesystem::path& file) {
+  remove_leftover_temp_files(file);
   std::ifstream in(file, std::ios::binary);
   if (!in) return;
   std::ostringstream bytes;

@@ -1,6 +1,7 @@
 #include "platform/gtk/bridge_binding.h"
 
 #include "bridge/app_origin.h"
+#include "bridge/json_depth.h"
 
 namespace pdv::platform::gtk {
 
@@ -24,6 +25,14 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
     return TRUE;
   }
   gchar* text = jsc_value_to_json(message, 0);
+  // {cmd, args} adds one level around the arguments.
+  if (text && json_nesting_exceeds(text, max_json_depth + 1)) {
+    g_free(text);
+    const std::string refusal =
+        "the arguments are nested deeper than " + std::to_string(max_json_depth) + " levels";
+    webkit_script_message_reply_return_error_message(reply, refusal.c_str());
+    return TRUE;
+  }
   json call = text ? json::parse(text, nullptr, false) : json();
   g_free(text);
   if (!call.is_object() || !call.contains("cmd") || !call["cmd"].is_string()) {

@@ -6,8 +6,11 @@
 
 #include "job_fixtures.h"
 #include "local_printer.h"
+#include "print/escpos_encoder.h"
 #include "print/png_io.h"
 #include "print/print_service.h"
+#include "print/raster.h"
+#include "print/test_image.h"
 #include "test_support.h"
 
 namespace pdv::print::testing {
@@ -95,7 +98,16 @@ bytes threshold_probe_png() {
   return *png;
 }
 
-TEST(escpos_stream, test_page_with_and_without_its_picture) {
+// GS v 0 of the picture built into the program.
+bytes built_in_picture_raster() {
+  auto image = decode_png(test_image_png().data(), test_image_png().size());
+  EXPECT_TRUE(image.ok());
+  escpos_encoder encoder;
+  encoder.raster(rasterise(*image));
+  return encoder.bytes();
+}
+
+TEST(escpos_stream, test_page_picture_from_the_working_directory_else_built_in) {
   const bytes text_part = concat({{0x1B, 0x61, 0x00},
                                   {'T', 'e', 's', 't', 'e', ' ', 0xC3, 0xA7},
                                   {0x1B, 0x64, 0x01, 0x1B, 0x64, 0x01, 0x1B, 0x64, 0x01},
@@ -108,7 +120,9 @@ TEST(escpos_stream, test_page_with_and_without_its_picture) {
     bytes expected;
   };
   const test_case cases[] = {
-      {"no picture", false, concat({{0x1B, 0x61, 0x01, 0x18}, text_part})},
+      // Started from a menu entry, the working directory is elsewhere: the copy built in prints.
+      {"built-in picture", false,
+       concat({{0x1B, 0x61, 0x01, 0x18}, built_in_picture_raster(), text_part})},
       {"picture", true, concat({{0x1B, 0x61, 0x01, 0x18}, probe_raster, text_part})},
   };
   for (const auto& c : cases) {

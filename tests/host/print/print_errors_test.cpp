@@ -176,7 +176,7 @@ TEST(print_errors, a_failed_write_is_not_reported_as_printed) {
   ASSERT_TRUE(pages.ok());
   auto sent = send_pages(*connection, std::move(*pages));
   ASSERT_FALSE(sent.ok());
-  EXPECT_EQ(answer_text(sent.error()), "Falha ao enviar os dados para a impressora.");
+  EXPECT_EQ(answer_text(sent.error()), reset_text);
   EXPECT_TRUE(tmp.dir().entries().empty());
 }
 

@@ -5,9 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "app/call_and_wait.h"
 #include "app/headless_windows.h"
 #include "app/host.h"
+#include "process.h"
 #include "store/settings_store.h"
 #include "temp_dir.h"
 
@@ -122,6 +128,135 @@ TEST(settings_store, killed_during_saves_leaves_a_whole_file) {
     json state = json::parse(read_text(file), nullptr, false);
     ASSERT_TRUE(state.is_object()) << "after " << delay_ms << " ms";
     EXPECT_EQ(state["blob"], blob + std::to_string(state["n"].get<int>()));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Runs `pdv invoke` with `data_home` as XDG_DATA_HOME; as root, under the unprivileged user
+// owning `data_home`, so that file permissions apply.
+process_outcome invoke_as_owner(const std::filesystem::path& data_home,
+                                const std::vector<std::string>& args) {
+  std::vector<std::string> argv;
+  if (geteuid() == 0) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data_home))
+      EXPECT_EQ(::chown(entry.path().c_str(), 65534, 65534), 0);
+    EXPECT_EQ(::chown(data_home.parent_path().c_str(), 65534, 65534), 0);
+    EXPECT_EQ(::chown(data_home.c_str(), 65534, 65534), 0);
+    argv = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  }
+  argv.push_back(PDV_EXECUTABLE);
+  argv.push_back("invoke");
+  argv.insert(argv.end(), args.begin(), args.end());
+  return run_process(argv, {"XDG_DATA_HOME=" + data_home.string(), "HOME=" + data_home.string()});
+}
+
+TEST(settings_store, a_file_that_cannot_be_read_is_never_overwritten) {
+  temp_dir dir;
+  const auto data_home = dir.path() / "home";
+  const auto file = data_home / "br.com.bilhera.pdv" / ".state.dat";
+  const std::string kept = R"({"@STORAGE_KEY_SESSION":"do not lose me"})";
+  write_text(file, kept);
+  std::filesystem::permissions(file, std::filesystem::perms::none);
+
+  // A plain read, whose exit save used to write "{}" over the file; then an explicit save.
+  const auto got = invoke_as_owner(data_home, {"store_get", R"({"path":".state.dat","key":"k"})"});
+  EXPECT_EQ(got.exit_status, 0) << got.err;
+  EXPECT_EQ(got.out, "null\n");
+  EXPECT_NE(got.err.find("Failed to load store .state.dat"), std::string::npos) << got.err;
+  const auto saved = invoke_as_owner(data_home, {"store_save", R"({"path":".state.dat"})"});
+  EXPECT_EQ(saved.exit_status, 1);
+  EXPECT_NE(saved.err.find("could not be read"), std::string::npos) << saved.err;
+
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+  EXPECT_EQ(read_text(file), kept);
+}
+
+TEST(settings_store, a_file_that_is_not_an_object_is_kept_aside) {
+  for (const char* content : {"{\"a\":", "[1,2]", ""}) {
+    temp_dir dir;
+    const auto file = dir.path() / ".state.dat";
+    write_text(file, content);
+    {
+      pdv::store::settings_stores stores(dir.path());
+      ASSERT_TRUE(stores.open(".state.dat")) << content;
+      stores.save_all();
+    }
+    EXPECT_EQ(read_text(file), "{}") << content;
+    std::vector<std::string> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      const auto name = entry.path().filename().string();
+      if (name.starts_with(".state.dat.invalid-")) aside.push_back(read_text(entry.path()));
+    }
+    // An empty file holds nothing worth keeping.
+    if (*content) {
+      EXPECT_EQ(aside, std::vector<std::string>{content});
+    } else {
+      EXPECT_TRUE(aside.empty());
+    }
+  }
+}
+
+TEST(settings_store, leftovers_of_interrupted_saves_go_at_start) {
+  temp_dir dir;
+  const auto old_leftover = dir.path() / "..state.dat.a1B2c3";
+  const auto fresh_leftover = dir.path() / "..state.dat.Z9y8X7";  // maybe another run's save
+  const auto unrelated = dir.path() / "..state.dat.notmine";
+  for (const auto& path : {old_leftover, fresh_leftover, unrelated}) write_text(path, "{");
+  const auto an_hour_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  std::filesystem::last_write_time(old_leftover, an_hour_ago);
+  std::filesystem::last_write_time(unrelated, an_hour_ago);
+
+  pdv::store::settings_stores stores(dir.path());
+  ASSERT_TRUE(stores.open(".state.dat"));
+  EXPECT_FALSE(std::filesystem::exists(old_leftover));
+  EXPECT_TRUE(std::filesystem::exists(fresh_leftover));
+  EXPECT_TRUE(std::filesystem::exists(unrelated));
+}
+
+TEST(settings_store, refuses_names_the_file_system_cannot_hold) {
+  temp_dir dir;
+  pdv::app::headless_windows windows;
+  pdv::app::host host(dir.path(), windows);
+  for (std::size_t length : {247u, 248u, 255u, 300u}) {
+    const std::string name(length, 'n');
+    auto set = pdv::app::call_and_wait(host.commands(), "store_set",
+                                       {{"path", name}, {"key", "k"}, {"value", 1}});
+    EXPECT_EQ(set.ok(), length <= 247) << length;
+    if (set) {
+      EXPECT_TRUE(pdv::app::call_and_wait(host.commands(), "store_save", {{"path", name}}));
+      EXPECT_TRUE(std::filesystem::exists(dir.path() / name));
+    }
+  }
+}
+
+TEST(settings_store, deep_json_is_refused_at_every_door) {
+  temp_dir dir;
+  // About 95 KB: a single program argument may hold up to 128 KB.
+  const std::string deep = std::string(48000, '[') + std::string(48000, ']');
+  // `pdv invoke` arguments.
+  const auto ran = run_process({PDV_EXECUTABLE, "invoke", "store_set",
+                                R"({"path":".state.dat","key":"k","value":)" + deep + "}"},
+                               {"XDG_DATA_HOME=" + dir.path().string()});
+  EXPECT_EQ(ran.exit_status, 2);
+  EXPECT_NE(ran.err.find("nested deeper than 256 levels"), std::string::npos) << ran.err;
+  // A settings file: kept aside like any other file the store cannot use.
+  const auto file = dir.path() / "br.com.bilhera.pdv" / ".state.dat";
+  write_text(file, deep);
+  const auto got =
+      run_process({PDV_EXECUTABLE, "invoke", "store_get", R"({"path":".state.dat","key":"k"})"},
+                  {"XDG_DATA_HOME=" + dir.path().string()});
+  EXPECT_EQ(got.exit_status, 0) << got.err;
+  EXPECT_EQ(read_text(file), "{}");
+  // Print payloads answer a text (never a crash), through the real dispatch.
+  for (const char* command : {"print", "print_test"}) {
+    const auto printed =
+        run_process({PDV_EXECUTABLE, "invoke", command, json{{"payload", deep}}.dump()},
+                    {"XDG_DATA_HOME=" + dir.path().string()});
+    EXPECT_EQ(printed.exit_status, 0) << command << printed.err;
+    EXPECT_NE(printed.out.find("mais de 256 níveis"), std::string::npos) << printed.out;
   }
 }
 
