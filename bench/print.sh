@@ -17,6 +17,7 @@ printer_pid=$!
 trap 'kill "$printer_pid" 2>/dev/null || true; wait "$printer_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 50); do grep -q '^listening on' "$work/printer.log" 2>/dev/null && break; sleep 0.1; done
 
+echo "== load average before: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) cores)"
 "$build/bench/print_bench" "$address" "$work/pages" | tee "$work/ours.txt" | grep -v '^OURS_'
 ours=$(sed -n 's/^OURS_PNG_TO_RASTER //p' "$work/ours.txt")
 peer=$(node bench/peer_raster.mjs "$work/pages")
@@ -28,3 +29,4 @@ OURS="$ours" PEER="$peer" node -e '
   line("receipt-printer-encoder + pngjs", peer);
   console.log(`peer / this engine, median a page: ${(peer.median_ms / ours.median_ms).toFixed(1)}x`);'
 echo "pages the virtual printer received: $(wc -l <"$work/printed/pages.jsonl")"
+echo "== load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -3,6 +3,7 @@
 //   print_bench PRINTER_ADDRESS PAGES_OUT_DIR
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,23 +58,34 @@ std::string order_of(int tickets) {
       .dump();
 }
 
+// CPU time of this thread: on a busy machine it moves far less than the wall clock.
+double thread_cpu_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 // Median time to render one ticket page and turn it into printer dots, over `runs` runs.
 void page_figures(const char* label, int paper_width, int runs) {
   std::string order = order_of(1);
-  std::vector<double> render, raster, total;
+  std::vector<double> render, raster, total, cpu;
   for (int i = 0; i < runs; ++i) {
+    double cpu_started = thread_cpu_ms();
     auto started = clock_type::now();
     auto pages = render_tickets(order, paper_width);
     double rendered = elapsed_ms(started);
-    auto dots = raster_from_file(pages->front().path());
+    auto dots = raster_from_file(pages->front().path(), png_checks::skip);  // as printing does
     double all = elapsed_ms(started);
+    cpu.push_back(thread_cpu_ms() - cpu_started);
     if (!dots) std::fprintf(stderr, "raster failed\n");
     render.push_back(rendered);
     raster.push_back(all - rendered);
     total.push_back(all);
   }
-  std::printf("%-28s median %7.2f ms  (render + page file %6.2f ms, raster %5.2f ms; %d runs)\n",
-              label, median(total), median(render), median(raster), runs);
+  std::printf(
+      "%-28s median %7.2f ms  (render + page file %6.2f ms, raster %5.2f ms; CPU %5.2f ms; "
+      "%d runs)\n",
+      label, median(total), median(render), median(raster), median(cpu), runs);
 }
 
 }  // namespace
@@ -128,7 +140,7 @@ int main(int argc, char** argv) {
   for (const auto& file : files) {
     auto page_started = clock_type::now();
     escpos_encoder encoder;
-    encoder.raster(*raster_from_file(file));
+    encoder.raster(*raster_from_file(file, png_checks::skip));
     times.push_back(elapsed_ms(page_started));
     bytes += encoder.bytes().size();
   }

@@ -83,7 +83,7 @@ status page_file::write(const void* data, std::size_t size) {
   return success();
 }
 
-result<page_file> finish_page(const canvas& page, int height) {
+result<page_file> finish_page(const canvas& page, int height, png_compression compression) {
   int rows = std::clamp(height, 1, page.height);
   auto file = page_file::create();
   if (!file) return file.error();
@@ -94,7 +94,7 @@ result<page_file> finish_page(const canvas& page, int height) {
   const std::uint8_t* rgb = page.rgb.data();
   std::uint8_t* out = grey.get();
   for (std::size_t i = 0; i < count; ++i) out[i] = rgb[i * 3];
-  auto png = encode_png_grey(grey.get(), page.width, rows);
+  auto png = encode_png_grey(grey.get(), page.width, rows, compression);
   if (!png) return png.error();
   if (auto written = file->write(png->data(), png->size()); !written) return written.error();
   return std::move(*file);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "print/canvas.h"
+#include "print/png_io.h"
 #include "print/print_error.h"
 
 namespace pdv::print {
@@ -35,6 +36,7 @@ class page_file {
 };
 
 // The top min(height, canvas height) rows of `page` written as a PNG page file.
-result<page_file> finish_page(const canvas& page, int height);
+result<page_file> finish_page(const canvas& page, int height,
+                              png_compression compression = png_compression::fast);
 
 }  // namespace pdv::print

@@ -12,17 +12,26 @@ namespace {
 // the terminals this runs on and cost memory (one canvas each).
 constexpr std::size_t max_render_threads = 2;
 
+// Page files of a job stored uncompressed may take this much of the temporary directory at most
+// (a wide page is up to 1.9 MB so): writing and reading them back is then about twice as fast.
+// Larger jobs compress their pages, so that a job of a thousand tickets takes tens of megabytes
+// there, not gigabytes.
+constexpr std::size_t stored_pages_budget = 32u << 20;
+
 }  // namespace
 
 result<page_list> render_order_pages(const json& order, std::int64_t paper_width,
                                      std::string_view list_key, const draw_record_fn& draw) {
   auto fonts = load_fonts();
   if (!fonts) return fonts.error();
-  const page_style style{*fonts, geometry_for(paper_width)};
-
   const json& records = member(order, list_key);
   if (!records.is_array()) return missing_value();
   const std::size_t count = records.size();
+  const page_geometry geometry = geometry_for(paper_width);
+  const std::size_t largest_page = static_cast<std::size_t>(geometry.width) * canvas_height;
+  const page_style style{*fonts, geometry,
+                         count * largest_page <= stored_pages_budget ? png_compression::stored
+                                                                     : png_compression::fast};
   std::vector<std::optional<result<page_file>>> drawn(count);
   // Records after a failed one need not be drawn: the job fails as a whole.
   std::atomic<std::size_t> first_failure = count;

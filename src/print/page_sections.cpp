@@ -32,7 +32,7 @@ result<page_file> finish_with_footer(canvas& page, const page_style& style, int 
   }
   centred_line(page, style.fonts.bold, g.small_size, c,
                std::string("Bilhera PDV v") + pdv::build::version);
-  return finish_page(page, c + g.bottom_margin);
+  return finish_page(page, c + g.bottom_margin, style.page_files);
 }
 
 }  // namespace pdv::print

@@ -15,6 +15,7 @@ namespace pdv::print {
 struct page_style {
   font_set fonts;
   page_geometry geometry;
+  png_compression page_files = png_compression::fast;  // how the page files are written
 };
 
 // Draws the order line at `top`, then the organiser block when `organiser` is an object, then the

@@ -7,8 +7,8 @@
 
 namespace pdv::print {
 
-result<raster_image> raster_from_file(const std::string& path) {
-  auto image = read_png_file(path);
+result<raster_image> raster_from_file(const std::string& path, png_checks checks) {
+  auto image = read_png_file(path, checks);
   if (!image) return image.error();
   return rasterise(*image);
 }
@@ -21,7 +21,7 @@ status send_pages(tcp_printer_connection& connection, page_list pages) {
   std::atomic<std::size_t> next = 0;
   auto read_some = [&] {
     for (std::size_t k; (k = next.fetch_add(1)) < pages.size();)
-      rasters[k].emplace(raster_from_file(pages[k].path()));
+      rasters[k].emplace(raster_from_file(pages[k].path(), png_checks::skip));
   };
   {
     std::vector<std::jthread> helpers;

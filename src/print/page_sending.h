@@ -18,7 +18,9 @@ inline constexpr const char* unreadable_page_text = "Falha ao ler a página para
 // (tcp_printer_connection::finish).
 status send_pages(tcp_printer_connection& connection, page_list pages);
 
-// The raster picture of the PNG file at `path`, fitted to the printer.
-result<raster_image> raster_from_file(const std::string& path);
+// The raster picture of the PNG file at `path`, fitted to the printer. Page files of this
+// process are read with png_checks::skip.
+result<raster_image> raster_from_file(const std::string& path,
+                                      png_checks checks = png_checks::verify);
 
 }  // namespace pdv::print

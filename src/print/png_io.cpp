@@ -1,7 +1,6 @@
 #include "print/png_io.h"
 
 #include <fstream>
-#include <iterator>
 #include <memory>
 
 #include <spng.h>
@@ -19,11 +18,13 @@ print_error png_failure(const char* what, int code) {
 }
 
 result<std::vector<std::uint8_t>> encode_png(const std::uint8_t* pixels, int width, int height,
-                                             std::uint8_t colour_type, int channels) {
+                                             std::uint8_t colour_type, int channels,
+                                             png_compression compression = png_compression::fast) {
   spng_ptr ctx(spng_ctx_new(SPNG_CTX_ENCODER));
   if (!ctx) return detailed_error("Failed to write PNG: out of memory");
   spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
-  spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, 1);
+  spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL,
+                  compression == png_compression::stored ? 0 : 1);
   spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE);
   spng_ihdr ihdr{};
   ihdr.width = static_cast<std::uint32_t>(width);
@@ -50,19 +51,21 @@ result<std::vector<std::uint8_t>> encode_png_rgb(const std::uint8_t* rgb, int wi
   return encode_png(rgb, width, height, SPNG_COLOR_TYPE_TRUECOLOR, 3);
 }
 
-result<std::vector<std::uint8_t>> encode_png_grey(const std::uint8_t* grey, int width, int height) {
-  return encode_png(grey, width, height, SPNG_COLOR_TYPE_GRAYSCALE, 1);
+result<std::vector<std::uint8_t>> encode_png_grey(const std::uint8_t* grey, int width, int height,
+                                                  png_compression compression) {
+  return encode_png(grey, width, height, SPNG_COLOR_TYPE_GRAYSCALE, 1, compression);
 }
 
 result<std::vector<std::uint8_t>> encode_png_rgba(const std::uint8_t* rgba, int width, int height) {
   return encode_png(rgba, width, height, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 4);
 }
 
-result<decoded_image> decode_png(const std::uint8_t* data, std::size_t size) {
-  // The chunks' CRCs still guard the data; the second checksum over every decoded byte only
-  // costs time.
+result<decoded_image> decode_png(const std::uint8_t* data, std::size_t size, png_checks checks) {
+  // The chunks' CRCs guard the data when checked; a second checksum over every decoded byte
+  // would only cost time.
   spng_ptr ctx(spng_ctx_new(SPNG_CTX_IGNORE_ADLER32));
   if (!ctx) return detailed_error("Failed to read PNG: out of memory");
+  if (checks == png_checks::skip) spng_set_crc_action(ctx.get(), SPNG_CRC_USE, SPNG_CRC_USE);
   // Refuse absurd sizes before allocating for them.
   spng_set_image_limits(ctx.get(), 1 << 14, 1 << 14);
   spng_set_chunk_limits(ctx.get(), 1 << 26, 1 << 26);
@@ -88,13 +91,16 @@ result<decoded_image> decode_png(const std::uint8_t* data, std::size_t size) {
   return image;
 }
 
-result<decoded_image> read_png_file(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+result<decoded_image> read_png_file(const std::string& path, png_checks checks) {
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
   if (!file) return detailed_error("Failed to open image file");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                  std::istreambuf_iterator<char>());
-  if (file.bad()) return detailed_error("Failed to read image file");
-  return decode_png(bytes.data(), bytes.size());
+  // One read of the whole file: a page file is a megabyte or more when stored uncompressed.
+  const std::streamoff size = file.tellg();
+  if (size < 0 || !file.seekg(0)) return detailed_error("Failed to read image file");
+  std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[static_cast<std::size_t>(size)]);
+  if (!file.read(reinterpret_cast<char*>(bytes.get()), size))
+    return detailed_error("Failed to read image file");
+  return decode_png(bytes.get(), static_cast<std::size_t>(size), checks);
 }
 
 }  // namespace pdv::print

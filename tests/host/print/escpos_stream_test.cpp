@@ -2,15 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "job_fixtures.h"
 #include "local_printer.h"
 #include "print/escpos_encoder.h"
+#include "print/page_file.h"
 #include "print/png_io.h"
 #include "print/print_service.h"
 #include "print/raster.h"
 #include "print/test_image.h"
+#include "print/ticket_layout.h"
 #include "test_support.h"
 
 namespace pdv::print::testing {
@@ -138,6 +141,35 @@ TEST(escpos_stream, test_page_picture_from_the_working_directory_else_built_in) 
     ASSERT_EQ(connections.size(), 1u) << c.name;
     EXPECT_EQ(connections[0], c.expected) << c.name;
   }
+}
+
+}  // namespace
+}  // namespace pdv::print::testing
+
+namespace pdv::print::testing {
+namespace {
+
+// Small jobs keep their page files uncompressed, large ones compress them: the pixels read back,
+// and so the bytes printed, are the same either way.
+TEST(escpos_stream, page_files_of_small_and_large_jobs_read_back_alike) {
+  private_tmpdir tmp;
+  auto small = render_tickets(ticket_order({complete_ticket()}).dump(), 80);
+  auto large = render_tickets(ticket_order(std::vector<json>(40, complete_ticket())).dump(), 80);
+  ASSERT_TRUE(small.ok() && large.ok());
+  EXPECT_GT(std::filesystem::file_size(small->front().path()),
+            10 * std::filesystem::file_size(large->front().path()))
+      << "both jobs wrote their pages the same way";
+
+  auto stored = read_png_file(small->front().path());
+  ASSERT_TRUE(stored.ok());
+  canvas page = new_canvas(stored->width);
+  for (std::size_t i = 0; i < stored->pixels.size(); ++i)
+    page.rgb[3 * i] = page.rgb[3 * i + 1] = page.rgb[3 * i + 2] = stored->pixels[i];
+  auto compressed = finish_page(page, stored->height, png_compression::fast);
+  ASSERT_TRUE(compressed.ok());
+  auto read_back = read_png_file(compressed->path());
+  ASSERT_TRUE(read_back.ok());
+  EXPECT_EQ(read_back->pixels, stored->pixels);
 }
 
 }  // namespace
