@@ -69,7 +69,7 @@ void start_printer() {
 
 }  // namespace
 
-// Linked with -Wl,--wrap=connect,--wrap=getaddrinfo: nothing leaves this machine.
+// Linked with --wrap for connect, getaddrinfo and getaddrinfo_a: nothing leaves this machine.
 extern "C" int __real_connect(int, const sockaddr*, socklen_t);
 extern "C" int __wrap_connect(int fd, const sockaddr* address, socklen_t length) {
   if (!is_loopback(address)) {
@@ -84,6 +84,10 @@ extern "C" int __wrap_getaddrinfo(const char* node, const char* service, const a
   addrinfo numeric = hints ? *hints : addrinfo{};
   numeric.ai_flags |= AI_NUMERICHOST;  // never a DNS query
   return __real_getaddrinfo(node, service, &numeric, found);
+}
+
+extern "C" int __wrap_getaddrinfo_a(int, gaicb**, int, sigevent*) {
+  return EAI_NONAME;  // names are never looked up here
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -82,6 +82,57 @@ const char* connection_lost(int code) {
   return code == ECONNRESET || code == EPIPE || code == ENOTCONN ? reset_text : send_failed_text;
 }
 
+// A name lookup in flight on glibc's helper thread. It must outlive the lookup, even one that
+// could not be cancelled after we stopped waiting for it.
+struct name_lookup {
+  std::string host;
+  std::string service;
+  addrinfo hints{};
+  gaicb request{};
+};
+
+// Resolves `host` into `found` (to be freed with freeaddrinfo): an address at once, a name on
+// glibc's helper thread so that the connect bound and a stop request apply to a slow name
+// server too. Answers 0 or an EAI_ code: EAI_AGAIN at the deadline, EAI_CANCELED when stopped.
+int resolve(const std::string& host, const std::string& service, clock::time_point deadline,
+            const std::stop_token& stop, addrinfo*& found) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_NUMERICHOST;
+  int code = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
+  if (code != EAI_NONAME) return code;
+
+  auto* lookup = new name_lookup{host, service, hints, {}};
+  lookup->hints.ai_flags = 0;
+  lookup->request.ar_name = lookup->host.c_str();
+  lookup->request.ar_service = lookup->service.c_str();
+  lookup->request.ar_request = &lookup->hints;
+  gaicb* requests[] = {&lookup->request};
+  if (int started = ::getaddrinfo_a(GAI_NOWAIT, requests, 1, nullptr); started != 0) {
+    delete lookup;
+    return started;
+  }
+  for (;;) {
+    code = ::gai_error(&lookup->request);
+    if (code != EAI_INPROGRESS) break;
+    const bool stopped = stop.stop_requested();
+    const auto left = std::chrono::duration_cast<milliseconds>(deadline - clock::now());
+    if (stopped || left.count() <= 0) {
+      // A lookup glibc cannot cancel any more still writes into `lookup`: leave it to glibc
+      // (a few hundred bytes, once per printer name that never resolved).
+      if (::gai_cancel(&lookup->request) == EAI_CANCELED) delete lookup;
+      return stopped ? EAI_CANCELED : EAI_AGAIN;
+    }
+    const auto slice = std::min(left, stop_check_slice);
+    timespec wait{0, static_cast<long>(std::chrono::nanoseconds(slice).count())};
+    ::gai_suspend(requests, 1, &wait);
+  }
+  found = lookup->request.ar_result;
+  delete lookup;
+  return code;
+}
+
 }  // namespace
 
 printer_timeouts printer_timeouts::from_environment() {
@@ -104,14 +155,14 @@ std::string stalled_text(milliseconds bound) {
 
 result<tcp_printer_connection> tcp_printer_connection::open(const std::string& host, options opts) {
   const auto deadline = clock::now() + opts.timeouts.connect;
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
-  std::string service = std::to_string(opts.port);
-  if (int code = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found); code != 0)
+  if (int code = resolve(host, std::to_string(opts.port), deadline, opts.stop, found); code != 0) {
+    if (code == EAI_CANCELED) return plain_error(cancelled_text);
+    if (code == EAI_AGAIN && clock::now() >= deadline)
+      return plain_error(connect_timeout_text(opts.timeouts.connect));
     return detailed_error(std::string("Failed to resolve the printer address: ") +
                           ::gai_strerror(code));
+  }
   int last_failure = EHOSTUNREACH;
   int fd = -1;
   for (addrinfo* address = found; address && fd < 0; address = address->ai_next) {

@@ -47,8 +47,8 @@ class tcp_printer_connection {
   };
 
   // Resolves `host` and tries each address in turn until one accepts, within the connect bound
-  // for all of them. A detailed failure when none accepts; the connect-timeout text when the
-  // bound passes first.
+  // for the lookup and all of them. A detailed failure when none accepts; the connect-timeout text
+  // when the bound passes first.
   static result<tcp_printer_connection> open(const std::string& host, options opts);
   static result<tcp_printer_connection> open(const std::string& host) { return open(host, {}); }
 

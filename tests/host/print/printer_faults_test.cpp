@@ -1,6 +1,10 @@
 // Printers that stall, trickle, reset or never answer: each print ends with its own text within
 // its bound, and leaves no page file behind. The bounds are shortened through the environment.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -158,6 +162,23 @@ TEST_F(printer_faults, a_stop_abandons_a_waiting_print_and_removes_its_pages) {
     EXPECT_TRUE(tmp.dir().entries().empty()) << c.note;
     SetUp();
   }
+}
+
+TEST_F(printer_faults, a_printer_name_is_looked_up_within_the_connect_bound) {
+  // "localhost" is no address, so it goes through the bounded lookup (from /etc/hosts).
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in sa{};
+  sa.sin_family = AF_INET;
+  sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
+  ASSERT_EQ(::listen(listener, 1), 0);
+  socklen_t length = sizeof sa;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&sa), &length);
+  tcp_printer_connection::options options;
+  options.port = ntohs(sa.sin_port);
+  auto connection = tcp_printer_connection::open("localhost", options);
+  EXPECT_TRUE(connection.ok()) << (connection.ok() ? "" : connection.error().message);
+  ::close(listener);
 }
 
 TEST(printer_timeouts, defaults_and_overrides) {
