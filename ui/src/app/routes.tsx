@@ -1,12 +1,13 @@
 import { Center, Loader } from '@mantine/core';
 import { lazy, Suspense, type ComponentType, type LazyExoticComponent } from 'react';
 import { createHashRouter, type RouteObject } from 'react-router';
+import { LoginScreen } from '../core/auth/login/LoginScreen';
 import { RouteErrorScreen } from './frame/RouteErrorScreen';
+import { HomeScreen } from './home/HomeScreen';
 
-const HomeScreen = lazy(() => import('./home/HomeScreen').then((m) => ({ default: m.HomeScreen })));
-const LoginScreen = lazy(() =>
-  import('../core/auth/login/LoginScreen').then((m) => ({ default: m.LoginScreen })),
-);
+// The first screen is the home screen (or the login): both come with the main script, so the
+// splash closes without waiting for more files. Every other screen loads when first opened.
+
 const SettingsScreen = lazy(() =>
   import('./settings/SettingsScreen').then((m) => ({ default: m.SettingsScreen })),
 );
@@ -54,8 +55,8 @@ function screen(Screen: LazyExoticComponent<ComponentType>) {
 }
 
 const screenRoutes: RouteObject[] = [
-  { path: '/', element: screen(HomeScreen) },
-  { path: '/login', element: screen(LoginScreen) },
+  { path: '/', element: <HomeScreen /> },
+  { path: '/login', element: <LoginScreen /> },
   { path: '/settings', element: screen(SettingsScreen) },
   { path: '/settings/printer', element: screen(PrinterSettingsScreen) },
   { path: '/settings/sync', element: screen(SyncScreen) },
