@@ -1,6 +1,6 @@
 import { MantineProvider } from '@mantine/core';
 import { ModalsProvider } from '@mantine/modals';
-import { render, screen } from '@testing-library/react';
+import { render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { Provider } from 'react-redux';
 import { createMemoryRouter, RouterProvider, type RouteObject } from 'react-router';
@@ -50,7 +50,9 @@ describe('errors inside the frame', () => {
     expect(document.body.textContent).not.toMatch(/Unexpected Application Error|404 Not Found/);
     expect(logged.some(([prefix]) => prefix === 'RouteError: ')).toBe(true);
     await userEvent.setup().click(screen.getByRole('button', { name: 'Voltar para o início' }));
-    expect(router.state.location.pathname).toBe('/');
+    // Home, which sends an operator who is not logged in on to the login.
+    await waitFor(() => expect(['/', '/login']).toContain(router.state.location.pathname));
+    expect(screen.queryByRole('heading', { name: title })).toBeNull();
   });
 
   it('draws event sessions whose day, date and time are missing', async () => {
