@@ -146,6 +146,16 @@ describe('CheckoutDialog', { timeout: 20_000 }, () => {
     );
     const { store } = renderWithProviders(<CheckoutDialog />, { preloadedState: saleState(1) });
     await user.click(await screen.findByRole('button', { name: /Dinheiro/ }));
+    // Escape closes the cash dialog alone; the checkout stays.
+    await screen.findByRole('dialog', { name: 'Pagamento em dinheiro' });
+    await user.keyboard('{Escape}');
+    await waitFor(() =>
+      expect(
+        screen.queryByRole('dialog', { name: 'Pagamento em dinheiro' }),
+      ).not.toBeInTheDocument(),
+    );
+    expect(store.getState().payment.status).toBe('ready');
+    await user.click(screen.getByRole('button', { name: /Dinheiro/ }));
     const cash = await screen.findByRole('dialog', { name: 'Pagamento em dinheiro' });
     const paid = within(cash).getByLabelText('Valor pago:');
     expect(paid).toHaveValue('R$ 42,50');

@@ -1,4 +1,6 @@
 import { Modal, Stack } from '@mantine/core';
+import { useWindowEvent } from '@mantine/hooks';
+import { useRef } from 'react';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { CustomerScreen } from '../../catalog/customer/CustomerScreen';
 import { selectHasActiveCustomer } from '../../catalog/customer/customerSlice';
@@ -11,18 +13,21 @@ import {
   selectPayment,
   setPaymentAmountTotal,
 } from '../payment/paymentSlice';
-import { useCashDialog } from './CashDialog';
+import { useCashDialog, type CashDialogOptions } from './CashDialog';
 import { PaymentMethodList } from './PaymentMethodList';
 import { RegistrationStep } from './RegistrationStep';
 import { SaleSummary } from './SaleSummary';
 
 /** What the checkout shows for the payment store's step, status and error. */
-function CheckoutContent() {
+function CheckoutContent({
+  openCashDialog,
+}: {
+  openCashDialog: (options: CashDialogOptions) => void;
+}) {
   const dispatch = useAppDispatch();
-  const { step, error, requestCustomer, amount_total } = useAppSelector(selectPayment);
+  const { step, error, requestCustomer } = useAppSelector(selectPayment);
   const mayGoWithoutCustomer = useAppSelector(selectCanOrderWithoutCustomer);
   const hasCustomer = useAppSelector(selectHasActiveCustomer);
-  const { openCashDialog, cashDialog } = useCashDialog(amount_total);
 
   if (step === 'OrderRegisterPage') return <RegistrationStep />;
   if (error) {
@@ -49,7 +54,6 @@ function CheckoutContent() {
             })
           }
         />
-        {cashDialog}
       </Stack>
     );
   }
@@ -64,19 +68,42 @@ export function CheckoutDialog() {
   const dispatch = useAppDispatch();
   const open = useAppSelector(selectCheckoutInProgress);
   const busy = useAppSelector(selectCheckoutBusy);
+  const amountTotal = useAppSelector((state) => state.payment.amount_total);
+  // Beside the checkout, not inside it: a key or click in the cash dialog must not reach the
+  // checkout's own handlers (Escape there would end the whole checkout).
+  const { openCashDialog, cashDialog } = useCashDialog(amountTotal);
+  const content = useRef<HTMLDivElement>(null);
   const dismiss = () => {
     if (!busy) void dispatch(clearCheckout());
   };
+
+  // Every open dialog hears every Escape; the checkout takes only its own, not one pressed in
+  // the cash, PIN or confirmation dialog above it.
+  useWindowEvent('keydown', (event) => {
+    if (event.key !== 'Escape' || !open || event.isComposing) return;
+    const target = event.target instanceof Element ? event.target : null;
+    const dialog = target?.closest('[role="dialog"]');
+    const ours = dialog
+      ? content.current !== null && dialog.contains(content.current)
+      : document.querySelectorAll('[role="dialog"]').length === 1;
+    if (ours) dismiss();
+  });
   return (
-    <Modal
-      opened={open}
-      onClose={dismiss}
-      title="Pagamento"
-      size="lg"
-      centered
-      styles={{ title: { fontWeight: 700, fontSize: 'var(--mantine-font-size-xl)' } }}
-    >
-      <CheckoutContent />
-    </Modal>
+    <>
+      <Modal
+        opened={open}
+        onClose={dismiss}
+        closeOnEscape={false}
+        title="Pagamento"
+        size="lg"
+        centered
+        styles={{ title: { fontWeight: 700, fontSize: 'var(--mantine-font-size-xl)' } }}
+      >
+        <div ref={content}>
+          <CheckoutContent openCashDialog={openCashDialog} />
+        </div>
+      </Modal>
+      {cashDialog}
+    </>
   );
 }
