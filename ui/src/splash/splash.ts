@@ -1,6 +1,10 @@
 import lottie from 'lottie-web';
 import loader from '../assets/animations/loader.json';
-import { readStartupProgress } from '../app/root/startupProgress';
+import {
+  listenToStartupProgress,
+  readStartupProgress,
+  type StartupProgress,
+} from '../app/root/startupProgress';
 
 // The splash page is plain: no React, only the looping loader and, once the start-up has
 // taken a while, a line saying what it waits for.
@@ -21,10 +25,14 @@ if (container) {
 const QUIET_WAIT = 3000;
 const openedAt = Date.now();
 const status = document.getElementById('status');
+let latest: StartupProgress | null = null;
+listenToStartupProgress((progress) => {
+  latest = progress;
+});
 
 function showProgress(): void {
   if (!status || Date.now() - openedAt < QUIET_WAIT) return;
-  const progress = readStartupProgress(openedAt - 1000);
+  const progress = latest ?? readStartupProgress(openedAt - 1000);
   status.textContent = progress?.text ?? 'Carregando a interface do aplicativo...';
 }
 
