@@ -1,4 +1,4 @@
-import { Button, Group, Paper, Stack, Text, ThemeIcon, Title } from '@mantine/core';
+import { Button, Paper, SimpleGrid, Stack, Text, ThemeIcon, Title } from '@mantine/core';
 import { IconCheck, IconPlus, IconPrinter } from '@tabler/icons-react';
 import { useEffect, useRef, useState } from 'react';
 import { selectAppMode, selectHasPrinter } from '../../app/appSlice';
@@ -130,7 +130,7 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
       <Title order={3} ta="center">
         {SALE_DONE_TEXT}
       </Title>
-      <Paper withBorder p="md" radius="md" w="100%" maw={420}>
+      <Paper withBorder p="md" radius="md" w="100%" maw={560}>
         <Text fw={700} mb="xs">
           Resumo do pedido
         </Text>
@@ -138,8 +138,10 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
         <Text size="sm">Forma de pagamento: {order.formapagamento?.nome ?? ''}</Text>
         <Text size="sm">Valor total: {formatMoney(order.valor_total)}</Text>
       </Paper>
-      <Group grow w="100%" maw={420}>
+      {/* Wide enough for the longest print text ("Reimprimir ingresso") in capitals. */}
+      <SimpleGrid cols={{ base: 1, xs: 2 }} w="100%" maw={560}>
         <Button
+          size="md"
           tt="uppercase"
           leftSection={<IconPrinter size={18} />}
           disabled={printing || (!allowed && printed !== false)}
@@ -148,6 +150,7 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
           {printButtonText(printed, allowed, words)}
         </Button>
         <Button
+          size="md"
           tt="uppercase"
           color="green"
           leftSection={<IconPlus size={18} />}
@@ -155,7 +158,7 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
         >
           Nova venda
         </Button>
-      </Group>
+      </SimpleGrid>
       {pinDialog}
     </Stack>
   );
