@@ -18,10 +18,11 @@ export function settings_file(data_home) {
 }
 
 /**
- * Starts the application with XDG_DATA_HOME = `data_home`; its output and the driver's go to
- * `log_path`. Resolves to { driver, close() } once the WebDriver session is open.
+ * Starts the application with XDG_DATA_HOME = `data_home` and `env` added to its environment;
+ * its output and the driver's go to `log_path`; `binary` is the executable (default: the build's).
+ * Resolves to { driver, close() } once the WebDriver session is open.
  */
-export async function launch_app({ data_home, log_path }) {
+export async function launch_app({ data_home, log_path, env = {}, binary = pdv_binary }) {
   mkdirSync(data_home, { recursive: true });
   const port = await free_port();
   const webdriver = await start_process({
@@ -32,6 +33,7 @@ export async function launch_app({ data_home, log_path }) {
       XDG_DATA_HOME: data_home,
       // The accessibility bus only slows start-up under Xvfb.
       NO_AT_BRIDGE: '1',
+      ...env,
     },
     ready: null,
     log_path,
@@ -46,7 +48,7 @@ export async function launch_app({ data_home, log_path }) {
       .usingServer(url)
       .withCapabilities({
         browserName: browser_name,
-        'webkitgtk:browserOptions': { binary: pdv_binary, args: ['--automation'] },
+        'webkitgtk:browserOptions': { binary, args: ['--automation'] },
       })
       .build();
     let closed = false;

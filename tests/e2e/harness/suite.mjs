@@ -81,13 +81,16 @@ class scenario_run {
     return settings_file(this.data_home);
   }
 
-  /** Starts the application on this scenario's data directory. */
-  async launch() {
+  /**
+   * Starts the application on this scenario's data directory (`env`: added variables, `binary`:
+   * another executable than the build's, such as a writable copy).
+   */
+  async launch({ env, binary } = {}) {
     if (this.m_app) throw new Error('the application is already running');
     this.m_launches += 1;
     const log_path = join(this.m_dir, `app-${this.m_launches}.log`);
     this.m_app_logs.push(log_path);
-    this.m_app = await launch_app({ data_home: this.data_home, log_path });
+    this.m_app = await launch_app({ data_home: this.data_home, log_path, env, binary });
     return this.m_app.driver;
   }
 
