@@ -42,7 +42,7 @@ function showAt(path: string, extra: RouteObject[] = [], preloadedState?: Partia
 describe('errors inside the frame', () => {
   it.each([
     ['an unknown address', '/vender', 'Tela não encontrada!'],
-    ['a screen that throws while drawing', '/quebrada', 'Ops, há algo errado! :('],
+    ['a screen that throws while drawing', '/quebrada', 'Erro ao exibir a tela!'],
   ])('%s keeps the header and a way back', async (_case, path, title) => {
     const router = showAt(path, [{ path: '/quebrada', element: <Broken /> }]);
     expect(await screen.findByRole('heading', { name: title })).toBeInTheDocument();

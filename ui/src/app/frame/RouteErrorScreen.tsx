@@ -14,7 +14,7 @@ function describe(failure: unknown): { title: string; message: string } {
     };
   }
   return {
-    title: 'Ops, há algo errado! :(',
+    title: 'Erro ao exibir a tela!',
     message: 'Não foi possível exibir esta tela. Volte ao início e tente novamente.',
   };
 }
@@ -42,7 +42,7 @@ export function RouteErrorScreen() {
   return (
     <ScreenFrame title={title}>
       <Stack gap="md" maw={640}>
-        <FeedbackBox kind="error" title={title} message={message} />
+        <FeedbackBox kind="error" message={message} />
         <Button size="lg" leftSection={<IconHome size={20} />} onClick={() => navigate('/')}>
           Voltar para o início
         </Button>
