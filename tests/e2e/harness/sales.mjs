@@ -2,6 +2,8 @@
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 
+import { By, Key, until } from 'selenium-webdriver';
+
 import { artifacts_dir } from './paths.mjs';
 import { click_button, wait_for_route, wait_for_text } from './ui.mjs';
 
@@ -111,6 +113,28 @@ export async function sandbox_orders(sandbox) {
   return Array.isArray(body) ? body : (body.orders ?? []);
 }
 
+/**
+ * The window's picture. The web view's snapshot waits for the next paint, and a page that sits
+ * still never paints again: a dot that flickers while the snapshot is taken keeps it painting.
+ */
+export async function take_screenshot(driver) {
+  await driver.executeScript(`
+    const dot = document.createElement('div');
+    dot.id = 'e2e-paint-tick';
+    dot.style.cssText = 'position:fixed;right:0;bottom:0;width:1px;height:1px;pointer-events:none';
+    document.body.appendChild(dot);
+    let on = false;
+    window.__e2ePaintTick = setInterval(() => { on = !on; dot.style.opacity = on ? '0.02' : '0.01'; }, 30);
+  `);
+  try {
+    return await driver.takeScreenshot();
+  } finally {
+    await driver.executeScript(
+      "clearInterval(window.__e2ePaintTick); document.getElementById('e2e-paint-tick')?.remove();",
+    );
+  }
+}
+
 /** Resizes the window and keeps a screenshot under artifacts/screens/NAME-WxH.png. */
 export async function screenshot_at(driver, name, width, height) {
   await driver.manage().window().setRect({ width, height });
@@ -121,7 +145,7 @@ export async function screenshot_at(driver, name, width, height) {
   const dir = join(artifacts_dir, 'screens');
   mkdirSync(dir, { recursive: true });
   const file = join(dir, `${name}-${width}x${height}.png`);
-  writeFileSync(file, Buffer.from(await driver.takeScreenshot(), 'base64'));
+  writeFileSync(file, Buffer.from(await take_screenshot(driver), 'base64'));
   return file;
 }
 
@@ -132,7 +156,6 @@ export async function wait_for_sale_finished(driver, timeout_ms = 30000) {
 
 /** Replaces the content of the visible field with this placeholder, typed as the operator would. */
 export async function fill_placeholder(driver, placeholder, value) {
-  const { By, Key, until } = await import('selenium-webdriver');
   const input = await driver.wait(
     until.elementLocated(By.css(`input[placeholder="${placeholder}"]`)),
     20000,

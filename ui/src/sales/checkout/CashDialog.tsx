@@ -80,7 +80,13 @@ export function useCashDialog(charged: number): {
 
   const change = cashChange(paid, charged);
   const cashDialog = (
-    <Modal opened={dialog.opened} onClose={closeCashDialog} title={dialog.title} centered>
+    <Modal
+      opened={dialog.opened}
+      onClose={closeCashDialog}
+      title={dialog.title}
+      centered
+      styles={{ title: { fontWeight: 700, fontSize: 'var(--mantine-font-size-xl)' } }}
+    >
       <Stack gap="md">
         {error && <FeedbackBox kind="error" message={error} />}
         <Group justify="space-between">

@@ -1,4 +1,5 @@
-import { Button, SimpleGrid } from '@mantine/core';
+import { Button, SimpleGrid, Stack, Text } from '@mantine/core';
+import type { ReactNode } from 'react';
 import { IconDiscount, IconGift, IconTrash } from '@tabler/icons-react';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { selectCanOrderDiscount, selectCanOrderGiftCard } from '../../core/auth/authSlice';
@@ -29,46 +30,66 @@ export function SaleActionBar() {
 
   return (
     <SimpleGrid cols={3} spacing="xs" h="100%">
-      <Button
-        size="lg"
-        h="100%"
-        mih={56}
-        variant="light"
+      <ActionButton
+        icon={<IconTrash />}
+        label="Limpar"
         color="red"
-        leftSection={<IconTrash />}
         disabled={empty}
         onClick={confirmClear}
-      >
-        Limpar
-      </Button>
+      />
       {mayDiscount && (
-        <Button
-          size="lg"
-          h="100%"
-          mih={56}
-          variant="light"
-          leftSection={<IconDiscount />}
+        <ActionButton
+          icon={<IconDiscount />}
+          label="Desconto"
           disabled={empty}
           onClick={() => openDiscountDialog({ title: 'Aplicar desconto na venda' })}
-        >
-          Desconto
-        </Button>
+        />
       )}
       {mayCoupon && (
-        <Button
-          size="lg"
-          h="100%"
-          mih={56}
-          variant="light"
-          leftSection={<IconGift />}
+        <ActionButton
+          icon={<IconGift />}
+          label="Cupom"
           disabled={empty}
           onClick={() => openCouponDialog({ title: 'Aplicar cupom de desconto na venda' })}
-        >
-          Cupom
-        </Button>
+        />
       )}
       {discountDialog}
       {couponDialog}
     </SimpleGrid>
+  );
+}
+
+/** A large tile-like button: the icon above its word, so narrow columns keep the whole word. */
+function ActionButton({
+  icon,
+  label,
+  color,
+  disabled,
+  onClick,
+}: {
+  icon: ReactNode;
+  label: string;
+  color?: string;
+  disabled: boolean;
+  onClick: () => void;
+}) {
+  return (
+    <Button
+      variant="light"
+      color={color}
+      h="100%"
+      mih={64}
+      px={4}
+      disabled={disabled}
+      onClick={onClick}
+      aria-label={label}
+    >
+      <Stack gap={2} align="center">
+        {icon}
+        <Text fw={600} size="md" inherit>
+          {label}
+        </Text>
+      </Stack>
+    </Button>
   );
 }

@@ -22,7 +22,7 @@ export function ProductCartList() {
             radius="sm"
             fit="contain"
             h={44}
-            loading="lazy"
+            w="100%"
             fallbackSrc="data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg'/%3E"
           />
         </Grid.Col>

@@ -63,7 +63,7 @@ export function TicketContextPanel() {
   const sector = useAppSelector(selectActiveSector);
   if (!event) return null;
   return (
-    <SimpleGrid cols={{ base: 1, md: 2 }} spacing="sm">
+    <SimpleGrid cols={{ base: 1, xl: 2 }} spacing="xs">
       <ContextBox
         label="Evento"
         title={event.titulo}
