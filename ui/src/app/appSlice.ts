@@ -93,6 +93,8 @@ export const checkUpdate = createStoreThunk(
       return rejectWithValue(failureText(failure));
     }
   },
+  // A check during an installation would replace its record and offer the button again.
+  { condition: (_arg, { getState }) => getState().app.updater?.status !== 'updating' },
 );
 
 /**

@@ -105,6 +105,13 @@ describe('updater record', () => {
     }
   });
 
+  it('no check runs while an installation does', async () => {
+    const store = setupStore({ app: appState({ ...OFFERED, status: 'updating' }) });
+    await store.dispatch(checkUpdate());
+    expect(store.getState().app.updater).toEqual({ ...OFFERED, status: 'updating' });
+    expect(host().callsOf('check_update')).toEqual([]);
+  });
+
   it('a failed installation keeps the offer with the error text', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     answers = { ...answers, install: failWith('A assinatura da atualização é inválida.') };
