@@ -74,7 +74,10 @@ int connect_before(int fd, const addrinfo& address, clock::time_point deadline,
   int ready = wait_for(fd, POLLOUT, deadline, stop);
   if (ready < 0) return ECANCELED;
   if (ready == 0) return ETIMEDOUT;
-  return pending_socket_error(fd);
+  // A reset means the printer did accept (a refusal is ECONNREFUSED): the send that follows
+  // reports it as the printer ending the connection.
+  const int code = pending_socket_error(fd);
+  return code == ECONNRESET ? 0 : code;
 }
 
 // The answer to a connection that failed under us: the printer's reset, or another failure.
