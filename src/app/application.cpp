@@ -25,7 +25,8 @@ namespace pdv::app {
 namespace {
 
 // Replaces this process with `executable` started with `arguments` (the original argv).
-void exec_again(const std::filesystem::path& executable, const std::vector<std::string>& arguments) {
+void exec_again(const std::filesystem::path& executable,
+                const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
   for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
