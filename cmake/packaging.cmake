@@ -32,8 +32,8 @@ install(CODE "
     set(PDV_DESKTOP_EXEC \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/pdv\")
   endif()
   configure_file([[${CMAKE_SOURCE_DIR}/cmake/pdv.desktop.in]]
-                 \"\${CMAKE_CURRENT_BINARY_DIR}/desktop/${PDV_BUNDLE_ID}.desktop\" @ONLY)
-  file(INSTALL \"\${CMAKE_CURRENT_BINARY_DIR}/desktop/${PDV_BUNDLE_ID}.desktop\"
+                 \"${CMAKE_BINARY_DIR}/desktop/${PDV_BUNDLE_ID}.desktop\" @ONLY)
+  file(INSTALL \"${CMAKE_BINARY_DIR}/desktop/${PDV_BUNDLE_ID}.desktop\"
        DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
 ")
 
