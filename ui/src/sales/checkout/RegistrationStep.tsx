@@ -1,6 +1,6 @@
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { SaleResultView } from '../../cashier/result/SaleResultView';
-import { FeedbackPanel } from '../../widgets';
+import { FeedbackPanel, LoadingView } from '../../widgets';
 import { isOrderCancelled, isOrderPending } from '../order/orderTypes';
 import {
   cancelOrder,
@@ -11,7 +11,6 @@ import {
   setPaymentReversalStart,
 } from '../payment/paymentSlice';
 import { CancelledOrderView } from './CancelledOrderView';
-import { RegisteringView } from './RegisteringView';
 import { RegistrationFailureView } from './RegistrationFailureView';
 import { WaitingPaymentView } from './WaitingPaymentView';
 
@@ -66,5 +65,5 @@ export function RegistrationStep() {
   }
   if (order && isOrderCancelled(order)) return <CancelledOrderView order={order} onDone={clear} />;
   if (order) return <SaleResultView order={order} />;
-  return <RegisteringView />;
+  return <LoadingView kind="api" message="Registrando pedido..." />;
 }
