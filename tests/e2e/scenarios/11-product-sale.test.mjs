@@ -80,8 +80,8 @@ scenario(
       { id: 501, quantidade: 2 },
       { id: 505, quantidade: 1 },
     ]);
-  
-  await click_button(driver, 'Nova venda');
-  await wait_for_text(driver, 'Nenhum item foi adicionado!');
+
+    await click_button(driver, 'Nova venda');
+    await wait_for_text(driver, 'Nenhum item foi adicionado!');
   },
 );
