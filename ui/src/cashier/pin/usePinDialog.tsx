@@ -136,7 +136,14 @@ function PinForm({ onSuccess, onDone }: { onSuccess: () => void; onDone: () => v
         value={entry}
         onChange={(event) => change(event.currentTarget.value)}
         styles={{
-          input: { textAlign: 'center', fontSize: 32, height: 64, letterSpacing: '0.75em' },
+          // The indent balances the spacing after the last character, so the dots stay centred.
+          input: {
+            textAlign: 'center',
+            fontSize: 32,
+            height: 64,
+            letterSpacing: '0.75em',
+            textIndent: '0.75em',
+          },
         }}
       />
       <Divider />
