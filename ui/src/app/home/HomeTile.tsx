@@ -23,3 +23,8 @@ export function HomeTile({ icon, title, description, onClick }: HomeTileProps) {
     </UnstyledButton>
   );
 }
+
+/** The grid of home tiles: four columns at most, six on very wide windows, the width filled. */
+export function TileGrid({ children }: { children: ReactNode }) {
+  return <div className={classes.grid}>{children}</div>;
+}

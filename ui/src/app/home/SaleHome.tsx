@@ -1,4 +1,3 @@
-import { SimpleGrid } from '@mantine/core';
 import { IconArrowsExchange, IconCalendarEvent, IconCashRegister } from '@tabler/icons-react';
 import { useEffect } from 'react';
 import { useNavigate } from 'react-router';
@@ -12,7 +11,7 @@ import { selectCashierControlActive } from '../../core/auth/authSlice';
 import { selectAppMode, unsetAppModeActive } from '../appSlice';
 import { ScreenFrame } from '../frame/ScreenFrame';
 import { useAppDispatch, useAppSelector } from '../hooks';
-import { HomeTile } from './HomeTile';
+import { HomeTile, TileGrid } from './HomeTile';
 import { SaleModuleIcon } from './saleModuleIcon';
 import { selectAvailableSaleModules } from './saleModules';
 
@@ -35,7 +34,7 @@ export function SaleHome() {
   if (!module) return null;
   return (
     <ScreenFrame title={event?.titulo} description={event?.data}>
-      <SimpleGrid cols={{ base: 4, xl: 6 }} spacing="lg">
+      <TileGrid>
         <HomeTile
           icon={<SaleModuleIcon name={module.icon} />}
           title="Vender"
@@ -66,7 +65,7 @@ export function SaleHome() {
             onClick={() => void dispatch(unsetEventActive())}
           />
         )}
-      </SimpleGrid>
+      </TileGrid>
     </ScreenFrame>
   );
 }

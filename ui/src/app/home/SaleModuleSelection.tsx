@@ -1,11 +1,11 @@
-import { Button, SimpleGrid, Stack } from '@mantine/core';
+import { Button, Stack } from '@mantine/core';
 import { IconChevronLeft } from '@tabler/icons-react';
 import { selectActiveEvent, unsetEventActive } from '../../catalog/event/eventSlice';
 import { FeedbackBox, LoadingView } from '../../widgets';
 import { setAppModeActive } from '../appSlice';
 import { ScreenFrame } from '../frame/ScreenFrame';
 import { useAppDispatch, useAppSelector } from '../hooks';
-import { HomeTile } from './HomeTile';
+import { HomeTile, TileGrid } from './HomeTile';
 import { SaleModuleIcon } from './saleModuleIcon';
 import { selectAvailableSaleModules } from './saleModules';
 
@@ -24,7 +24,7 @@ export function SaleModuleSelection() {
     >
       <Stack gap="lg">
         {modules.length > 0 ? (
-          <SimpleGrid cols={{ base: 4, xl: 6 }} spacing="lg">
+          <TileGrid>
             {modules.map((module) => (
               <HomeTile
                 key={module.id}
@@ -34,7 +34,7 @@ export function SaleModuleSelection() {
                 onClick={() => void dispatch(setAppModeActive(module))}
               />
             ))}
-          </SimpleGrid>
+          </TileGrid>
         ) : (
           <FeedbackBox
             kind="error"

@@ -12,7 +12,8 @@ export function EventCard({ event, onChoose }: { event: EventRecord; onChoose: (
         <Card.Section>
           <AspectRatio ratio={4 / 3}>
             {picture ? (
-              <Image src={picture} alt={title} loading="lazy" width={385} height={289} />
+              // The picture fills its 4:3 box whatever its own shape, so cards line up.
+              <Image src={picture} alt={title} loading="lazy" w="100%" h="100%" fit="cover" />
             ) : (
               <Center bg="gray.3" data-testid="no-picture">
                 <IconPhoto size={40} color="gray" />
