@@ -9,6 +9,7 @@ import { basename, join } from 'node:path';
 import { launch_app, settings_file } from './app.mjs';
 import { artifacts_dir } from './paths.mjs';
 import { start_printer } from './printer.mjs';
+import { take_screenshot } from './sales.mjs';
 import { start_sandbox } from './sandbox.mjs';
 import { page_text } from './ui.mjs';
 
@@ -117,7 +118,8 @@ class scenario_run {
       try {
         writeFileSync(
           join(dir, 'screenshot.png'),
-          Buffer.from(await driver.takeScreenshot(), 'base64'),
+          // A still page never paints again and the plain snapshot would wait for ever.
+          Buffer.from(await take_screenshot(driver), 'base64'),
         );
       } catch (shot_error) {
         notes.push(`no screenshot: ${shot_error.message}`);
