@@ -232,9 +232,9 @@ describe('"Nova venda"', () => {
     expect(store.getState().payment.status).toBe('finished');
 
     await typist.click(printButton());
-    await settledPrints(2);
-    expect(printedJobs()[1].payload.ticketList[0]).not.toHaveProperty('reimpressao');
     await waitFor(() => expect(printButton()).toHaveTextContent('Ingresso impresso!'));
+    expect(printedJobs()).toHaveLength(2);
+    expect(printedJobs()[1].payload.ticketList[0]).not.toHaveProperty('reimpressao');
   });
 
   it.each([

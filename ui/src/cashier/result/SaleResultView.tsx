@@ -81,29 +81,37 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [order.id]);
 
+  // Set from the click on, before the button shows it: a double click prints once.
+  const clicked = useRef(false);
   const printNow = async () => {
+    if (clicked.current) return;
+    clicked.current = true;
     const before = printedRef.current;
     const isReprint = before === true;
-    let job;
     try {
-      job = await makeOrderPrintJob(order, moduleId, isReprint);
-    } catch (failure) {
-      showPrintFailure(failure);
-      return;
-    }
-    setPrinting(true);
-    setPrinted(true);
-    try {
-      await dispatch(printJob({ job })).unwrap();
-    } catch (failure) {
-      showPrintFailure(failure);
-      setPrinted(before);
+      let job;
+      try {
+        job = await makeOrderPrintJob(order, moduleId, isReprint);
+      } catch (failure) {
+        showPrintFailure(failure);
+        return;
+      }
+      setPrinting(true);
+      setPrinted(true);
+      try {
+        await dispatch(printJob({ job })).unwrap();
+      } catch (failure) {
+        showPrintFailure(failure);
+        setPrinted(before);
+        setPrinting(false);
+        return;
+      }
+      // The reprint stands even when its registration fails; the order store logs that.
+      if (isReprint) void dispatch(registerReprintOrder({ id: order.id }));
       setPrinting(false);
-      return;
+    } finally {
+      clicked.current = false;
     }
-    // The reprint stands even when its registration fails; the order store logs that.
-    if (isReprint && order.id !== undefined) void dispatch(registerReprintOrder({ id: order.id }));
-    setPrinting(false);
   };
 
   const clickPrint = () => {
