@@ -31,8 +31,10 @@ const cashier = { username: 'tesouraria', password: 'tesouraria123', pin: '2468'
  * dialog's first, and waits until the field shows it; a field replaced meanwhile is typed again.
  */
 async function type_amount(driver, reais) {
-  const shown = `R$ ${reais},00`;
+  // Decimals may be filled in only when the field loses focus.
+  const shown = [`R$ ${reais}`, `R$ ${reais},00`];
   let last = null;
+  let attempts = 0;
   await driver.wait(
     async () => {
       const input = await driver.executeScript(`
@@ -44,19 +46,21 @@ async function type_amount(driver, reais) {
       if (input === null) return false;
       try {
         last = await input.getAttribute('value');
-        if (last === shown) return true;
+        if (shown.includes(last)) return true;
+        attempts += 1;
+        if (attempts > 1) console.log(`cashier e2e: typing ${reais} again (field showed ${last})`);
         await input.click();
         await input.sendKeys(Key.chord(Key.CONTROL, 'a'), Key.BACK_SPACE);
         await input.sendKeys(reais);
         last = await input.getAttribute('value');
-        return last === shown;
+        return shown.includes(last);
       } catch (error) {
         if (error.name === 'StaleElementReferenceError') return false;
         throw error;
       }
     },
     20000,
-    () => `the money field shows ${last}, not ${shown}`,
+    () => `the money field shows ${last}, not ${shown[1]}`,
   );
 }
 
@@ -100,6 +104,11 @@ async function sandbox_statement(origin) {
   return await answer.json();
 }
 
+/** Stage names on stdout, so a run that times out still tells how far it went. */
+const started = Date.now();
+const step = (name) =>
+  console.log(`cashier e2e: ${((Date.now() - started) / 1000).toFixed(1)} s ${name}`);
+
 const money = (value) =>
   `R$ ${value.toLocaleString('pt-BR', { minimumFractionDigits: 2, maximumFractionDigits: 2 })}`;
 
@@ -112,6 +121,7 @@ scenario(
     await wait_for_text(driver, 'Abertura de caixa');
 
     // Opening: nothing can be sold before it.
+    step('Opening: nothing can be sold before it.');
     await wait_for_text(driver, 'Informe o valor para abertura do Caixa.');
     await type_amount(driver, '100');
     await click_button(driver, 'Abrir caixa');
@@ -119,6 +129,7 @@ scenario(
     await click_button(driver, 'Fechar');
 
     // One ticket sold in cash.
+    step('One ticket sold in cash.');
     await choose_event(driver, 'Festival de Verão');
     await click_text(driver, 'Ingressos');
     await open_sale_screen(driver, 'tickets');
@@ -132,8 +143,15 @@ scenario(
     await click_button(driver, 'Confirmar', { selector: '[role="dialog"] button' });
     await wait_for_sale_finished(driver);
     await run.printer.wait_for_pages(1);
+    await click_button(driver, 'Nova venda');
+    await driver.wait(
+      async () => (await driver.findElements(By.css('[role="dialog"]'))).length === 0,
+      20000,
+      'the checkout stays open',
+    );
 
     // The cashier control screen from the sale home.
+    step('The cashier control screen from the sale');
     await click_text(driver, 'Início');
     await wait_for_route(driver, '/');
     await click_text(driver, 'Caixa');
@@ -148,6 +166,7 @@ scenario(
     await wait_for_cash(driver, 'R$ 210,00');
 
     // The withdrawal asks for the PIN first: a wrong one is refused, the right one opens it.
+    step('The withdrawal asks for the PIN first: a');
     await click_text(driver, 'Sangria');
     await wait_for_text(driver, 'Autorizar sangria de caixa');
     const pin = await driver.findElement(By.css('[role="dialog"] input[aria-label="PIN"]'));
@@ -167,6 +186,7 @@ scenario(
     await wait_for_cash(driver, 'R$ 180,00');
 
     // The statement lists the sale and both operations, with the sandbox's balance.
+    step('The statement lists the sale and both op');
     await click_text(driver, 'Movimentações');
     await wait_for_route(driver, '/cashier/balance');
     await wait_for_text(driver, 'Dinheiro em caixa');
@@ -186,6 +206,7 @@ scenario(
     assert.equal(statement.valor, 180);
 
     // Closing, then home asks for the opening again.
+    step('Closing, then home asks for the opening ');
     await driver.navigate().back();
     await wait_for_route(driver, '/cashier');
     await click_text(driver, 'Fechar Caixa');
