@@ -30,8 +30,12 @@ const screens_dir = join(artifacts_dir, '16-operator', 'screens');
 const small = { name: '1024x768', width: 1024, height: 768 };
 const large = { name: '1920x1080', width: 1920, height: 1080 };
 
-/** Waits until the screen frame is drawn: the header's icon and its three links. */
-async function wait_for_frame(driver, what) {
+/**
+ * Waits for the screen showing `text` (so a screen still loading is not taken for it), then for
+ * its frame: the header's icon and its three links.
+ */
+async function wait_for_frame(driver, what, text) {
+  await wait_for_text(driver, text);
   await driver.wait(
     async () =>
       await driver.executeScript(
@@ -42,8 +46,8 @@ async function wait_for_frame(driver, what) {
     20000,
     `no screen frame on ${what}`,
   );
-  const text = await page_text(driver);
-  assert.ok(!/Unexpected Application Error|undefined|NaN/.test(text), `${what} shows: ${text}`);
+  const shown = await page_text(driver);
+  assert.ok(!/Unexpected Application Error|undefined|NaN/.test(shown), `${what} shows: ${shown}`);
 }
 
 async function click_header_link(driver, label) {
@@ -107,7 +111,7 @@ scenario('an unknown address shows the error page in the frame, with a way back'
     return button;`);
   await button.click();
   await wait_for_text(driver, 'Tela não encontrada!');
-  await wait_for_frame(driver, 'the error page');
+  await wait_for_frame(driver, 'the error page', 'Voltar para o início');
   await picture(driver, small, 'error-page');
   await click_button(driver, 'Voltar para o início');
   await wait_for_route(driver, '/');
@@ -124,44 +128,44 @@ async function walk_the_screens(run, size) {
   await log_in(driver, accounts.box_office);
 
   await wait_for_text(driver, 'Festival de Verão');
-  await wait_for_frame(driver, 'the event list');
+  await wait_for_frame(driver, 'the event list', event_list_hint);
   await picture(driver, size, 'events');
   await choose_event(driver, 'Festival de Verão');
   await wait_for_text(driver, module_hint);
-  await wait_for_frame(driver, 'the sale module choice');
+  await wait_for_frame(driver, 'the sale module choice', module_hint);
   await picture(driver, size, 'sale-modules');
   await click_text(driver, 'Ingressos');
   await wait_for_text(driver, 'Registre a venda de ingressos');
-  await wait_for_frame(driver, 'the sale home');
+  await wait_for_frame(driver, 'the sale home', 'Trocar evento');
   await picture(driver, size, 'sale-home');
 
   // A tile that opens another screen, then back home through the header.
   await click_button(driver, 'Vender');
   await wait_for_route(driver, '/sales/tickets');
-  await wait_for_frame(driver, 'the ticket sale');
+  await wait_for_frame(driver, 'the ticket sale', 'Resumo do Pedido');
   await picture(driver, size, 'sale-tickets');
   await click_header_link(driver, 'Início');
   await wait_for_text(driver, 'Registre a venda de ingressos');
 
   // The header's links, and the settings screen's own.
-  for (const [label, route, name] of [
-    ['Ajustes', '/settings', 'settings'],
-    ['Sobre', '/settings/about', 'about'],
+  for (const [label, route, name, text] of [
+    ['Ajustes', '/settings', 'settings', 'Selecione a opção de configuração desejada.'],
+    ['Sobre', '/settings/about', 'about', 'Sobre o sistema'],
   ]) {
     await click_header_link(driver, label);
     await wait_for_route(driver, route);
-    await wait_for_frame(driver, route);
+    await wait_for_frame(driver, route, text);
     await picture(driver, size, name);
   }
-  for (const [text, route, name] of [
-    ['Sincronizar configurações', '/settings/sync', 'sync'],
-    ['Configurar impressora', '/settings/printer', 'printer'],
+  for (const [text, route, name, shown] of [
+    ['Sincronizar configurações', '/settings/sync', 'sync', 'Sincronizar agora'],
+    ['Configurar impressora', '/settings/printer', 'printer', 'Adicionar impressora'],
   ]) {
     await click_header_link(driver, 'Ajustes');
     await wait_for_route(driver, '/settings');
     await click_text(driver, text);
     await wait_for_route(driver, route);
-    await wait_for_frame(driver, route);
+    await wait_for_frame(driver, route, shown);
     await picture(driver, size, name);
   }
 
@@ -169,17 +173,17 @@ async function walk_the_screens(run, size) {
   await click_header_link(driver, 'Início');
   await click_button(driver, 'Trocar tipo');
   await wait_for_text(driver, module_hint);
-  await wait_for_frame(driver, 'the module choice after "Trocar tipo"');
+  await wait_for_frame(driver, 'the module choice after "Trocar tipo"', module_hint);
   await click_text(driver, 'Produtos');
   await wait_for_text(driver, 'Registre a venda de produtos');
   await click_button(driver, 'Vender');
   await wait_for_route(driver, '/sales/products');
-  await wait_for_frame(driver, 'the product sale');
+  await wait_for_frame(driver, 'the product sale', 'Resumo do Pedido');
   await picture(driver, size, 'sale-products');
   await click_header_link(driver, 'Início');
   await click_button(driver, 'Trocar evento');
   await wait_for_text(driver, event_list_hint);
-  await wait_for_frame(driver, 'the event list after "Trocar evento"');
+  await wait_for_frame(driver, 'the event list after "Trocar evento"', event_list_hint);
   assert.equal(await current_route(driver), '/');
   assert.equal(await text_shown(driver, 'Trocar evento'), false);
 }
@@ -194,7 +198,7 @@ scenario('the cash register tile leads to a framed screen', async (run) => {
   const driver = await run.launch();
   await log_in(driver, { username: 'gerente', password: 'gerente123' });
   await wait_for_text(driver, 'Informe o valor para abertura do Caixa.');
-  await wait_for_frame(driver, 'the cash register opening');
+  await wait_for_frame(driver, 'the cash register opening', 'Abertura de caixa');
   await picture(driver, small, 'cashier-opening');
   const [amount] = await driver.findElements(By.css('input[placeholder="R$ 0,00"]'));
   await amount.click();
@@ -209,6 +213,6 @@ scenario('the cash register tile leads to a framed screen', async (run) => {
   await picture(driver, small, 'sale-home-cashier');
   await click_button(driver, 'Caixa');
   await wait_for_route(driver, '/cashier');
-  await wait_for_frame(driver, 'the cash register');
+  await wait_for_frame(driver, 'the cash register', 'Controle de caixa');
   await picture(driver, small, 'cashier');
 });
