@@ -1,6 +1,6 @@
 import { Center, Loader } from '@mantine/core';
 import { lazy, Suspense, type ComponentType, type LazyExoticComponent } from 'react';
-import { createHashRouter, type RouteObject } from 'react-router';
+import { createHashRouter, Outlet, type RouteObject } from 'react-router';
 import { LoginScreen } from '../core/auth/login/LoginScreen';
 import { RouteErrorScreen } from './frame/RouteErrorScreen';
 import { HomeScreen } from './home/HomeScreen';
@@ -70,7 +70,7 @@ const screenRoutes: RouteObject[] = [
 // One pathless root route: its error element catches unknown addresses and any screen that
 // throws while drawing, and shows them inside the frame.
 export const appRoutes: RouteObject[] = [
-  { errorElement: <RouteErrorScreen />, children: screenRoutes },
+  { element: <Outlet />, errorElement: <RouteErrorScreen />, children: screenRoutes },
 ];
 
 // Hash routing: the host serves a fixed set of files, so every route must load index.html.
