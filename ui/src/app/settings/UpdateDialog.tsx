@@ -15,11 +15,12 @@ export function UpdateDialog() {
   const available = updater?.available ?? false;
   const updating = updater?.status === 'updating';
   const [opened, setOpened] = useState(false);
-  // Opens on the change of `available` to true (React's pattern for state derived from a change).
+  // Follows each change of `available` (React's pattern for state derived from a change): a new
+  // check that finds nothing, or is still asking, leaves no empty dialog open.
   const [seenAvailable, setSeenAvailable] = useState(false);
   if (available !== seenAvailable) {
     setSeenAvailable(available);
-    if (available) setOpened(true);
+    setOpened(available);
   }
 
   const close = () => {

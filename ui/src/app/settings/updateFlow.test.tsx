@@ -157,6 +157,18 @@ describe('update dialog', () => {
     expect(host().callsOf('install_update')).toHaveLength(1);
   });
 
+  it('leaves no empty dialog open when a later check finds nothing', async () => {
+    answers = { check: () => OFFER, install: () => null };
+    const { store } = renderWithProviders(<UpdateDialog />, {
+      preloadedState: { app: appState(null) },
+    });
+    await act(() => store.dispatch(checkUpdate()));
+    await screen.findByRole('dialog', { name: 'Atualização disponível!' });
+    answers = { ...answers, check: () => NONE };
+    await act(() => store.dispatch(checkUpdate()));
+    await vi.waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+  });
+
   it('shows the busy button while installing, even when it had been closed', () => {
     renderWithProviders(<UpdateDialog />, {
       preloadedState: { app: appState({ ...OFFERED, status: 'updating' }) },
