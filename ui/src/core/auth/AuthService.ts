@@ -1,5 +1,6 @@
 import type { AxiosInstance } from 'axios';
 import { ApiClient, TOKEN_PATH } from '../api/ApiClient';
+import type { ApiError } from '../api/ApiError';
 import { getErrorText } from '../api/errorText';
 import { logError } from '../log';
 import { SessionStore, type SessionStoreService } from '../session/SessionStore';
@@ -14,6 +15,9 @@ function describe(failure: unknown): string {
 
 /** Login, token renewal and user refresh against the service's token path. */
 export class AuthServiceImpl {
+  /** The last start-up found a stored session whose renewal the service refused. */
+  sessionRefusedAtStart = false;
+
   constructor(
     private readonly client: AxiosInstance = ApiClient,
     private readonly session: SessionStoreService = SessionStore,
@@ -29,6 +33,7 @@ export class AuthServiceImpl {
 
   /** Reads the stored session, renews a token about to expire, refreshes the user. */
   async initialize(): Promise<UserRecord | null> {
+    this.sessionRefusedAtStart = false;
     if (!(await this.session.initialize())) return null;
     const expires = await this.session.getExpires();
     if (expires && expires - 1000 <= Date.now()) {
@@ -36,6 +41,7 @@ export class AuthServiceImpl {
         await this._refreshToken();
       } catch (failure) {
         logError(`AuthService.initialize: Erro ao atualizar token: ${describe(failure)}`);
+        this.sessionRefusedAtStart = (failure as ApiError)?.code === 'unauthorized';
         await this.session.destroySession();
         return null;
       }

@@ -44,15 +44,22 @@ describe('auth/initializeAuth', () => {
     expect(store.getState().auth).toMatchObject({ status: 'logged', user: { name: 'Renovado' } });
   });
 
-  it('destroys a session whose renewal fails and reads as nobody logged in', async () => {
+  it('destroys a session whose renewal is refused, and the login screen is told why', async () => {
     seedStoredSession(host(), { expiresIn: Date.now() - 1 });
     server.use(
       http.put(`${SERVICE_URL}/oauth/token`, () => new HttpResponse(null, { status: 401 })),
     );
     const store = setupStore();
     await store.dispatch(initializeAuth());
-    expect(store.getState().auth.status).toBe('ready');
+    expect(store.getState().auth).toMatchObject({ status: 'ready', sessionExpired: true });
     expect(host().file()).not.toHaveProperty('@STORAGE_KEY_USER_SESSION');
+  });
+
+  it('says nothing of an expired session when nobody was logged in', async () => {
+    const store = setupStore();
+    await store.dispatch(initializeAuth());
+    expect(store.getState().auth.status).toBe('ready');
+    expect(store.getState().auth.sessionExpired).toBeFalsy();
   });
 });
 

@@ -20,12 +20,19 @@ export interface AuthState {
 
 const initialState: AuthState = { status: 'idle', user: null, error: null };
 
-export const initializeAuth = createAsyncThunk('auth/initializeAuth', async () => {
+// The fulfilled action says whether a stored session was dropped because the service refused to
+// renew it, so the login screen can tell the operator why it is shown.
+export const initializeAuth = createAsyncThunk<
+  UserRecord | null,
+  void,
+  { fulfilledMeta: { sessionRefused: boolean } }
+>('auth/initializeAuth', async (_args, { fulfillWithValue }) => {
   try {
-    return await AuthService.initialize();
+    const user = await AuthService.initialize();
+    return fulfillWithValue(user, { sessionRefused: AuthService.sessionRefusedAtStart });
   } catch (failure) {
     logError('initialize.error: ', failure);
-    return null;
+    return fulfillWithValue(null, { sessionRefused: false });
   }
 });
 
@@ -75,12 +82,13 @@ const authSlice = createSlice({
   reducers: {},
   extraReducers: (builder) => {
     builder
-      .addCase(initializeAuth.fulfilled, (state, { payload }) => {
+      .addCase(initializeAuth.fulfilled, (state, { payload, meta }) => {
         if (payload) {
           state.user = payload;
           state.status = 'logged';
         } else {
           state.status = 'ready';
+          if (meta.sessionRefused) state.sessionExpired = true;
         }
       })
       .addCase(logIn.pending, (state) => {
