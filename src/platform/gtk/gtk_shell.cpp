@@ -109,30 +109,13 @@ class gtk_shell final : public shell {
   }
 
   WebKitWebContext* make_context() const {
-    WebKitWebContext* context = nullptr;
-    const char* exp = g_getenv("PDV_MEM_EXP");
-    const std::string e = exp ? exp : "";
-    WebKitMemoryPressureSettings* pressure = nullptr;
-    if (e.find("mp") != std::string::npos) {
-      pressure = webkit_memory_pressure_settings_new();
-      webkit_memory_pressure_settings_set_memory_limit(pressure, e.find("mp50") != std::string::npos ? 50 : 100);
-      webkit_memory_pressure_settings_set_poll_interval(pressure, 1.0);
-      webkit_website_data_manager_set_memory_pressure_settings(pressure);
-    }
-    if (m_options.web_data_dir.empty()) {
-      context = WEBKIT_WEB_CONTEXT(g_object_ref(webkit_web_context_get_default()));
-    } else {
-      gtk::gobject_ptr<WebKitWebsiteDataManager> data(webkit_website_data_manager_new(
-          "base-data-directory", m_options.web_data_dir.c_str(), "base-cache-directory",
-          m_options.web_cache_dir.c_str(), nullptr));
-      context = WEBKIT_WEB_CONTEXT(
-          g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data.get(),
-                       "memory-pressure-settings", pressure, nullptr));
-    }
-    if (pressure) webkit_memory_pressure_settings_free(pressure);
-    if (e.find("dv") != std::string::npos)
-      webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-    return context;
+    if (m_options.web_data_dir.empty())
+      return WEBKIT_WEB_CONTEXT(g_object_ref(webkit_web_context_get_default()));
+    gtk::gobject_ptr<WebKitWebsiteDataManager> data(webkit_website_data_manager_new(
+        "base-data-directory", m_options.web_data_dir.c_str(), "base-cache-directory",
+        m_options.web_cache_dir.c_str(), nullptr));
+    return WEBKIT_WEB_CONTEXT(
+        g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data.get(), nullptr));
   }
 
   gtk::app_window* find(std::string_view label) {
