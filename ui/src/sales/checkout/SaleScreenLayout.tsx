@@ -1,4 +1,4 @@
-import { Box } from '@mantine/core';
+import { Box, Card } from '@mantine/core';
 import type { ReactNode } from 'react';
 
 export interface SaleScreenLayoutProps {
@@ -12,7 +12,7 @@ export interface SaleScreenLayoutProps {
 
 /**
  * The two rows of a sale screen: context or filters beside the action bar, then the chooser
- * beside the order panel. The bottom row takes the rest of the window and each side scrolls
+ * (in its card) beside the order panel. The bottom row takes the rest of the window and each side scrolls
  * by itself, so the order panel and its payment button stay in view.
  */
 export function SaleScreenLayout({
@@ -36,7 +36,14 @@ export function SaleScreenLayout({
       <Box style={{ minWidth: 0 }}>{topLeft}</Box>
       <Box style={{ minWidth: 0 }}>{topRight}</Box>
       <Box style={{ minWidth: 0, minHeight: 0, display: 'flex', flexDirection: 'column' }}>
-        {bottomLeft}
+        <Card
+          withBorder
+          radius="md"
+          padding="sm"
+          style={{ flex: 1, minHeight: 0, display: 'flex', flexDirection: 'column' }}
+        >
+          {bottomLeft}
+        </Card>
       </Box>
       <Box style={{ minWidth: 0, minHeight: 0 }}>{bottomRight}</Box>
     </Box>

@@ -1,4 +1,4 @@
-import { Card, CloseButton, Stack, TextInput } from '@mantine/core';
+import { CloseButton, Stack, TextInput } from '@mantine/core';
 import { IconSearch } from '@tabler/icons-react';
 import { useEffect, useMemo, useState } from 'react';
 import { ScreenFrame } from '../../app/frame/ScreenFrame';
@@ -71,23 +71,16 @@ export function ProductSalesScreen() {
         }
         topRight={<SaleActionBar />}
         bottomLeft={
-          <Card
-            withBorder
-            radius="md"
-            padding="sm"
-            style={{ flex: 1, minHeight: 0, display: 'flex', flexDirection: 'column' }}
-          >
-            <ProductGrid
-              status={status}
-              error={error}
-              products={products}
-              shown={shown}
-              filtered={category !== null || search !== ''}
-              onPick={(product) => void dispatch(incrementProductCart({ product }))}
-              onReload={() => void dispatch(loadProducts({ useCache: false }))}
-              onClearFilters={clearFilters}
-            />
-          </Card>
+          <ProductGrid
+            status={status}
+            error={error}
+            products={products}
+            shown={shown}
+            filtered={category !== null || search !== ''}
+            onPick={(product) => void dispatch(incrementProductCart({ product }))}
+            onReload={() => void dispatch(loadProducts({ useCache: false }))}
+            onClearFilters={clearFilters}
+          />
         }
         bottomRight={
           <OrderPanel>

@@ -1,4 +1,3 @@
-import { Card } from '@mantine/core';
 import { useEffect } from 'react';
 import { useNavigate } from 'react-router';
 import { ScreenFrame } from '../../app/frame/ScreenFrame';
@@ -29,16 +28,7 @@ export function TicketSalesScreen() {
           columns="2fr 1fr"
           topLeft={<TicketContextPanel />}
           topRight={<SaleActionBar />}
-          bottomLeft={
-            <Card
-              withBorder
-              radius="md"
-              padding="sm"
-              style={{ flex: 1, minHeight: 0, display: 'flex', flexDirection: 'column' }}
-            >
-              <TicketChooser />
-            </Card>
-          }
+          bottomLeft={<TicketChooser />}
           bottomRight={
             <OrderPanel>
               <TicketCartList />
