@@ -32,6 +32,11 @@ class gtk_shell final : public shell {
 
   status run(const std::vector<window_config>& windows, const bridge::command_table& commands,
              store::window_state_store& states) override {
+    // The views draw without GPU compositing (app_window.cpp), so WebKit never passes frames as
+    // DMA-BUFs; left enabled, its DMA-BUF renderer still sets up EGL and GLES at start to probe the
+    // GPU, which costs about 4 MB in this process. Set before GTK and WebKit start, so WebKit's own
+    // processes inherit it too; WEBKIT_DISABLE_DMABUF_RENDERER=0 in the environment keeps it on.
+    g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
     if (!gtk_init_check(m_argc, m_argv)) return fail("cannot open the display");
     gtk::gobject_ptr<WebKitWebContext> context(make_context());
     gtk::register_ui_scheme(context.get());
