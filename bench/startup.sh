@@ -50,8 +50,13 @@ for run in $(seq 1 "$runs"); do
     webkit_kb=$((webkit_kb + kb))
     names+=("$(cat "/proc/$child/comm" 2>/dev/null || echo '?'):$(mb "$kb")")
   done
+  # WebKit processes of other programs share library pages with ours and lower our PSS.
+  others=$(pgrep -f 'WebKit(Web|Network)Process' | grep -cvxF -f <(descendants "$pid"; echo "$pid") || true)
   kill -TERM "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
+  if [ "$others" -gt 0 ]; then
+    echo "run $run: $others WebKit processes of other programs were running: memory reads low" >&2
+  fi
   # The page's timeline: "startup: origin=<epoch ms> html=.. main.js=.. dom=.. script=.. home=.. session=.. close=.."
   timeline=$(grep -o 'startup: origin=[0-9]* .*' "$log" | head -1 || true)
   origin=$(sed -n 's/.*origin=\([0-9]*\).*/\1/p' <<<"$timeline")
