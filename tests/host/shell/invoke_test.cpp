@@ -73,9 +73,15 @@ TEST(invoke, keychain_that_never_answers_times_out) {
   temp_dir dir;
   const std::string script = R"sh(
     echo -n pw | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1
-    pid=$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
-      --method org.freedesktop.DBus.GetConnectionUnixProcessID org.freedesktop.secrets |
-      sed -E 's/.*uint32 ([0-9]+).*/\1/')
+    # The daemon takes its bus name a moment after it forks: on a busy machine, ask until it has.
+    for _ in $(seq 100); do
+      pid=$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.GetConnectionUnixProcessID org.freedesktop.secrets 2>/dev/null |
+        sed -E 's/.*uint32 ([0-9]+).*/\1/')
+      [ -n "$pid" ] && break
+      sleep 0.1
+    done
+    [ -n "$pid" ] || { echo "the keyring daemon never took its bus name" >&2; exit 2; }
     "$1" invoke secret_get '{"key":"k"}' >/dev/null 2>&1
     kill -STOP "$pid"
     start=$(date +%s%N)
