@@ -99,7 +99,7 @@ export function ProductGrid({
   }
   return (
     <ScrollArea style={{ flex: 1, minHeight: 0 }} type="auto" offsetScrollbars>
-      <SimpleGrid cols={{ base: 4, lg: 5, xl: 6 }} spacing="sm">
+      <SimpleGrid cols={{ base: 3, lg: 4, xl: 6 }} spacing="sm">
         {shown.map((product) => (
           <ProductTile key={product.id} product={product} onPick={() => onPick(product)} />
         ))}
