@@ -5,8 +5,10 @@ import { join } from 'node:path';
 import { sandbox_dir } from './paths.mjs';
 import { start_process } from './process.mjs';
 
-// The UI is built against this address, so the sandbox must listen exactly here.
-export const sandbox_origin = 'http://127.0.0.1:4010';
+// The UI is built against this address, so the sandbox must listen exactly here. A build made
+// for another port (-DPDV_SERVICE_URL=http://127.0.0.1:PORT/v2/pdv) runs with PDV_SANDBOX_PORT.
+const sandbox_port = process.env.PDV_SANDBOX_PORT ?? '4010';
+export const sandbox_origin = `http://127.0.0.1:${sandbox_port}`;
 
 export async function start_sandbox(log_path) {
   if (!existsSync(join(sandbox_dir, 'node_modules'))) {
@@ -17,7 +19,7 @@ export async function start_sandbox(log_path) {
     command: 'npm',
     args: ['start', '--silent'],
     cwd: sandbox_dir,
-    env: { HOST: '127.0.0.1', PORT: '4010' },
+    env: { HOST: '127.0.0.1', PORT: sandbox_port },
     ready: /sandbox service listening on (http:\/\/\S+)/,
     log_path,
     timeout_ms: 30000,
