@@ -7,6 +7,8 @@ import { TICKET_MODULE } from '../../app/home/saleModules';
 import { setupStore, type RootState } from '../../app/store';
 import { logIn, logOut } from '../../core/auth/authSlice';
 import { printJob } from '../../printer/printerSlice';
+import type { JsonValue } from '../../native';
+import type { OrderRecord } from '../order/orderTypes';
 import { orderRecord, WAITING } from '../testing/orderFixtures';
 import { cancelOrder, refreshOrder, registerOrder } from '../payment/paymentSlice';
 import { setJournalAccount } from './journalSlice';
@@ -44,13 +46,17 @@ function journalStore(account = 'bilheteria') {
   return store;
 }
 
+/** The registration's outcome, as the payment store completes it. */
+const registered = (order: OrderRecord) =>
+  registerOrder.fulfilled(order as Parameters<typeof registerOrder.fulfilled>[0], 'r1');
+
 const stored = (account = 'bilheteria') => host().journals.get(account) ?? [];
 const ticketJob = (reprint: boolean) => ({
   action: 'printTicket' as const,
   payload: {
     ...ORDER,
     ticketList: [{ numero: 1, codigo: 'T1', ...(reprint ? { reimpressao: 'sim' } : {}) }],
-  },
+  } as unknown as JsonValue,
 });
 
 describe('sales journal listeners', () => {
@@ -58,7 +64,7 @@ describe('sales journal listeners', () => {
 
   it('follows a sale from its registration to its reprint, keeping no buyer data', async () => {
     const store = journalStore();
-    store.dispatch(registerOrder.fulfilled(ORDER, 'r1'));
+    store.dispatch(registered(ORDER));
     // Sent in the same turn as the registration: before any print can start.
     expect(host().callsOf('journal_record')).toHaveLength(1);
     await expect.poll(() => stored()).toHaveLength(1);
@@ -91,7 +97,7 @@ describe('sales journal listeners', () => {
   it('records a pending payment, its arrival and a cancellation', async () => {
     const store = journalStore();
     const pending = { ...ORDER, id: 78, status: WAITING, pagamento: { tipo: 'pix' } };
-    store.dispatch(registerOrder.fulfilled(pending, 'r1'));
+    store.dispatch(registered(pending));
     await expect.poll(() => stored()[0]?.status).toBe('pending');
     expect(stored()[0].paymentType).toBe('pix');
 
@@ -121,7 +127,7 @@ describe('sales journal listeners', () => {
     await expect.poll(() => store.getState().journal.entries.map((e) => e.id)).toEqual([2]);
     expect(store.getState().journal.account).toBe('caixa');
 
-    store.dispatch(registerOrder.fulfilled({ ...ORDER, id: 3 }, 'r1'));
+    store.dispatch(registered({ ...ORDER, id: 3 }));
     await expect.poll(() => stored('caixa')).toHaveLength(2);
     expect(stored('bilheteria')).toHaveLength(1);
 
