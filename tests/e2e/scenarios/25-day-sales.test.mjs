@@ -20,6 +20,7 @@ import { e2e_suite } from '../harness/suite.mjs';
 import {
   click_button,
   click_named,
+  click_text,
   current_route,
   text_shown,
   wait_for_route,
@@ -28,8 +29,9 @@ import {
 
 const scenario = e2e_suite(import.meta.url, { sandbox: true, printer: true });
 
-// Loopback only; an address of its own, apart from the other printers of the suite.
-const stalled_printer_host = '127.0.25.1';
+// Loopback only; an address of its own (random, as the suite's printers), apart from the others.
+const byte = (low) => low + Math.floor(Math.random() * (254 - low));
+const stalled_printer_host = `127.${byte(1)}.${byte(1)}.${byte(2)}`;
 const UNPRINTED = 'Há vendas pagas que não foram impressas.';
 
 /** The process ids of the application started with XDG_DATA_HOME = `data_home`. */
@@ -108,7 +110,12 @@ scenario('a sale paid before a kill -9 is printed once after the restart', async
     // Back on the same data directory, with a printer that works.
     move_printer(run.settings_path, run.printer.host);
     driver = await run.launch();
-    await wait_until(async () => (await current_route(driver)) !== '/', 30000, 'no first screen');
+    // The session survives the kill; were it dropped, the notice would follow the login.
+    await wait_until(
+      async () => (await current_route(driver)) === '/login' || (await text_shown(driver, UNPRINTED)),
+      30000,
+      'neither the login nor the notice shown',
+    );
     if ((await current_route(driver)) === '/login') await log_in(driver, accounts.bar);
     await wait_for_text(driver, UNPRINTED);
     await screenshot_at(driver, 'unprinted-notice', 1024, 768);
@@ -117,7 +124,7 @@ scenario('a sale paid before a kill -9 is printed once after the restart', async
     await wait_for_text(driver, 'Não impressa');
     await screenshot_at(driver, 'day-sales-unprinted', 1920, 1080);
 
-    await click_named(driver, `Pedido ${order.numero}`);
+    await click_text(driver, String(order.numero), { selector: 'td' });
     await click_button(driver, 'Imprimir');
     const pages = await run.printer.wait_for_pages(2, { timeout_ms: 30000 });
     for (const [index, voucher] of order.voucherList.entries()) {
