@@ -1,5 +1,5 @@
 import { http, HttpResponse } from 'msw';
-import { beforeEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { FakeHost } from '../../../test/fakeHost';
 import { installFakeHost } from '../../../test/installFakeHost';
 import { SERVICE_URL, startServiceServer } from '../../../test/serviceServer';
@@ -60,8 +60,6 @@ const ticketJob = (reprint: boolean) => ({
 });
 
 describe('sales journal listeners', () => {
-  beforeEach(() => server.resetHandlers());
-
   it('follows a sale from its registration to its reprint, keeping no buyer data', async () => {
     const store = journalStore();
     store.dispatch(registered(ORDER));
