@@ -14,9 +14,9 @@ namespace pdv::store {
 namespace {
 
 constexpr std::array journal_members{
-    "id",     "numero",        "pointOfSaleId", "pointOfSale", "eventId",   "event",
-    "module", "time",          "total",         "paymentMethod", "paymentType", "status",
-    "printedAt", "reprints",   "lastReprintAt",
+    "id",          "numero", "pointOfSaleId", "pointOfSale", "eventId",
+    "event",       "module", "time",          "total",       "paymentMethod",
+    "paymentType", "status", "printedAt",     "reprints",    "lastReprintAt",
 };
 
 json empty_journal(std::string_view account) {
@@ -24,8 +24,8 @@ json empty_journal(std::string_view account) {
 }
 
 std::string sha256_hex(std::string_view text) {
-  std::unique_ptr<GChecksum, decltype(&g_checksum_free)> checksum(
-      g_checksum_new(G_CHECKSUM_SHA256), &g_checksum_free);
+  std::unique_ptr<GChecksum, decltype(&g_checksum_free)> checksum(g_checksum_new(G_CHECKSUM_SHA256),
+                                                                  &g_checksum_free);
   g_checksum_update(checksum.get(), reinterpret_cast<const guchar*>(text.data()),
                     static_cast<gssize>(text.size()));
   return g_checksum_get_string(checksum.get());

@@ -25,9 +25,10 @@ std::int64_t ms(std::chrono::system_clock::time_point at) {
 }
 
 json sale(int id, std::int64_t time, const char* status = "paid") {
-  return {{"id", id},       {"numero", "P" + std::to_string(id)}, {"module", "ticket"},
-          {"time", time},   {"total", 25.5},
-          {"paymentMethod", "Dinheiro"}, {"status", status}, {"printedAt", nullptr},
+  return {{"id", id},           {"numero", "P" + std::to_string(id)},
+          {"module", "ticket"}, {"time", time},
+          {"total", 25.5},      {"paymentMethod", "Dinheiro"},
+          {"status", status},   {"printedAt", nullptr},
           {"reprints", 0}};
 }
 
@@ -49,9 +50,12 @@ TEST(sales_journal, follows_a_sale_through_its_life_and_a_restart) {
     auto call = [&table](const char* name, json args) {
       return pdv::app::call_and_wait(table, name, args);
     };
-    ASSERT_TRUE(call("journal_record", {{"account", "caixa"}, {"entry", sale(41, now, "pending")}}));
-    ASSERT_TRUE(call("journal_record", {{"account", "caixa"}, {"entry", {{"id", 41}, {"status", "paid"}}}}));
-    ASSERT_TRUE(call("journal_record", {{"account", "caixa"}, {"entry", {{"id", 41}, {"printedAt", now + 5}}}}));
+    ASSERT_TRUE(
+        call("journal_record", {{"account", "caixa"}, {"entry", sale(41, now, "pending")}}));
+    ASSERT_TRUE(call("journal_record",
+                     {{"account", "caixa"}, {"entry", {{"id", 41}, {"status", "paid"}}}}));
+    ASSERT_TRUE(call("journal_record",
+                     {{"account", "caixa"}, {"entry", {{"id", 41}, {"printedAt", now + 5}}}}));
     ASSERT_TRUE(call("journal_reprinted", {{"account", "caixa"}, {"id", 41}}));
     auto last = call("journal_reprinted", {{"account", "caixa"}, {"id", 41}});
     ASSERT_TRUE(last);
@@ -80,11 +84,11 @@ TEST(sales_journal, refuses_members_it_does_not_know) {
   sales_journals journals(dir.path());
   const json refused[] = {
       json::array(),
-      {{"numero", 1}},                                // no id
-      {{"id", json::object()}},                       // id not a number or text
-      {{"id", 1}, {"cpf_cnpj", "12345678901"}},       // a buyer's document
-      {{"id", 1}, {"access_token", "abc"}},           // a token
-      {{"id", 1}, {"event", {{"nome", "Show"}}}},     // nested values
+      {{"numero", 1}},                             // no id
+      {{"id", json::object()}},                    // id not a number or text
+      {{"id", 1}, {"cpf_cnpj", "12345678901"}},    // a buyer's document
+      {{"id", 1}, {"access_token", "abc"}},        // a token
+      {{"id", 1}, {"event", {{"nome", "Show"}}}},  // nested values
   };
   for (const auto& entry : refused) EXPECT_FALSE(journals.record("caixa", entry)) << entry.dump();
   EXPECT_EQ(journals.list("caixa").value().size(), 0u);

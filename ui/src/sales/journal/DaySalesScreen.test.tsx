@@ -115,20 +115,25 @@ const printedJobs = () =>
 const row = (numero: number) => screen.findByRole('row', { name: `Pedido ${numero}` });
 
 describe('"Vendas do dia"', { timeout: 30_000 }, () => {
-  it("lists today's sales newest first, with their state, and totals per method", async () => {
+  it("lists today's sales and older unprinted ones, newest first, with the day's totals", async () => {
     renderScreen([
       entry({ id: 1, numero: 5001, time: today(9), total: 10 }),
       entry({ id: 2, numero: 5002, time: today(11), total: 2.5, printedAt: 1, reprints: 2 }),
       entry({ id: 3, numero: 5003, time: today(10), paymentMethod: 'PIX', status: 'pending' }),
       entry({ id: 4, numero: 5004, time: today(12), status: 'cancelled', total: 99 }),
-      entry({ id: 5, numero: 4999, time: today(10) - 24 * 3_600_000 }),
+      // Of yesterday: one printed (not listed), one never printed (listed, with its date).
+      entry({ id: 5, numero: 4998, time: today(10) - 24 * 3_600_000, printedAt: 1 }),
+      entry({ id: 6, numero: 4999, time: today(10) - 24 * 3_600_000 }),
     ]);
     await row(5001);
     const numbers = screen
       .getAllByRole('row')
       .slice(1)
       .map((r) => within(r).getAllByRole('cell')[1].textContent);
-    expect(numbers).toEqual(['5004', '5002', '5003', '5001']);
+    expect(numbers).toEqual(['5004', '5002', '5003', '5001', '4999']);
+    const yesterday = new Date(today(10) - 24 * 3_600_000);
+    const date = yesterday.toLocaleDateString('pt-BR', { day: '2-digit', month: '2-digit' });
+    expect(within(await row(4999)).getByText(`${date} 10:05`)).toBeInTheDocument();
     expect(within(await row(5001)).getByText('Não impressa')).toBeInTheDocument();
     expect(within(await row(5002)).getByText('Reimpressa 2x')).toBeInTheDocument();
     expect(within(await row(5003)).getByText('Aguardando pagamento')).toBeInTheDocument();

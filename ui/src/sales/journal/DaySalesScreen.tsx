@@ -9,6 +9,7 @@ import {
   moduleText,
   printStateText,
   salesOfDay,
+  salesToList,
   statusText,
   timeText,
   totalsByMethod,
@@ -21,7 +22,7 @@ export const NO_SALES_TEXT = 'Nenhuma venda hoje neste terminal.';
 
 const STATUS_COLORS = { pending: 'yellow', paid: 'green', cancelled: 'gray' } as const;
 
-/** Route "/sales/day": today's sales of this login on this terminal, newest first. */
+/** Route "/sales/day": the day's sales of this login on this terminal, and older ones awaiting a print or a payment. */
 export function DaySalesScreen() {
   const dispatch = useAppDispatch();
   const { account, entries, status } = useAppSelector(selectJournal);
@@ -32,12 +33,13 @@ export function DaySalesScreen() {
     if (account) void dispatch(loadJournal(account));
   }, [account, dispatch]);
 
-  const today = useMemo(() => salesOfDay(entries, new Date()), [entries]);
-  const totals = useMemo(() => totalsByMethod(today), [today]);
+  const listed = useMemo(() => salesToList(entries, new Date()), [entries]);
+  // The totals are the day's own, for the operator's check at the end of it.
+  const totals = useMemo(() => totalsByMethod(salesOfDay(entries, new Date())), [entries]);
 
   let content;
   if (status === 'loading' && entries.length === 0) content = <LoadingView />;
-  else if (today.length === 0)
+  else if (listed.length === 0)
     content = <FeedbackBox kind="info" title={DAY_SALES_TITLE} message={NO_SALES_TEXT} />;
   else
     content = (
@@ -55,7 +57,7 @@ export function DaySalesScreen() {
             </Table.Tr>
           </Table.Thead>
           <Table.Tbody>
-            {today.map((entry) => (
+            {listed.map((entry) => (
               <SaleRow key={entry.id} entry={entry} onOpen={() => setOpenId(entry.id)} />
             ))}
           </Table.Tbody>

@@ -1,14 +1,35 @@
 import { addAmounts } from '../../core/format/amounts';
-import type { JournalEntry } from './journalTypes';
+import { isUnprinted, type JournalEntry } from './journalTypes';
+
+function dayBounds(now: Date): [number, number] {
+  const start = new Date(now.getFullYear(), now.getMonth(), now.getDate()).getTime();
+  const end = new Date(now.getFullYear(), now.getMonth(), now.getDate() + 1).getTime();
+  return [start, end];
+}
+
+const isOfDay = (entry: JournalEntry, [start, end]: [number, number]) =>
+  typeof entry.time === 'number' && entry.time >= start && entry.time < end;
+
+/** A sale that still needs the operator: paid but never printed, or its payment pending. */
+export const awaitsAction = (entry: JournalEntry) =>
+  isUnprinted(entry) || entry.status === 'pending';
 
 /** The entries registered on the local calendar day of `now`, newest first. */
 export function salesOfDay(entries: readonly JournalEntry[], now: Date): JournalEntry[] {
-  const start = new Date(now.getFullYear(), now.getMonth(), now.getDate()).getTime();
-  const end = new Date(now.getFullYear(), now.getMonth(), now.getDate() + 1).getTime();
-  return entries
-    .filter((entry) => typeof entry.time === 'number' && entry.time >= start && entry.time < end)
-    .sort((a, b) => (b.time ?? 0) - (a.time ?? 0));
+  const day = dayBounds(now);
+  return entries.filter((entry) => isOfDay(entry, day)).sort(newestFirst);
 }
+
+/**
+ * What the day's sales screen lists: the day's sales, and older ones still awaiting a print or
+ * a payment (the notice counts those too), newest first.
+ */
+export function salesToList(entries: readonly JournalEntry[], now: Date): JournalEntry[] {
+  const day = dayBounds(now);
+  return entries.filter((entry) => isOfDay(entry, day) || awaitsAction(entry)).sort(newestFirst);
+}
+
+const newestFirst = (a: JournalEntry, b: JournalEntry) => (b.time ?? 0) - (a.time ?? 0);
 
 export interface MethodTotal {
   method: string;
@@ -45,8 +66,11 @@ export const statusText = (entry: JournalEntry) => (entry.status ? STATUS_TEXTS[
 export const moduleText = (entry: JournalEntry) =>
   entry.module === 'ticket' ? 'Ingressos' : 'Produtos';
 
-/** "14:05" in the terminal's time zone. */
-export function timeText(entry: JournalEntry): string {
+/** "14:05" for a sale of the day of `now`, "14/12 14:05" for an older one. */
+export function timeText(entry: JournalEntry, now = new Date()): string {
   if (typeof entry.time !== 'number') return '';
-  return new Date(entry.time).toLocaleTimeString('pt-BR', { hour: '2-digit', minute: '2-digit' });
+  const at = new Date(entry.time);
+  const time = at.toLocaleTimeString('pt-BR', { hour: '2-digit', minute: '2-digit' });
+  if (isOfDay(entry, dayBounds(now))) return time;
+  return `${at.toLocaleDateString('pt-BR', { day: '2-digit', month: '2-digit' })} ${time}`;
 }
