@@ -22,7 +22,10 @@ export const NO_SALES_TEXT = 'Nenhuma venda hoje neste terminal.';
 
 const STATUS_COLORS = { pending: 'yellow', paid: 'green', cancelled: 'gray' } as const;
 
-/** Route "/sales/day": the day's sales of this login on this terminal, and older ones awaiting a print or a payment. */
+/**
+ * Route "/sales/day": the day's sales of this login on this terminal, and older ones still
+ * awaiting a print or a payment.
+ */
 export function DaySalesScreen() {
   const dispatch = useAppDispatch();
   const { account, entries, status } = useAppSelector(selectJournal);
