@@ -70,7 +70,8 @@ json load_or_start_over(const std::filesystem::path& file, std::string_view acco
   auto found = read_journal(file);
   if (found.missing) return empty_journal(account);
   if (found.problem.empty()) {
-    found.document["account"] = std::string(account);
+    // Pruning reads every file without knowing whose it is: the name stays as written.
+    if (!account.empty()) found.document["account"] = std::string(account);
     return std::move(found.document);
   }
   const auto aside = keep_file_aside(file);

@@ -159,6 +159,7 @@ TEST(sales_journal, prunes_entries_older_than_thirty_days_at_start_up) {
   EXPECT_EQ(kept[0]["id"], 3);
   EXPECT_EQ(kept[1]["id"], 2);
   EXPECT_EQ(journals.list("bar").value().size(), 0u);
+  EXPECT_EQ(json::parse(read_text(journals.file_of("caixa")))["account"], "caixa");
   EXPECT_EQ(files_named(dir.path(), "0000.json.invalid-"), 1u) << "kept aside at start-up";
 }
 
