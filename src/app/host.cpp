@@ -24,6 +24,8 @@ updater::updater_config updater_settings() {
   config.arch = build::os_arch;
   config.allow_loopback = build::updater_allow_loopback;
   config.packaged = build::packaged;
+  config.require_binding = build::release;
+  config.self_update = build::self_update;
   config.executable = updater::running_executable();
   return config;
 }

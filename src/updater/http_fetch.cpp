@@ -46,32 +46,30 @@ bool curl_ready() {
 
 }  // namespace
 
-fetch_result http_get(const std::string& url, const fetch_limits& limits,
-                      const std::atomic<bool>* cancel) {
-  fetch_result out;
-  if (!is_allowed_url(url, limits.allow_loopback)) {
-    out.error = {fetch_failure::refused_url, "address not allowed: " + url, 0};
-    return out;
-  }
-  if (!curl_ready()) {
-    out.error = {fetch_failure::network, "libcurl could not start", 0};
-    return out;
-  }
+namespace {
+
+// One request, no redirects followed: libcurl only reports where a redirect would lead.
+struct single_get {
+  CURLcode code = CURLE_OK;
+  long status = 0;
+  std::string detail;
+  std::string redirect;  // the Location of a 3xx answer, resolved against the request's URL
+};
+
+single_get get_once(const std::string& url, const fetch_limits& limits, transfer& t) {
+  single_get out;
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
   if (!curl) {
-    out.error = {fetch_failure::network, "libcurl could not start", 0};
+    out.code = CURLE_FAILED_INIT;
+    out.detail = "libcurl could not start";
     return out;
   }
-  transfer t;
-  t.max_bytes = limits.max_bytes;
-  t.cancel = cancel;
   const char* protocols = limits.allow_loopback ? "https,http" : "https";
   CURL* c = curl.get();
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocols);
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+  // Redirects are followed by http_get, one at a time, after checking where they lead.
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, limits.connect_timeout_s);
   curl_easy_setopt(c, CURLOPT_TIMEOUT, limits.total_timeout_s);
@@ -87,14 +85,54 @@ fetch_result http_get(const std::string& url, const fetch_limits& limits,
   char error_text[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_text);
 
-  const CURLcode code = curl_easy_perform(c);
-  long status = 0;
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-  // A redirect may have led somewhere the updater must not go; libcurl enforces the protocols,
-  // this check also keeps a loopback-only build from following http to another host.
-  char* final_url = nullptr;
-  curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &final_url);
-  const std::string detail = error_text[0] ? error_text : curl_easy_strerror(code);
+  out.code = curl_easy_perform(c);
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &out.status);
+  char* redirect = nullptr;
+  if (curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &redirect) == CURLE_OK && redirect)
+    out.redirect = redirect;
+  out.detail = error_text[0] ? error_text : curl_easy_strerror(out.code);
+  return out;
+}
+
+constexpr int max_redirects = 5;
+
+}  // namespace
+
+fetch_result http_get(const std::string& url, const fetch_limits& limits,
+                      const std::atomic<bool>* cancel) {
+  fetch_result out;
+  if (!is_allowed_url(url, limits.allow_loopback)) {
+    out.error = {fetch_failure::refused_url, "address not allowed: " + url, 0};
+    return out;
+  }
+  if (!curl_ready()) {
+    out.error = {fetch_failure::network, "libcurl could not start", 0};
+    return out;
+  }
+  transfer t;
+  t.max_bytes = limits.max_bytes;
+  t.cancel = cancel;
+  std::string current = url;
+  single_get got;
+  for (int hop = 0;; ++hop) {
+    t.body.clear();
+    got = get_once(current, limits, t);
+    if (got.code != CURLE_OK || got.status < 300 || got.status > 399 || got.redirect.empty()) break;
+    // Where a redirect leads is checked before anything is sent there: a development build
+    // stays on loopback, a release build on HTTPS.
+    if (!is_allowed_url(got.redirect, limits.allow_loopback)) {
+      out.error = {fetch_failure::refused_url, "redirect refused: " + got.redirect, 0};
+      return out;
+    }
+    if (hop + 1 > max_redirects) {
+      out.error = {fetch_failure::http_status, "too many redirects", got.status};
+      return out;
+    }
+    current = got.redirect;
+  }
+  const CURLcode code = got.code;
+  const long status = got.status;
+  const std::string& detail = got.detail;
   if (t.too_large || code == CURLE_FILESIZE_EXCEEDED) {
     out.error = {fetch_failure::too_large, "larger than " + std::to_string(limits.max_bytes), 0};
   } else if (cancel && cancel->load()) {
@@ -105,8 +143,6 @@ fetch_result http_get(const std::string& url, const fetch_limits& limits,
     out.error = {fetch_failure::refused_url, detail, 0};
   } else if (code != CURLE_OK) {
     out.error = {fetch_failure::network, detail, 0};
-  } else if (final_url && !is_allowed_url(final_url, limits.allow_loopback)) {
-    out.error = {fetch_failure::refused_url, std::string("redirected to ") + final_url, 0};
   } else if (status < 200 || status > 299) {
     out.error = {fetch_failure::http_status, "HTTP " + std::to_string(status), status};
   } else {

@@ -38,7 +38,8 @@ struct fetch_error {
   long status = 0;
 };
 
-// GETs `url`, following at most 5 redirects that stay within the allowed addresses. Answers the
+// GETs `url`, following at most 5 redirects; each redirect's address is checked before it is
+// followed, and one outside the allowed addresses ends the fetch. Answers the
 // body of a 2xx status; a 204 answers an empty body. `cancel` (optional) stops the transfer.
 struct fetch_result {
   bool ok = false;

@@ -49,10 +49,18 @@ replace_outcome check_writable(const std::filesystem::path& target) {
   return {};
 }
 
+int open_temp_beside(const std::filesystem::path& target, std::string& temp_path) {
+  const auto dir = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+  temp_path = (dir / ("." + target.filename().string() + ".update-XXXXXX")).string();
+  // Close-on-exec: a child started meanwhile (a relaunch, a helper of a library) must not keep a
+  // writable handle on the file that becomes the executable.
+  return ::mkostemp(temp_path.data(), O_CLOEXEC);
+}
+
 replace_outcome replace_executable(const std::filesystem::path& target, std::string_view bytes) {
   const auto dir = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
-  std::string temp = (dir / ("." + target.filename().string() + ".update-XXXXXX")).string();
-  fd_holder file(::mkstemp(temp.data()));
+  std::string temp;
+  fd_holder file(open_temp_beside(target, temp));
   if (file.get() < 0) return from_errno(errno, "create " + temp);
   const auto abandon = [&temp](int code, const std::string& what) {
     ::unlink(temp.c_str());

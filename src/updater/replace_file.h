@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace pdv::updater {
@@ -16,6 +17,10 @@ struct replace_outcome {
 
 // Whether a new file can be created beside `target` (the directory is writable).
 replace_outcome check_writable(const std::filesystem::path& target);
+
+// Creates and opens (read-write, close-on-exec) a new, uniquely named hidden file beside `target`;
+// sets `temp_path` to its name. Answers the descriptor, or -1 with errno set.
+int open_temp_beside(const std::filesystem::path& target, std::string& temp_path);
 
 // Writes `bytes` to a new temporary file in the directory of `target` (mode 0755), flushes it
 // to disk, renames it over `target` and flushes the directory. Until the rename `target` is

@@ -14,6 +14,9 @@ inline constexpr const char* insecure_url =
 inline constexpr const char* too_large = "O arquivo da atualização é maior do que o permitido.";
 inline constexpr const char* bad_signature =
     "A assinatura da atualização é inválida. A atualização foi recusada.";
+inline constexpr const char* wrong_build =
+    "A atualização oferecida não corresponde a esta versão ou a este computador. A atualização "
+    "foi recusada.";
 inline constexpr const char* bad_key =
     "A chave de verificação de atualizações deste aplicativo é inválida.";
 inline constexpr const char* no_space =

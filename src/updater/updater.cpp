@@ -8,6 +8,7 @@
 #include "updater/http_fetch.h"
 #include "updater/minisign.h"
 #include "updater/replace_file.h"
+#include "updater/signed_binding.h"
 #include "updater/texts.h"
 #include "updater/version.h"
 
@@ -46,8 +47,35 @@ const char* replace_text(replace_failure failure) {
 
 }  // namespace
 
+status updater::check_signed_binding(const manifest& offer,
+                                     const std::string& trusted_comment) const {
+  const auto target = signed_target(m_config.target, m_config.arch);
+  switch (check_binding(trusted_comment, offer.version, target)) {
+    case binding_check::bound:
+      return ok();
+    case binding_check::mismatch:
+      g_warning("update: the signature is for '%s', not 'pdv %s %s'", trusted_comment.c_str(),
+                offer.version.c_str(), target.c_str());
+      return fail(texts::wrong_build);
+    case binding_check::unbound:
+      break;
+  }
+  if (m_config.require_binding) {
+    g_warning("update: the signature names no version and target ('%s')", trusted_comment.c_str());
+    return fail(texts::wrong_build);
+  }
+  g_message(
+      "update: accepting a signature that names no version and target ('%s'), as "
+      "development builds do",
+      trusted_comment.c_str());
+  return ok();
+}
+
 result<check_answer> updater::check() {
   std::lock_guard lock(m_mutex);
+  // Whatever this check ends in, the previous offer is gone.
+  m_offer.reset();
+  if (!m_config.self_update) return check_answer{};
   const auto url =
       fill_endpoint(m_config.endpoint, {m_config.target, m_config.current_version, m_config.arch});
   fetch_limits limits;
@@ -59,7 +87,6 @@ result<check_answer> updater::check() {
     g_warning("update check: %s", fetched.error.detail.c_str());
     return fail(fetch_text(fetched.error));
   }
-  m_offer.reset();
   // 204, or an empty body: nothing to offer.
   if (fetched.response.status == 204 || fetched.response.body.empty()) return check_answer{};
   auto offer = parse_manifest(fetched.response.body);
@@ -73,6 +100,12 @@ result<check_answer> updater::check() {
   }
   // A lower or equal version is never offered, whatever the server says.
   if (!is_newer(offer.value().version, m_config.current_version)) return check_answer{};
+  // An offer whose signature names another version or machine is not offered at all; the
+  // installation checks the binding again once the signature is verified.
+  if (const auto signature = parse_signature(offer.value().signature); signature) {
+    if (auto bound = check_signed_binding(offer.value(), signature.value().trusted_comment); !bound)
+      return fail(bound.error_text());
+  }
   check_answer answer{true, offer.value().version, offer.value().notes, offer.value().date};
   m_offer = std::move(offer.value());
   return answer;
@@ -112,6 +145,9 @@ status updater::install() {
     g_warning("update install: %s", verified.error_text().c_str());
     return fail(texts::bad_signature);
   }
+  // The trusted comment is authentic now: it must name this version and this machine.
+  if (auto bound = check_signed_binding(*m_offer, signature.value().trusted_comment); !bound)
+    return fail(bound.error_text());
   if (auto replaced = replace_executable(m_config.executable, fetched.response.body); !replaced) {
     g_warning("update install: %s", replaced.detail.c_str());
     return fail(replace_text(replaced.failure));

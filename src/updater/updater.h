@@ -17,10 +17,16 @@ struct updater_config {
   std::string endpoint;    // URL template with {{target}}, {{current_version}}, {{arch}}
   std::string public_key;  // minisign public key (Base64 of the key file, or the key line)
   std::string current_version;
-  std::string target;                // "linux"
-  std::string arch;                  // "x86_64"
-  bool allow_loopback = false;       // development and test builds: plain http to 127.x.y.z
-  bool packaged = false;             // installed by the system's package manager: never replaced
+  std::string target;           // "linux"
+  std::string arch;             // "x86_64"
+  bool allow_loopback = false;  // development and test builds: plain http to 127.x.y.z
+  bool packaged = false;        // installed by the system's package manager: never replaced
+  // Release builds: a signature must bind product, version and target ("pdv 1.4.0
+  // linux-x86_64"). Development builds also take an unbound one, and say so in the log.
+  bool require_binding = false;
+  // Self-update off (a user install built without release settings): a check finds nothing
+  // without asking anyone, so there is never anything to install.
+  bool self_update = true;
   std::filesystem::path executable;  // the file an installation replaces
   std::size_t max_manifest_bytes = 64 * 1024;
   std::size_t max_download_bytes = 256u * 1024 * 1024;
@@ -43,7 +49,8 @@ class updater {
   updater& operator=(const updater&) = delete;
 
   // Blocking; run off the main thread. Fails with a Portuguese text for the operator. An offer
-  // that is not strictly newer than the running version is "no update".
+  // that is not strictly newer than the running version is "no update". Any answer, a failure
+  // too, replaces the previous offer: after a failed check there is nothing to install.
   result<check_answer> check();
 
   // Blocking; run off the main thread. Installs the version offered by the last check: download,
@@ -56,6 +63,10 @@ class updater {
   const updater_config& config() const { return m_config; }
 
  private:
+  // Whether `trusted_comment` (of the offer's signature) binds it to this product, the offered
+  // version and this build's target, as the build requires.
+  status check_signed_binding(const manifest& offer, const std::string& trusted_comment) const;
+
   updater_config m_config;
   std::mutex m_mutex;  // one check or installation at a time; guards m_offer
   std::optional<manifest> m_offer;

@@ -18,6 +18,7 @@
 struct canned_answer {
   int status = 200;
   std::string body;
+  std::string location;  // a Location header, for redirects
 };
 
 class local_http {
@@ -44,6 +45,11 @@ class local_http {
   local_http& operator=(const local_http&) = delete;
 
   std::string base() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+  // Changes what `path` answers from the next request on.
+  void set_answer(const std::string& path, canned_answer answer) {
+    std::lock_guard lock(m_mutex);
+    m_answers[path] = std::move(answer);
+  }
   std::vector<std::string> requested() {
     std::lock_guard lock(m_mutex);
     return m_requested;
@@ -65,16 +71,18 @@ class local_http {
       }
       const auto start = request.find(' ') + 1;
       const std::string target = request.substr(start, request.find(' ', start) - start);
+      canned_answer answer{404, "", ""};
       {
         std::lock_guard lock(m_mutex);
         m_requested.push_back(target);
+        const auto found = m_answers.find(target.substr(0, target.find('?')));
+        if (found != m_answers.end()) answer = found->second;
       }
-      const auto found = m_answers.find(target.substr(0, target.find('?')));
-      const canned_answer answer =
-          found != m_answers.end() ? found->second : canned_answer{404, ""};
+      const std::string location =
+          answer.location.empty() ? "" : "Location: " + answer.location + "\r\n";
       const std::string head = "HTTP/1.1 " + std::to_string(answer.status) +
                                " X\r\nContent-Length: " + std::to_string(answer.body.size()) +
-                               "\r\nConnection: close\r\n\r\n";
+                               "\r\n" + location + "Connection: close\r\n\r\n";
       const std::string reply = head + answer.body;
       std::size_t sent = 0;
       while (sent < reply.size()) {

@@ -71,12 +71,21 @@ test('an offered version is answered to older terminals only, signed with the te
   const bytes = Buffer.from(await download.arrayBuffer());
   assert.deepEqual(bytes, readFileSync(file));
   assert.ok(verifyMinisign(bytes, manifest.signature ?? ''));
+  // Signed as a release is: the trusted comment binds product, version and target.
+  assert.equal(manifest.signature?.split('\n')[2], 'trusted comment: pdv 0.0.10 linux-x86_64');
   if (existsSync('/usr/bin/minisign')) {
     writeFileSync(`${file}.minisig`, manifest.signature ?? '');
     execFileSync('minisign', ['-V', '-q', '-p', PUBLIC_KEY_FILE, '-m', file]);
   }
   const seen = await sandbox.admin('GET', '/updates');
   assert.deepEqual(seen.body.checks.at(-1), { target: 'linux', version: '0.0.9', arch: 'x86_64' });
+});
+
+test('an offer may be signed with another trusted comment', async () => {
+  await sandbox.admin('POST', '/updates', { version: '0.0.2', file, comment: 'pdv 0.0.1 linux-x86_64' });
+  const manifest = (await (await check('0.0.1')).json()) as Record<string, string>;
+  assert.equal(manifest.signature?.split('\n')[2], 'trusted comment: pdv 0.0.1 linux-x86_64');
+  assert.ok(verifyMinisign(readFileSync(file), manifest.signature ?? ''));
 });
 
 test('a tampered file no longer matches its signature; a withdrawn version is not offered', async () => {

@@ -14,12 +14,23 @@ export interface UpdateOfferSpec {
   file: string;
   /** Serve the file with one byte changed, under the real file's signature. */
   tampered: boolean;
+  /**
+   * The signature's trusted comment. Absent: "pdv VERSION TARGET-ARCH", the version offered and
+   * the target and processor of the check, as a release is signed (`minisign -S -t`).
+   */
+  comment?: string;
 }
 
 interface UpdateOffer extends UpdateOfferSpec {
   bytes: Buffer;
-  signature: string;
+  /** Signatures made so far, by trusted comment. */
+  signatures: Map<string, string>;
   date: string;
+}
+
+/** The trusted comment that binds a signed executable to one product, version and target. */
+export function bindingComment(version: string, target: string, arch: string): string {
+  return `pdv ${version} ${target}-${arch}`;
 }
 
 export interface UpdateCheckSeen {
@@ -53,6 +64,7 @@ export function parseOfferSpec(body: unknown): UpdateOfferSpec | string {
     notes: typeof spec.notes === 'string' ? spec.notes : '',
     file: spec.file,
     tampered: spec.tampered === true,
+    ...(typeof spec.comment === 'string' ? { comment: spec.comment } : {}),
   };
 }
 
@@ -61,7 +73,7 @@ export class UpdateBoard {
   private m_checks: UpdateCheckSeen[] = [];
   private m_secret: MinisignSecretKey | null = null;
 
-  /** Offers `spec`: reads the file now and signs it with the test key. */
+  /** Offers `spec`: reads the file now; it is signed with the test key when a check asks. */
   offer(spec: UpdateOfferSpec): Reply {
     let bytes: Buffer;
     try {
@@ -69,15 +81,18 @@ export class UpdateBoard {
     } catch (error) {
       return fail(400, `cannot read ${spec.file}: ${String(error)}`);
     }
-    this.m_secret ??= readSecretKey();
-    const timestamp = Math.floor(Date.now() / 1000);
-    const signature = signMinisign(
-      bytes,
-      this.m_secret,
-      `timestamp:${timestamp}\tfile:pdv\tversion:${spec.version}`,
-    );
-    this.m_offer = { ...spec, bytes, signature, date: new Date().toISOString() };
+    this.m_offer = { ...spec, bytes, signatures: new Map(), date: new Date().toISOString() };
     return ok(this.describe(), 201);
+  }
+
+  private signature(offer: UpdateOffer, comment: string): string {
+    let signature = offer.signatures.get(comment);
+    if (signature === undefined) {
+      this.m_secret ??= readSecretKey();
+      signature = signMinisign(offer.bytes, this.m_secret, comment);
+      offer.signatures.set(comment, signature);
+    }
+    return signature;
   }
 
   withdraw(): void {
@@ -107,7 +122,8 @@ export class UpdateBoard {
   /** GET /v2/check-update/pdv/{target}?version=&arch=: the manifest, or 204 when up to date. */
   check(target: string, query: URLSearchParams, origin: string): Reply {
     const running = query.get('version');
-    this.m_checks.push({ target, version: running, arch: query.get('arch') });
+    const arch = query.get('arch');
+    this.m_checks.push({ target, version: running, arch });
     const offer = this.m_offer;
     if (!offer || running === null || (compareVersions(offer.version, running) ?? 0) <= 0) {
       return { kind: 'raw', status: 204, contentType: 'text/plain', body: '' };
@@ -117,7 +133,10 @@ export class UpdateBoard {
       notes: offer.notes,
       date: offer.date,
       url: `${origin}${UPDATE_FILES_PATH}${encodeURIComponent(offer.version)}/pdv`,
-      signature: offer.signature,
+      signature: this.signature(
+        offer,
+        offer.comment ?? bindingComment(offer.version, target, arch ?? ''),
+      ),
     });
   }
 

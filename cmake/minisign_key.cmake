@@ -1,0 +1,88 @@
+# pdv_minisign_key_bytes(TEXT OUT): the key id and key of a minisign public key, as lower-case hex,
+# whether TEXT is the key line ("RWQ..."), the text of the key file, or the Base64 of that file
+# (the form PDV_UPDATER_PUBKEY holds). OUT is empty when TEXT is none of these. Comparing these
+# bytes, not the texts, catches the same key written another way (another comment line, another
+# wrapping, the bare key line).
+function(pdv_decode_base64 text out)
+  set(in_file ${CMAKE_BINARY_DIR}/pdv-key-check.b64)
+  set(out_file ${CMAKE_BINARY_DIR}/pdv-key-check.bin)
+  file(WRITE ${in_file} "${text}")
+  execute_process(COMMAND base64 -d -i INPUT_FILE ${in_file} OUTPUT_FILE ${out_file}
+                  RESULT_VARIABLE failed ERROR_QUIET)
+  if(failed)
+    set(${out} "" PARENT_SCOPE)
+  else()
+    file(READ ${out_file} hex HEX)
+    set(${out} "${hex}" PARENT_SCOPE)
+  endif()
+  file(REMOVE ${in_file} ${out_file})
+endfunction()
+
+function(pdv_key_line text out)
+  string(STRIP "${text}" text)
+  string(REPLACE "\r" "" text "${text}")
+  if(text MATCHES "^untrusted comment:[^\n]*\n[ \t]*([A-Za-z0-9+/=]+)")
+    set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  else()
+    # Base64 may come wrapped over several lines.
+    string(REGEX REPLACE "[ \t\n]" "" text "${text}")
+    if(text MATCHES "^[A-Za-z0-9+/=]+$")
+      set(${out} "${text}" PARENT_SCOPE)
+    else()
+      set(${out} "" PARENT_SCOPE)
+    endif()
+    return()
+  endif()
+endfunction()
+
+function(pdv_minisign_key_bytes text out)
+  set(${out} "" PARENT_SCOPE)
+  pdv_key_line("${text}" line)
+  string(LENGTH "${line}" length)
+  # The Base64 of a whole key file is longer than a key line (56 characters).
+  if(length GREATER 60)
+    pdv_decode_base64("${line}" file_hex)
+    # Back from hex to text: the file is plain ASCII.
+    set(decoded "")
+    if(NOT file_hex STREQUAL "")
+      string(LENGTH "${file_hex}" hex_length)
+      math(EXPR last "${hex_length} - 2")
+      foreach(i RANGE 0 ${last} 2)
+        string(SUBSTRING "${file_hex}" ${i} 2 byte)
+        math(EXPR code "0x${byte}")
+        string(ASCII ${code} char)
+        string(APPEND decoded "${char}")
+      endforeach()
+    endif()
+    pdv_key_line("${decoded}" line)
+  endif()
+  if(line STREQUAL "")
+    return()
+  endif()
+  pdv_decode_base64("${line}" key_hex)
+  # 42 bytes: "Ed" (4564), the 8-byte key id, the 32-byte Ed25519 key.
+  string(LENGTH "${key_hex}" key_length)
+  if(NOT key_length EQUAL 84 OR NOT key_hex MATCHES "^4564")
+    return()
+  endif()
+  string(SUBSTRING "${key_hex}" 4 80 bytes)
+  set(${out} "${bytes}" PARENT_SCOPE)
+endfunction()
+
+# Stops the configuration unless KEY is a minisign public key other than TEST_KEY.
+function(pdv_check_release_key key test_key)
+  pdv_minisign_key_bytes("${key}" release_bytes)
+  pdv_minisign_key_bytes("${test_key}" test_bytes)
+  if(release_bytes STREQUAL "")
+    message(FATAL_ERROR "PDV_UPDATER_PUBKEY is not a minisign public key")
+  endif()
+  if(release_bytes STREQUAL test_bytes)
+    message(FATAL_ERROR "A release build needs its own updater key: set PDV_UPDATER_PUBKEY")
+  endif()
+endfunction()
+
+# `cmake -DKEY=... -DTEST_KEY=... -P minisign_key.cmake` runs the check alone (for its test).
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  set(CMAKE_BINARY_DIR ${CMAKE_CURRENT_BINARY_DIR})
+  pdv_check_release_key("${KEY}" "${TEST_KEY}")
+endif()
