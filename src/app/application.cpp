@@ -15,9 +15,11 @@
 #include "app/headless_windows.h"
 #include "app/host.h"
 #include "app/windows_table.h"
+#include "bridge/support_commands.h"
 #include "build_config.h"
 #include "platform/shell.h"
 #include "store/data_dir.h"
+#include "support/glib_log_route.h"
 #include "updater/updater.h"
 
 namespace pdv::app {
@@ -51,7 +53,10 @@ int run_windowed(run_options options, int& argc, char**& argv) {
       (std::filesystem::path(g_get_user_cache_dir()) / build::bundle_id).string();
   auto shell = platform::make_shell(shell_options, argc, argv);
 
-  host app_host(data_dir, *shell);
+  host app_host(data_dir, *shell, support::default_log_dir());
+  // From here on the host's own log lines (and its libraries' warnings) reach the support log.
+  support::route_glib_log(app_host.log());
+  app_host.log()->info("start", "started " + to_json_text(bridge::version_info()));
   app_host.window_state().load(app_host.window_state_file());
   // Relaunch: close the windows (which ends the loop), save as at any exit, then exec.
   app_host.set_relaunch([&relaunch, &shell] {
@@ -62,6 +67,7 @@ int run_windowed(run_options options, int& argc, char**& argv) {
   auto ran = shell->run(windows_table(build::dev_mode ? build::dev_server_url : nullptr),
                         app_host.commands(), app_host.window_state());
   app_host.save_settings();
+  app_host.log()->info("start", ran ? "ended" : "ended: " + ran.error_text());
   if (!ran) {
     std::fprintf(stderr, "error while running application: %s\n", ran.error_text().c_str());
     return 1;

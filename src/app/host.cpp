@@ -6,6 +6,7 @@
 #include "bridge/print_commands.h"
 #include "bridge/secret_commands.h"
 #include "bridge/store_commands.h"
+#include "bridge/support_commands.h"
 #include "bridge/system_commands.h"
 #include "bridge/updater_commands.h"
 #include "build_config.h"
@@ -32,8 +33,10 @@ updater::updater_config updater_settings() {
 
 }  // namespace
 
-host::host(std::filesystem::path data_dir, platform::window_host& windows)
+host::host(std::filesystem::path data_dir, platform::window_host& windows,
+           std::filesystem::path log_dir)
     : m_data_dir(std::move(data_dir)),
+      m_log(std::make_shared<support::support_log>(std::move(log_dir))),
       m_settings(m_data_dir),
       m_journals(m_data_dir / store::journal_dir_name),
       m_secrets(build::bundle_id),
@@ -45,6 +48,7 @@ host::host(std::filesystem::path data_dir, platform::window_host& windows)
   m_journals.prune(std::chrono::system_clock::now());
   bridge::add_secret_commands(m_commands, m_secrets);
   bridge::add_updater_commands(m_commands, m_updater, m_update_worker, windows, m_relaunch);
+  bridge::add_support_commands(m_commands, *m_log, m_settings, windows);
 }
 
 std::filesystem::path host::window_state_file() const {

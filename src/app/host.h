@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 #include "bridge/command_table.h"
 #include "bridge/serial_worker.h"
@@ -11,14 +12,16 @@
 #include "store/sales_journal.h"
 #include "store/settings_store.h"
 #include "store/window_state.h"
+#include "support/support_log.h"
 
 namespace pdv::app {
 
 class host {
  public:
   // `data_dir` holds the settings and window state files; `windows` is what close_splashscreen
-  // acts on and must outlive the host.
-  host(std::filesystem::path data_dir, platform::window_host& windows);
+  // acts on and must outlive the host. `log_dir` holds the support log (none when empty).
+  host(std::filesystem::path data_dir, platform::window_host& windows,
+       std::filesystem::path log_dir = {});
   host(const host&) = delete;
   host& operator=(const host&) = delete;
 
@@ -32,8 +35,12 @@ class host {
   // What the relaunch command does (the windowed application sets it; `pdv invoke` has none).
   void set_relaunch(bridge::relaunch_fn relaunch) { m_relaunch = std::move(relaunch); }
 
+  // The support log; shared so that GLib's log writer can hold it weakly.
+  const std::shared_ptr<support::support_log>& log() const { return m_log; }
+
  private:
   std::filesystem::path m_data_dir;
+  std::shared_ptr<support::support_log> m_log;
   store::settings_stores m_settings;
   store::sales_journals m_journals;
   store::window_state_store m_window_state;

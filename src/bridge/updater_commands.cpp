@@ -1,5 +1,7 @@
 #include "bridge/updater_commands.h"
 
+#include <glib.h>
+
 #include <memory>
 
 namespace pdv::bridge {
@@ -19,15 +21,25 @@ void add_updater_commands(command_table& table, updater::updater& updates, seria
     reply_from_worker(worker, std::move(reply), [&updates](std::stop_token stop) -> result<json> {
       std::stop_callback on_stop(stop, [&updates] { updates.cancel(); });
       auto answer = updates.check();
-      if (!answer) return fail(answer.error_text());
+      if (!answer) {
+        g_warning("update check failed: %s", answer.error_text().c_str());
+        return fail(answer.error_text());
+      }
+      g_message("update check: %s", answer.value().available
+                                        ? ("version " + answer.value().version + " offered").c_str()
+                                        : "up to date");
       return check_answer_json(answer.value());
     });
   });
   table.add("install_update", {}, [&updates, &worker](const json&, reply_fn reply) {
     reply_from_worker(worker, std::move(reply), [&updates](std::stop_token stop) -> result<json> {
       std::stop_callback on_stop(stop, [&updates] { updates.cancel(); });
+      g_message("update install: started");
       auto installed = updates.install();
-      if (!installed) return fail(installed.error_text());
+      if (!installed) {
+        g_warning("update install failed: %s", installed.error_text().c_str());
+        return fail(installed.error_text());
+      }
       return json(nullptr);
     });
   });

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,15 @@ class window_host {
   virtual bool show_message(const message_box& box, std::function<void()> closed) {
     (void)box;
     (void)closed;
+    return false;
+  }
+  // Asks the operator for a folder in the native file dialog, without blocking; `chosen` runs on
+  // the main thread with the folder's path, or nullopt when the operator cancelled. False (and
+  // `chosen` never runs) when there is no display.
+  virtual bool choose_folder(const std::string& title,
+                             std::function<void(std::optional<std::string>)> chosen) {
+    (void)title;
+    (void)chosen;
     return false;
   }
 };

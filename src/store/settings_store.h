@@ -31,6 +31,8 @@ class settings_store {
   status save() const;
 
   const std::string& name() const { return m_name; }
+  // Everything the store holds now (a JSON object).
+  const json& values() const { return m_values; }
 
  private:
   std::filesystem::path m_file;

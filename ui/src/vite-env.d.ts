@@ -9,6 +9,7 @@ interface ImportMetaEnv {
   readonly VITE_MAKER?: string;
   readonly VITE_SUPPORT_URL?: string;
   readonly VITE_BUNDLE_ID?: string;
+  readonly VITE_SELF_UPDATE?: string;
 }
 
 interface ImportMeta {

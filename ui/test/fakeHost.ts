@@ -67,6 +67,8 @@ export class FakeHost implements HostBridge {
     if (rejection) throw rejection.reject;
     if (STATEFUL.has(message.cmd)) return this.model(message.cmd, message.args);
     if (message.cmd.startsWith('journal_')) return this.journal(message.cmd, message.args);
+    // Every line the page logs is taken, as the host takes it (contract: support.json).
+    if (message.cmd === 'write_log' && typeof message.args.message === 'string') return null;
     const step = findStep(message, 'reply');
     if (step) return structuredClone(step.reply);
     throw new Error(

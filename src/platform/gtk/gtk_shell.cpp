@@ -11,6 +11,7 @@
 #include "platform/gtk/app_window.h"
 #include "platform/gtk/automation.h"
 #include "platform/gtk/bridge_binding.h"
+#include "platform/gtk/folder_dialog.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/message_dialog.h"
 #include "platform/gtk/navigation_policy.h"
@@ -104,6 +105,16 @@ class gtk_shell final : public shell {
     GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(main->view()));
     gtk::show_message_dialog(GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr, box,
                              std::move(closed));
+    return true;
+  }
+
+  bool choose_folder(const std::string& title,
+                     std::function<void(std::optional<std::string>)> chosen) override {
+    auto* main = find("main");
+    if (!main) return false;
+    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(main->view()));
+    gtk::show_folder_dialog(GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr, title,
+                            std::move(chosen));
     return true;
   }
 

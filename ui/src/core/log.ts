@@ -3,6 +3,8 @@
 // failure is trimmed here as well: a request failure goes out without its configuration
 // (which holds the Authorization header), and any bearer token in a text is masked.
 
+import { describeFailure, writeHostLog } from './hostLog';
+
 const BEARER = /Bearer\s+[^\s"',]+/gi;
 
 function maskText(text: string): string {
@@ -66,10 +68,22 @@ export function safeForLog(failure: unknown): unknown {
 }
 
 export function logError(prefix: string, failure?: unknown): void {
-  console.error(maskText(prefix), safeForLog(failure));
+  const safe = safeForLog(failure);
+  console.error(maskText(prefix), safe);
+  writeHostLog('error', maskText(`${prefix}${describeFailure(safe)}`));
 }
 
 export function logWarning(message: string, failure?: unknown): void {
   if (failure === undefined) console.warn(maskText(message));
   else console.warn(maskText(message), safeForLog(failure));
+}
+
+/** Errors nobody caught (a failed script, a promise nobody awaited) reach the support log too. */
+export function forwardPageErrors(target: Window = window): void {
+  target.addEventListener('error', (event) => {
+    logError(`page.error: ${event.message} (${event.filename}:${event.lineno}) `);
+  });
+  target.addEventListener('unhandledrejection', (event) => {
+    logError('page.unhandledrejection: ', event.reason);
+  });
 }

@@ -53,6 +53,11 @@ export interface HostCommands {
   relaunch: { args: NoArgs; result: null };
   // Settles when the operator dismisses the native dialog.
   message_dialog: { args: MessageDialogArgs; result: null };
+  // One line in the host's support log.
+  write_log: { args: { level: 'error' | 'warning' | 'info'; message: string }; result: null };
+  // Asks for a folder in the native dialog and writes the support archive there: its path, or
+  // null when the operator cancelled.
+  export_diagnostics: { args: NoArgs; result: string | null };
 }
 
 export type HostCommand = keyof HostCommands;

@@ -10,10 +10,12 @@ import { AboutScreen } from './AboutScreen';
 
 let check: () => UpdateCheck = () => ({ available: false, version: '', notes: '', date: '' });
 let dialogClosed: () => void = () => {};
+let exported: () => string | null = () => null;
 const host = installFakeHost(
   () =>
     new FakeHost({
       check_update: () => check(),
+      export_diagnostics: () => exported(),
       message_dialog: () => new Promise<null>((resolve) => (dialogClosed = () => resolve(null))),
     }),
 );
@@ -86,4 +88,19 @@ it('with an update opens no native dialog; a failed check only logs', async () =
   await vi.waitFor(() => expect(store.getState().app.updater?.status).toBe('error'));
   expect(log).toHaveBeenCalledWith('checkUpdate.error: ', expect.anything());
   expect(host().callsOf('message_dialog')).toEqual([]);
+});
+
+it('exports the diagnostics to the folder the host asks for and says where they went', async () => {
+  const file = '/home/caixa/pdv-diagnostico-20261215-170000.tar.gz';
+  exported = () => file;
+  renderAbout();
+  await userEvent.click(screen.getByRole('button', { name: /Exportar diagnóstico/ }));
+  expect(await screen.findAllByText(`Diagnóstico salvo em ${file}`)).not.toHaveLength(0);
+  expect(host().callsOf('export_diagnostics')).toHaveLength(1);
+
+  // Cancelled in the dialog: nothing more is said.
+  exported = () => null;
+  await userEvent.click(screen.getByRole('button', { name: /Exportar diagnóstico/ }));
+  await vi.waitFor(() => expect(host().callsOf('export_diagnostics')).toHaveLength(2));
+  expect(screen.getByRole('button', { name: /Exportar diagnóstico/ })).toBeEnabled();
 });

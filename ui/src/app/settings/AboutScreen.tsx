@@ -7,7 +7,8 @@ import { invoke } from '../../native';
 import { checkUpdate, selectAppInfoApp, selectAppInfoOs } from '../appSlice';
 import { ScreenFrame } from '../frame/ScreenFrame';
 import { useAppDispatch, useAppSelector } from '../hooks';
-import { MAKER_NAME, SUPPORT_LINK, SUPPORT_URL } from './buildSettings';
+import { MAKER_NAME, SELF_UPDATE, SUPPORT_LINK, SUPPORT_URL } from './buildSettings';
+import { DiagnosticsExport } from './DiagnosticsExport';
 
 function Row({ label, children }: { label: string; children: ReactNode }) {
   return (
@@ -74,20 +75,27 @@ export function AboutScreen() {
             </Row>
           </Stack>
           <Card.Section withBorder inheritPadding py="sm" mt="md">
-            {checking ? (
-              <Button fullWidth disabled leftSection={<Loader size="xs" color="gray" />}>
-                {' Verificando atualizações'}
-              </Button>
-            ) : (
-              <Button
-                fullWidth
-                variant="light"
-                leftSection={<IconRefresh size={18} />}
-                onClick={() => void lookForUpdate()}
-              >
-                {' Verificar atualizações'}
-              </Button>
-            )}
+            <Stack gap="sm">
+              {!SELF_UPDATE ? (
+                <Text size="sm" ta="center">
+                  As atualizações automáticas estão desativadas nesta instalação.
+                </Text>
+              ) : checking ? (
+                <Button fullWidth disabled leftSection={<Loader size="xs" color="gray" />}>
+                  {' Verificando atualizações'}
+                </Button>
+              ) : (
+                <Button
+                  fullWidth
+                  variant="light"
+                  leftSection={<IconRefresh size={18} />}
+                  onClick={() => void lookForUpdate()}
+                >
+                  {' Verificar atualizações'}
+                </Button>
+              )}
+              <DiagnosticsExport />
+            </Stack>
           </Card.Section>
         </Card>
       </SimpleGrid>

@@ -10,3 +10,9 @@ export const SUPPORT_URL: string = (
 
 /** Where the support link leads: the site's root with our campaign tag. */
 export const SUPPORT_LINK = `${SUPPORT_URL}/?utm_source=app-printer-desktop`;
+
+/**
+ * Whether this terminal updates itself. A user install without release settings is built with
+ * it off (it would trust the test key), and the about screen says so.
+ */
+export const SELF_UPDATE: boolean = import.meta.env.VITE_SELF_UPDATE !== 'false';

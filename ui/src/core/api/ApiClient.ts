@@ -10,6 +10,7 @@ import { SessionStore, type SessionStoreService } from '../session/SessionStore'
 import { getDeviceHeaders } from '../system/SystemService';
 import { classifyFailure, isConnectionFailure, textBodyError } from './classifyFailure';
 import { connectionRetries, MAX_ATTEMPTS } from './connectionRetries';
+import { logServiceFailure } from './serviceFailureLog';
 
 export const TOKEN_PATH = '/oauth/token';
 const MAX_RETRIES = MAX_ATTEMPTS - 1;
@@ -24,6 +25,8 @@ interface RequestMarks {
   _renewed?: boolean;
   /** Names the request across its retries (each retry is a copy of the configuration). */
   _requestId?: number;
+  /** When the first attempt started (for the support log). */
+  _startedAt?: number;
 }
 type MarkedConfig = InternalAxiosRequestConfig & RequestMarks;
 
@@ -79,6 +82,7 @@ export function createApiClient(options: ApiClientOptions = {}): AxiosInstance {
 
   client.interceptors.request.use(async (config: MarkedConfig) => {
     config._requestId ??= ++lastRequestId;
+    config._startedAt ??= Date.now();
     // The fetch adapter adds its own User-Agent unless the header is false; a page may not
     // need it, and the service's CORS rules would refuse the request for it.
     config.headers.set('User-Agent', false);
@@ -141,6 +145,7 @@ export function createApiClient(options: ApiClientOptions = {}): AxiosInstance {
           return client.request({ ...config, _renewed: true } as MarkedConfig);
         }
       }
+      logServiceFailure(failure);
       throw classifyFailure(failure);
     },
   );

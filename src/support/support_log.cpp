@@ -1,0 +1,97 @@
+#include "support/support_log.h"
+
+#include <fcntl.h>
+#include <glib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <regex>
+
+#include "build_config.h"
+
+namespace pdv::support {
+
+namespace {
+
+std::string utc_now() {
+  const auto now = std::chrono::system_clock::now();
+  const auto millis =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm parts{};
+  gmtime_r(&seconds, &parts);
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900,
+                parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
+                static_cast<int>(millis));
+  return text;
+}
+
+std::filesystem::path numbered(const std::filesystem::path& dir, int n) {
+  return dir / (n == 0 ? std::string(log_file_name)
+                       : std::string(log_file_name) + "." + std::to_string(n));
+}
+
+}  // namespace
+
+std::filesystem::path default_log_dir() {
+  const char* xdg = g_getenv("XDG_STATE_HOME");
+  const std::filesystem::path base = (xdg && g_path_is_absolute(xdg))
+                                         ? std::filesystem::path(xdg)
+                                         : std::filesystem::path(g_get_home_dir()) / ".local/state";
+  return base / build::bundle_id / "logs";
+}
+
+std::string scrub_log_text(std::string_view text) {
+  static const std::regex bearer(R"(Bearer\s+[^\s"',]+)", std::regex::icase);
+  std::string flat(text);
+  for (char& c : flat) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return std::regex_replace(flat, bearer, "Bearer ***");
+}
+
+support_log::support_log(std::filesystem::path dir, log_limits limits)
+    : m_dir(std::move(dir)), m_limits(limits) {
+  if (m_dir.empty()) return;
+  std::error_code ignored;
+  std::filesystem::create_directories(m_dir, ignored);
+  std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace, ignored);
+}
+
+void support_log::write(std::string_view level, std::string_view area, std::string_view text) {
+  if (m_dir.empty()) return;
+  const std::string line = utc_now() + " " + std::string(level) + " " + std::string(area) + ": " +
+                           scrub_log_text(text) + "\n";
+  std::lock_guard lock(m_mutex);
+  std::error_code error;
+  const auto size = std::filesystem::file_size(numbered(m_dir, 0), error);
+  if (!error && size + line.size() > m_limits.max_file_bytes) rotate_locked();
+  const int fd =
+      ::open(numbered(m_dir, 0).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  [[maybe_unused]] const auto written = ::write(fd, line.data(), line.size());
+  ::close(fd);
+}
+
+void support_log::rotate_locked() {
+  std::error_code ignored;
+  std::filesystem::remove(numbered(m_dir, m_limits.files - 1), ignored);
+  for (int n = m_limits.files - 2; n >= 0; --n) {
+    std::filesystem::rename(numbered(m_dir, n), numbered(m_dir, n + 1), ignored);
+  }
+}
+
+std::vector<std::filesystem::path> support_log::files() const {
+  std::vector<std::filesystem::path> out;
+  if (m_dir.empty()) return out;
+  for (int n = 0; n < m_limits.files; ++n) {
+    std::error_code error;
+    if (std::filesystem::exists(numbered(m_dir, n), error)) out.push_back(numbered(m_dir, n));
+  }
+  return out;
+}
+
+}  // namespace pdv::support
