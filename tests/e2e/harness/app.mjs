@@ -17,6 +17,16 @@ export function settings_file(data_home) {
   return join(data_home, bundle_id, '.state.dat');
 }
 
+/** XDG_STATE_HOME of the application for a data home: its support log is under it. */
+export function state_home(data_home) {
+  return join(data_home, '.state-home');
+}
+
+/** The support log's directory of the application for a data home. */
+export function support_log_dir(data_home) {
+  return join(state_home(data_home), bundle_id, 'logs');
+}
+
 /**
  * Starts the application with XDG_DATA_HOME = `data_home` and `env` added to its environment;
  * its output and the driver's go to `log_path`; `binary` is the executable (default: the build's).
@@ -31,6 +41,8 @@ export async function launch_app({ data_home, log_path, env = {}, binary = pdv_b
     args: [`--port=${port}`, '--host=local'],
     env: {
       XDG_DATA_HOME: data_home,
+      // The support log of this launch's data home (never the machine's own state directory).
+      XDG_STATE_HOME: state_home(data_home),
       // The accessibility bus only slows start-up under Xvfb.
       NO_AT_BRIDGE: '1',
       ...env,
