@@ -1,6 +1,7 @@
 // A box office's day in the support log: start-up, a service failure, prints and a reprint behind
 // the PIN, the update check; and nothing secret or personal in any of its files.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -15,7 +16,13 @@ import {
   wait_for_sale_finished,
 } from '../harness/sales.mjs';
 import { e2e_suite } from '../harness/suite.mjs';
-import { click_button, click_named, invoke_from_page, wait_for_text } from '../harness/ui.mjs';
+import {
+  click_button,
+  click_named,
+  click_text,
+  invoke_from_page,
+  wait_for_text,
+} from '../harness/ui.mjs';
 
 const scenario = e2e_suite(import.meta.url, { sandbox: true, printer: true });
 
@@ -98,4 +105,23 @@ scenario('the day is in the support log, its secrets and buyers are not', async 
   assert.doesNotMatch(log, /Bearer (?!\*\*\*)/);
   // Buyer documents: an 11-digit CPF or a 14-digit CNPJ, with or without punctuation.
   assert.doesNotMatch(log, /\d{11}|\d{3}\.\d{3}\.\d{3}-\d{2}|\d{2}\.\d{3}\.\d{3}\/\d{4}-\d{2}/);
+});
+
+scenario('"Exportar diagnóstico" asks for the folder in the native file dialog', async (run) => {
+  const driver = await run.launch();
+  await log_in(driver, accounts.box_office);
+  await click_text(driver, 'Sobre');
+  await click_button(driver, 'Exportar diagnóstico');
+  // The GTK folder chooser is a window of its own on the display: look for its title there.
+  const deadline = Date.now() + 30000;
+  while (
+    !execFileSync('xwininfo', ['-root', '-tree'], { encoding: 'utf8' }).includes(
+      'Exportar diagn',
+    )
+  ) {
+    if (Date.now() > deadline) throw new Error('no native folder dialog');
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
+  // The button stays busy while the operator chooses.
+  await wait_for_text(driver, 'Exportando diagnóstico');
 });
