@@ -41,10 +41,10 @@ check_release_settings() {
   test_key=$(sed -n 's/^set(PDV_TEST_UPDATER_PUBKEY "\(.*\)")$/\1/p' CMakeLists.txt)
   work=$(mktemp -d)
   refusal=$(cd "$work" && cmake "-DKEY=$key" "-DTEST_KEY=$test_key" \
-    -P "$OLDPWD/cmake/minisign_key.cmake" 2>&1 | sed -n 's/^ *\(A release.*\|PDV_UPDATER_PUBKEY is.*\)$/\1/p')
+    -P "$OLDPWD/cmake/minisign_key.cmake" 2>&1 | sed -n 's/^ *\(A release.*\|PDV_UPDATER_PUBKEY is.*\)$/\1/p' || true)
   rm -rf "$work"
   if [ -n "$refusal" ]; then
-    echo "$refusal (not the test key)" >&2
+    echo "$refusal" >&2
     return 1
   fi
 }
