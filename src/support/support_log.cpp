@@ -63,6 +63,8 @@ support_log::support_log(std::filesystem::path dir, log_limits limits)
 
 void support_log::write(std::string_view level, std::string_view area, std::string_view text) {
   if (m_dir.empty()) return;
+  // A page that logs a whole document must not push the rest of the day out of the files.
+  if (text.size() > max_entry_bytes) text = text.substr(0, max_entry_bytes);
   const std::string line = utc_now() + " " + std::string(level) + " " + std::string(area) + ": " +
                            scrub_log_text(text) + "\n";
   std::lock_guard lock(m_mutex);

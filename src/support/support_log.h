@@ -14,6 +14,8 @@
 namespace pdv::support {
 
 inline constexpr const char* log_file_name = "pdv.log";
+// Longer entries are cut to this many bytes.
+inline constexpr std::size_t max_entry_bytes = 8 * 1024;
 
 struct log_limits {
   std::size_t max_file_bytes = 1024 * 1024;
@@ -31,7 +33,8 @@ class support_log {
   support_log& operator=(const support_log&) = delete;
 
   // Appends one line; safe from any thread. Line breaks in `text` become spaces so every entry
-  // stays one line. A failure to write is dropped: the log never stops the terminal.
+  // stays one line; text beyond max_entry_bytes is dropped. A failure to write is dropped: the log
+  // never stops the terminal.
   void write(std::string_view level, std::string_view area, std::string_view text);
   void info(std::string_view area, std::string_view text) { write("INFO", area, text); }
   void error(std::string_view area, std::string_view text) { write("ERROR", area, text); }

@@ -62,6 +62,11 @@ TEST(support_log, one_line_an_entry_and_no_bearer_tokens) {
   EXPECT_NE(text.find(" ERROR page: GET /v2/pdv/events failed Authorization: Bearer ***"),
             std::string::npos);
   EXPECT_EQ(text.find("eyJ"), std::string::npos);
+
+  // A huge entry is cut: the day's other lines stay in the files.
+  log.error("page", std::string(100 * 1024, 'x'));
+  EXPECT_LT(std::filesystem::file_size(dir.path() / "pdv.log"),
+            text.size() + pdv::support::max_entry_bytes + 100);
 }
 
 TEST(support_log, the_pages_entries_arrive_through_write_log) {
