@@ -84,14 +84,20 @@ async function sell(driver, printer, product) {
   await shown(driver, "Nenhum item foi adicionado!");
 }
 
-const pss_mb = (pid) => {
+// PSS, and the private part alone: WebKit processes of other programs (an end-to-end run beside
+// this one) share library pages with ours and move PSS, never the private pages.
+const rollup_mb = (pid, fields) => {
   try {
-    const kb = /^Pss:\s+(\d+)/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"));
-    return kb ? Number(kb[1]) / 1024 : NaN;
+    const text = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
+    let kb = 0;
+    for (const field of fields) kb += Number(new RegExp(`^${field}:\\s+(\\d+)`, "m").exec(text)?.[1] ?? NaN);
+    return kb / 1024;
   } catch {
     return NaN;
   }
 };
+const pss_mb = (pid) => rollup_mb(pid, ["Pss"]);
+const private_mb = (pid) => rollup_mb(pid, ["Private_Clean", "Private_Dirty"]);
 const children = (pid) => {
   try {
     return readFileSync(`/proc/${pid}/task/${pid}/children`, "utf8").trim().split(/\s+/).filter(Boolean).map(Number);
@@ -148,23 +154,25 @@ try {
   const { host, web } = processes(app.driver_pid);
   if (!host) throw new Error("the terminal's process was not found");
   const web_mb = () => web.reduce((sum, pid) => sum + pss_mb(pid), 0);
+  const web_private_mb = () => web.reduce((sum, pid) => sum + private_mb(pid), 0);
   const sample = (sold, ms_per_sale) => {
     const row = {
       sold,
       ms_per_sale,
       host: pss_mb(host),
       web: web_mb(),
+      web_private: web_private_mb(),
       fds: count(`/proc/${host}/fd`),
       tmp: count(app_tmp),
       load: loadavg()[0],
     };
     console.log(
-      `${String(sold).padStart(5)} ${fmt(ms_per_sale, 0)} ${fmt(row.host)} ${fmt(row.web)} ${fmt(row.fds, 0, 6)} ${fmt(row.tmp, 0, 6)} ${fmt(row.load, 2, 6)}`,
+      `${String(sold).padStart(5)} ${fmt(ms_per_sale, 0)} ${fmt(row.host)} ${fmt(row.web)} ${fmt(row.web_private)} ${fmt(row.fds, 0, 6)} ${fmt(row.tmp, 0, 6)} ${fmt(row.load, 2, 6)}`,
     );
     return row;
   };
   console.log(`${sales} product sales in one window, card payment, one voucher page each`);
-  console.log("sales  ms/sale  host MB   web MB    fds   tmp   load");
+  console.log("sales  ms/sale  host MB   web MB  (private)  fds   tmp   load");
   const rows = [sample(0, NaN)];
   let block_start = performance.now();
   for (let sold = 1; sold <= sales; sold += 1) {
@@ -181,7 +189,8 @@ try {
     const at = (n) => rows.find((r) => r.sold === n) ?? first;
     console.log(
       `last ${every} / first ${every} time per sale: ${(last.ms_per_sale / first.ms_per_sale).toFixed(2)}; ` +
-        `web process from sale ${at(every).sold} to ${last.sold}: ${(last.web - at(every).web).toFixed(1)} MB; ` +
+        `web process from sale ${at(every).sold} to ${last.sold}: ${(last.web - at(every).web).toFixed(1)} MB ` +
+        `(private ${(last.web_private - at(every).web_private).toFixed(1)} MB); ` +
         `host ${(last.host - at(every).host).toFixed(1)} MB; descriptors ${last.fds - at(every).fds}; ` +
         `temporary files ${last.tmp - at(every).tmp}`,
     );

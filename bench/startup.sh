@@ -26,6 +26,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${PDV_BENCH_INNER:-}" ]; then
 fi
 
 pss_kb() { awk '/^Pss:/ {print $2}' "/proc/$1/smaps_rollup" 2>/dev/null || echo 0; }
+# Private pages alone: unlike PSS, WebKit processes of other programs do not move them.
+private_kb() { awk '/^Private_(Clean|Dirty):/ {kb += $2} END {print kb + 0}' "/proc/$1/smaps_rollup" 2>/dev/null || echo 0; }
 descendants() {
   local children
   children=$(pgrep -P "$1" || true)
@@ -36,9 +38,10 @@ median() { sort -n | awk '{a[NR]=$1} END {if (NR) print (NR%2 ? a[(NR+1)/2] : (a
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 
 # Starts one program, waits for its ready line, idles, reads its memory and stops it. Prints
-# "start_ms host_kb web_kb network_kb others origin_ms log" (origin: the page's epoch ms).
+# "start_ms host_kb web_kb network_kb others started_ms host_private_kb web_private_kb".
 measure() {
   local kind=$1 work log start pid ready_line ready="" host_kb web_kb=0 net_kb=0 kb others
+  local host_priv web_priv=0
   work=$(mktemp -d)
   log="$work/output.log"
   if [ "$kind" = floor ]; then ready_line="floor: first script"; else ready_line="splash closed, main window shown"; fi
@@ -55,11 +58,12 @@ measure() {
   done
   sleep "$idle_seconds"
   host_kb=$(pss_kb "$pid")
+  host_priv=$(private_kb "$pid")
   for child in $(descendants "$pid"); do
     kb=$(pss_kb "$child")
     case "$(cat "/proc/$child/comm" 2>/dev/null)" in
       WebKitNetworkPr*) net_kb=$((net_kb + kb)) ;;
-      *) web_kb=$((web_kb + kb)) ;;
+      *) web_kb=$((web_kb + kb)); web_priv=$((web_priv + $(private_kb "$child"))) ;;
     esac
   done
   others=$(pgrep -f 'WebKit(Web|Network)Process' | grep -cvxF -f <(descendants "$pid"; echo "$pid") || true)
@@ -69,21 +73,20 @@ measure() {
   if [ -n "$ready" ]; then start_ms=$(((ready - start) / 1000000)); fi
   cp "$log" "$results.$kind.log"
   rm -rf "$work"
-  echo "$start_ms $host_kb $web_kb $net_kb $others $((start / 1000000))"
+  echo "$start_ms $host_kb $web_kb $net_kb $others $((start / 1000000)) $host_priv $web_priv"
 }
 
 echo "load average before: $(load)"
-printf '%-4s %-8s %8s %8s %8s %8s %8s  %9s %9s %9s %9s\n' run program "start" host web network \
-  total "page nav" "main.js" "script" "session"
-printf '%-4s %-8s %8s %8s %8s %8s %8s  %9s %9s %9s %9s\n' "" "" "(ms)" "(MB)" "(MB)" "(MB)" "(MB)" \
-  "(ms)" "(ms)" "(ms)" "(ms)"
+row() { printf '%-4s %-8s %7s %7s %7s %7s %7s  %7s %7s  %8s %7s %7s %7s\n' "$@"; }
+row run program start host web network total host web "page nav" main.js script session
+row "" "" "(ms)" "PSS MB" "PSS MB" "PSS MB" "PSS MB" "priv MB" "priv MB" "(ms)" "(ms)" "(ms)" "(ms)"
 results=$(mktemp)
 for run in $(seq 1 "$runs"); do
   if [ $((run % 2)) = 1 ]; then order="floor terminal"; else order="terminal floor"; fi
   for kind in $order; do
-    read -r start_ms host_kb web_kb net_kb others started_ms <<<"$(measure "$kind")"
+    read -r start_ms host_kb web_kb net_kb others started_ms host_priv web_priv <<<"$(measure "$kind")"
     if [ "$others" -gt 0 ]; then
-      echo "run $run $kind: $others WebKit processes of other programs were running: memory reads low" >&2
+      echo "run $run $kind: $others WebKit processes of other programs were running: PSS reads low" >&2
     fi
     nav="-"; js="-"; script="-"; session="-"
     if [ "$kind" = terminal ]; then
@@ -97,21 +100,21 @@ for run in $(seq 1 "$runs"); do
       fi
     fi
     total_kb=$((host_kb + web_kb + net_kb))
-    printf '%-4s %-8s %8s %8s %8s %8s %8s  %9s %9s %9s %9s\n' "$run" "$kind" "$start_ms" \
-      "$(mb "$host_kb")" "$(mb "$web_kb")" "$(mb "$net_kb")" "$(mb "$total_kb")" \
-      "$nav" "${js:--}" "${script:--}" "${session:--}"
-    echo "$kind $start_ms $host_kb $web_kb $net_kb $total_kb $nav ${js:--} ${script:--} ${session:--}" >>"$results"
+    row "$run" "$kind" "$start_ms" "$(mb "$host_kb")" "$(mb "$web_kb")" "$(mb "$net_kb")" \
+      "$(mb "$total_kb")" "$(mb "$host_priv")" "$(mb "$web_priv")" "$nav" "${js:--}" "${script:--}" \
+      "${session:--}"
+    echo "$kind $start_ms $host_kb $web_kb $net_kb $total_kb $host_priv $web_priv $nav ${js:--} ${script:--} ${session:--}" >>"$results"
   done
 done
 col() { awk -v k="$1" -v c="$2" '$1 == k && $c ~ /^[0-9]+$/ {print $c}' "$results" | median; }
 for kind in floor terminal; do
-  printf '%-4s %-8s %8s %8s %8s %8s %8s  %9s %9s %9s %9s\n' median "$kind" "$(col "$kind" 2)" \
-    "$(mb "$(col "$kind" 3)")" "$(mb "$(col "$kind" 4)")" "$(mb "$(col "$kind" 5)")" \
-    "$(mb "$(col "$kind" 6)")" "$(col "$kind" 7)" "$(col "$kind" 8)" "$(col "$kind" 9)" "$(col "$kind" 10)"
+  row median "$kind" "$(col "$kind" 2)" "$(mb "$(col "$kind" 3)")" "$(mb "$(col "$kind" 4)")" \
+    "$(mb "$(col "$kind" 5)")" "$(mb "$(col "$kind" 6)")" "$(mb "$(col "$kind" 7)")" \
+    "$(mb "$(col "$kind" 8)")" "$(col "$kind" 9)" "$(col "$kind" 10)" "$(col "$kind" 11)" "$(col "$kind" 12)"
 done
 ratio() { awk -v a="$(col terminal "$1")" -v b="$(col floor "$1")" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}'; }
 diff_mb() { awk -v a="$(col terminal "$1")" -v b="$(col floor "$1")" 'BEGIN {printf "%+.1f", (a - b) / 1024}'; }
-echo "terminal / floor: start $(ratio 2), memory $(ratio 6) (host $(diff_mb 3) MB, web $(diff_mb 4) MB, network $(diff_mb 5) MB)"
+echo "terminal / floor: start $(ratio 2), PSS $(ratio 6) (host $(diff_mb 3) MB, web $(diff_mb 4) MB, network $(diff_mb 5) MB); private: host $(diff_mb 7) MB, web $(diff_mb 8) MB"
 echo "page columns: ms after the main page's navigation start (main.js loaded, app script running, session settled)"
 echo "load average after: $(load)"
 rm -f "$results" "$results".*.log
