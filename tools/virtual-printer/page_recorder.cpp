@@ -1,6 +1,7 @@
 #include "page_recorder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 
@@ -67,6 +68,10 @@ void page_recorder::finish() {
 }
 
 void page_recorder::write_page(bool cut) {
+  // When the page was complete at the printer, before its picture is encoded (epoch ms).
+  const auto done_at = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
   int number = m_sink.next_number();
   char name[32];
   std::snprintf(name, sizeof name, "page-%04d.png", number);
@@ -87,10 +92,12 @@ void page_recorder::write_page(bool cut) {
     m_problems.push_back("could not write the page picture: " + png.error().message);
   }
 
-  nlohmann::json line = {
-      {"page", number},   {"connection", m_connection}, {"file", name}, {"width", width},
-      {"height", height}, {"images", m_images.size()},  {"cut", cut},   {"commands", m_commands},
-      {"text", m_text},   {"problems", m_problems}};
+  nlohmann::json line = {{"page", number},       {"connection", m_connection},
+                         {"file", name},         {"width", width},
+                         {"height", height},     {"images", m_images.size()},
+                         {"cut", cut},           {"commands", m_commands},
+                         {"text", m_text},       {"problems", m_problems},
+                         {"done_at_ms", done_at}};
   m_sink.append_log_line(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   std::cout << "page " << number << ": " << width << "x" << height << ", " << m_images.size()
             << " image(s), text "

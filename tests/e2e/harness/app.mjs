@@ -30,7 +30,7 @@ export function support_log_dir(data_home) {
 /**
  * Starts the application with XDG_DATA_HOME = `data_home` and `env` added to its environment;
  * its output and the driver's go to `log_path`; `binary` is the executable (default: the build's).
- * Resolves to { driver, close() } once the WebDriver session is open.
+ * Resolves to { driver, driver_pid, close() } once the WebDriver session is open.
  */
 export async function launch_app({ data_home, log_path, env = {}, binary = pdv_binary }) {
   mkdirSync(data_home, { recursive: true });
@@ -66,6 +66,8 @@ export async function launch_app({ data_home, log_path, env = {}, binary = pdv_b
     let closed = false;
     return {
       driver,
+      /** The driver's process id; the application is its child (for benchmarks that read /proc). */
+      driver_pid: webdriver.child.pid,
       // Ends the session (the application closes its window and exits), then stops the driver;
       // resolves only when both are gone so the files written at exit are complete.
       async close() {

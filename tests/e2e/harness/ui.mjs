@@ -5,9 +5,11 @@ const default_timeout_ms = 20000;
 
 // Runs in the page: the innermost visible element whose text contains `text` (React often splits
 // one line into several text nodes, "v" + "0.0.1"), preferring one inside an open dialog so a
-// modal's button wins over the same words behind it.
+// modal's button wins over the same words behind it. With \`only_whether\` it answers true or
+// false instead: WebKit's automation keeps every element it hands out alive until the page
+// navigates, and this single-page application never navigates, so polling loops ask for a boolean.
 const find_text_script = `
-  const [text, selector] = arguments;
+  const [text, selector, only_whether] = arguments;
   const normal = (s) => s.replace(/\\s+/g, ' ');
   const visible = (el) => {
     const box = el.getBoundingClientRect();
@@ -23,10 +25,10 @@ const find_text_script = `
       (el) => has(el) && ![...el.children].some(has));
     for (let el of innermost) {
       if (selector) el = el.closest(selector);
-      if (el && visible(el)) return el;
+      if (el && visible(el)) return only_whether ? true : el;
     }
   }
-  return null;
+  return only_whether ? false : null;
 `;
 
 /** The current route of the hash router ("/login", "/", ...). */
@@ -50,20 +52,15 @@ export async function wait_for_text(
   text,
   { selector = null, timeout_ms = default_timeout_ms } = {},
 ) {
-  let found = null;
   await driver.wait(
-    async () => {
-      found = await driver.executeScript(find_text_script, text, selector);
-      return found !== null;
-    },
+    async () => await driver.executeScript(find_text_script, text, selector, true),
     timeout_ms,
     `"${text}" not shown`,
   );
-  return found;
 }
 
 export async function text_shown(driver, text) {
-  return (await driver.executeScript(find_text_script, text, null)) !== null;
+  return await driver.executeScript(find_text_script, text, null, true);
 }
 
 // A re-render can replace the element between finding and clicking it, and an overlay that is

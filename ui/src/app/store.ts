@@ -11,6 +11,7 @@ import journal from '../sales/journal/journalSlice';
 import order from '../sales/order/orderSlice';
 import payment from '../sales/payment/paymentSlice';
 import app from './appSlice';
+import { dispatchTimingMiddleware } from './dispatchTimings';
 import { createListenerMiddlewareWithListeners } from './listeners';
 import { ACCOUNT_STORES, accountDataCleared } from './listeners/accountData';
 
@@ -50,7 +51,7 @@ export function setupStore(preloadedState?: Partial<RootState>) {
     reducer: rootReducer,
     preloadedState,
     middleware: (getDefaultMiddleware) =>
-      getDefaultMiddleware().prepend(listenerMiddleware.middleware),
+      getDefaultMiddleware().prepend(dispatchTimingMiddleware, listenerMiddleware.middleware),
   });
 }
 

@@ -16,6 +16,17 @@ export const theme: MantineThemeOverride = createTheme({
   // Keyboard focus is always visible; a touch or a click does not draw the ring.
   focusRing: 'auto',
   cursorType: 'pointer',
+  // Shadows without blur. The views paint in software, and a blurred shadow is blurred again on
+  // every repaint of anything it touches, even through a dialog's overlay: a spinner in the
+  // checkout dialog over the sale screen's cards kept the page from drawing the sale result for
+  // about a second on a busy 2-core machine (0.1 s with these).
+  shadows: {
+    xs: '0 1px 0 rgba(0, 0, 0, 0.06)',
+    sm: '0 1px 0 rgba(0, 0, 0, 0.1)',
+    md: '0 2px 0 rgba(0, 0, 0, 0.1)',
+    lg: '0 2px 0 rgba(0, 0, 0, 0.12)',
+    xl: '0 3px 0 rgba(0, 0, 0, 0.14)',
+  },
   components: {
     // In the host's web view a dialog's closing transition could stall halfway, leaving an
     // empty dialog over the screen: dialogs open and close without animation.

@@ -1,0 +1,206 @@
+// Soak benchmark: a working day in one window. The real terminal sells SALES one-product sales
+// (card payment, one voucher page each) against the sandbox service and the virtual printer,
+// and every 50 sales prints the time per sale of those 50, the proportional memory (PSS) of the
+// host and of its web process, the host's open descriptors and the files left in its
+// temporary directory.
+// Every step is a page script that returns a plain value (a boolean, a text): WebKit's
+// automation keeps each element reference it hands out alive until the page navigates, and this
+// single-page application never navigates, so element references would grow the web process.
+// Prints figures, asserts nothing. Run through bench/soak.sh.
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { loadavg, tmpdir } from "node:os";
+import { join } from "node:path";
+import { setTimeout as sleep } from "node:timers/promises";
+
+import { launch_app, settings_file } from "../tests/e2e/harness/app.mjs";
+import { accounts, choose_event, log_in } from "../tests/e2e/harness/journeys.mjs";
+import { start_printer } from "../tests/e2e/harness/printer.mjs";
+import { open_sale_screen, seed_printer } from "../tests/e2e/harness/sales.mjs";
+import { start_sandbox } from "../tests/e2e/harness/sandbox.mjs";
+import { click_text, wait_for_text } from "../tests/e2e/harness/ui.mjs";
+
+const sales = Number(process.env.SALES ?? 300);
+const every = Number(process.env.EVERY ?? 50);
+// Two products in turn, so the stock of neither runs out (200 and 300 in the sandbox's seed).
+const products = ["Água mineral 500 ml", "Cerveja 350 ml"];
+
+// In the page: whether a visible element shows `text` (inside `selector` when given); with
+// `click`, clicks the innermost such element (or its `selector` ancestor) when it is enabled.
+const text_script = `
+  const [text, selector, click] = arguments;
+  const normal = (s) => s.replace(/\\s+/g, ' ');
+  const visible = (el) => {
+    const box = el.getBoundingClientRect();
+    const style = getComputedStyle(el);
+    return box.width > 0 && box.height > 0 && style.visibility !== 'hidden' && style.opacity !== '0';
+  };
+  const has = (el) => normal(el.textContent).includes(text);
+  const roots = [...document.querySelectorAll('[role="dialog"], [role="alertdialog"]')].reverse();
+  roots.push(document.body);
+  for (const root of roots) {
+    if (!has(root)) continue;
+    const innermost = [...root.querySelectorAll('*')].filter((el) => has(el) && ![...el.children].some(has));
+    for (let el of innermost) {
+      if (selector) el = el.closest(selector);
+      if (!el || !visible(el)) continue;
+      if (!click) return true;
+      if (el.disabled || el.getAttribute('aria-disabled') === 'true') return false;
+      el.click();
+      return true;
+    }
+  }
+  return false;
+`;
+
+// In the page: clicks the visible control named `name` (aria-label).
+const click_named_script = `
+  const el = [...document.querySelectorAll('[aria-label]')].find(
+    (e) => e.getAttribute('aria-label') === arguments[0] && e.offsetParent !== null && !e.disabled);
+  if (!el) return false;
+  el.click();
+  return true;
+`;
+
+async function until(driver, script, args, what, timeout_ms = 20000) {
+  await driver.wait(async () => (await driver.executeScript(script, ...args)) === true, timeout_ms, what);
+}
+const shown = (driver, text) => until(driver, text_script, [text, null, false], `"${text}" not shown`);
+const press = (driver, text) =>
+  until(driver, text_script, [text, 'button,[role="button"]', true], `no button "${text}"`);
+const press_named = (driver, name) => until(driver, click_named_script, [name], `no control "${name}"`);
+
+/** One sale on the product screen, from the first tile to "Nova venda" and the empty cart. */
+async function sell(driver, printer, product) {
+  const since = printer.pages().length;
+  await press_named(driver, product);
+  // "Pagamento" is enabled once the cart holds the product.
+  await press(driver, "Pagamento");
+  await shown(driver, "Resumo da Venda");
+  await press(driver, "Cartão de crédito");
+  await shown(driver, "Venda finalizada com sucesso!");
+  await printer.wait_for_pages(1, { since, timeout_ms: 30000 });
+  await shown(driver, "Reimprimir");
+  await press(driver, "Nova venda");
+  await shown(driver, "Nenhum item foi adicionado!");
+}
+
+// PSS, and the private part alone: WebKit processes of other programs (an end-to-end run beside
+// this one) share library pages with ours and move PSS, never the private pages.
+const rollup_mb = (pid, fields) => {
+  try {
+    const text = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
+    let kb = 0;
+    for (const field of fields) kb += Number(new RegExp(`^${field}:\\s+(\\d+)`, "m").exec(text)?.[1] ?? NaN);
+    return kb / 1024;
+  } catch {
+    return NaN;
+  }
+};
+const pss_mb = (pid) => rollup_mb(pid, ["Pss"]);
+const private_mb = (pid) => rollup_mb(pid, ["Private_Clean", "Private_Dirty"]);
+const children = (pid) => {
+  try {
+    return readFileSync(`/proc/${pid}/task/${pid}/children`, "utf8").trim().split(/\s+/).filter(Boolean).map(Number);
+  } catch {
+    return [];
+  }
+};
+const comm = (pid) => {
+  try {
+    return readFileSync(`/proc/${pid}/comm`, "utf8").trim();
+  } catch {
+    return "?";
+  }
+};
+const count = (dir) => {
+  try {
+    return readdirSync(dir).length;
+  } catch {
+    return NaN;
+  }
+};
+
+/** The host started by the driver, and its web processes (the network process apart). */
+function processes(driver_pid) {
+  const host = children(driver_pid).find((pid) => comm(pid) === "pdv");
+  if (!host) return { host: null, web: [] };
+  const web = children(host).filter((pid) => comm(pid).startsWith("WebKitWebProces"));
+  return { host, web };
+}
+
+const load = () => loadavg().map((l) => l.toFixed(2)).join(" ");
+const fmt = (v, digits = 1, width = 8) => (Number.isFinite(v) ? v.toFixed(digits) : "-").padStart(width);
+
+const scratch = mkdtempSync(join(tmpdir(), "pdv-bench-soak-"));
+const app_tmp = join(scratch, "tmp");
+mkdirSync(app_tmp);
+const sandbox = await start_sandbox(join(scratch, "sandbox.log"));
+const printer = await start_printer(join(scratch, "printer"), join(scratch, "printer.log"));
+let app = null;
+try {
+  console.log(`load average before: ${load()}`);
+  await sandbox.reset();
+  const data_home = join(scratch, "data");
+  seed_printer(settings_file(data_home), printer.host);
+  app = await launch_app({ data_home, log_path: join(scratch, "app.log"), env: { TMPDIR: app_tmp } });
+  const { driver } = app;
+  await log_in(driver, accounts.box_office);
+  await choose_event(driver, "Festival de Verão");
+  await click_text(driver, "Produtos");
+  await wait_for_text(driver, "Registre a venda de produtos");
+  await open_sale_screen(driver, "products");
+  await shown(driver, products[0]);
+
+  const { host, web } = processes(app.driver_pid);
+  if (!host) throw new Error("the terminal's process was not found");
+  const web_mb = () => web.reduce((sum, pid) => sum + pss_mb(pid), 0);
+  const web_private_mb = () => web.reduce((sum, pid) => sum + private_mb(pid), 0);
+  const sample = (sold, ms_per_sale) => {
+    const row = {
+      sold,
+      ms_per_sale,
+      host: pss_mb(host),
+      web: web_mb(),
+      web_private: web_private_mb(),
+      fds: count(`/proc/${host}/fd`),
+      tmp: count(app_tmp),
+      load: loadavg()[0],
+    };
+    console.log(
+      `${String(sold).padStart(5)} ${fmt(ms_per_sale, 0)} ${fmt(row.host)} ${fmt(row.web)} ${fmt(row.web_private)} ${fmt(row.fds, 0, 6)} ${fmt(row.tmp, 0, 6)} ${fmt(row.load, 2, 6)}`,
+    );
+    return row;
+  };
+  console.log(`${sales} product sales in one window, card payment, one voucher page each`);
+  console.log("sales  ms/sale  host MB   web MB  (private)  fds   tmp   load");
+  const rows = [sample(0, NaN)];
+  let block_start = performance.now();
+  for (let sold = 1; sold <= sales; sold += 1) {
+    await sell(app.driver, printer, products[(sold - 1) % products.length]);
+    if (sold % every === 0 || sold === sales) {
+      const done = sold - rows[rows.length - 1].sold;
+      rows.push(sample(sold, (performance.now() - block_start) / done));
+      block_start = performance.now();
+    }
+  }
+  const first = rows[1];
+  const last = rows[rows.length - 1];
+  if (first && last && last !== first) {
+    const at = (n) => rows.find((r) => r.sold === n) ?? first;
+    console.log(
+      `last ${every} / first ${every} time per sale: ${(last.ms_per_sale / first.ms_per_sale).toFixed(2)}; ` +
+        `web process from sale ${at(every).sold} to ${last.sold}: ${(last.web - at(every).web).toFixed(1)} MB ` +
+        `(private ${(last.web_private - at(every).web_private).toFixed(1)} MB); ` +
+        `host ${(last.host - at(every).host).toFixed(1)} MB; descriptors ${last.fds - at(every).fds}; ` +
+        `temporary files ${last.tmp - at(every).tmp}`,
+    );
+  }
+  console.log(`load average after: ${load()}`);
+} finally {
+  await app?.close();
+  await printer.stop();
+  await sandbox.stop();
+  // let the last writes settle before the scratch directory goes
+  await sleep(100);
+  rmSync(scratch, { recursive: true, force: true });
+}
