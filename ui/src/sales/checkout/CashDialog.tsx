@@ -6,7 +6,8 @@ import { FeedbackBox, MoneyInput } from '../../widgets';
 
 export interface CashDialogOptions {
   title: string;
-  onConfirm?: () => void;
+  /** Receives what the buyer handed over and the change, shown later with the sale's result. */
+  onConfirm?: (cash: { received: number; change: number }) => void;
   onCancel?: () => void;
 }
 
@@ -69,7 +70,7 @@ export function useCashDialog(charged: number): {
     }
     const onConfirm = dialog.onConfirm;
     closeCashDialog();
-    onConfirm?.();
+    onConfirm?.({ received: amount ?? charged, change: cashChange(amount, charged) ?? 0 });
   };
 
   const cancel = () => {

@@ -6,12 +6,13 @@ import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { formatMoney } from '../../core/format/formatMoney';
 import { selectCartIsEmpty, selectCartTotals } from '../cart/cartSlice';
 import { setPaymentSale } from '../payment/paymentSlice';
+import { KeyHint, useFunctionKey } from '../../widgets/functionKeys';
 
-/** "Resumo do Pedido": the cart lines, the totals and the button that starts the checkout. */
+/** "Resumo do Pedido": the cart lines, the totals and the button (or F2) that starts the checkout. */
 export function OrderPanel({ children }: { children: ReactNode }) {
   const dispatch = useAppDispatch();
   const empty = useAppSelector(selectCartIsEmpty);
-  const { amount_discount, amount_total } = useAppSelector(selectCartTotals);
+  const { amount_discount, amount_fee, amount_total } = useAppSelector(selectCartTotals);
 
   const pay = async () => {
     try {
@@ -25,6 +26,8 @@ export function OrderPanel({ children }: { children: ReactNode }) {
       });
     }
   };
+
+  useFunctionKey('F2', () => void pay(), !empty);
 
   return (
     <Card
@@ -48,6 +51,13 @@ export function OrderPanel({ children }: { children: ReactNode }) {
             <Text c="red">{formatMoney(amount_discount)}</Text>
           </Group>
         )}
+        {amount_fee > 0 && (
+          // The service fee on a line of its own, so the total never looks like a wrong sum.
+          <Group justify="space-between">
+            <Text>Taxa de serviço</Text>
+            <Text aria-label="Taxa de serviço">{formatMoney(amount_fee)}</Text>
+          </Group>
+        )}
         <Group justify="space-between">
           <Text fw={700} size="lg" tt="uppercase">
             Total
@@ -61,9 +71,11 @@ export function OrderPanel({ children }: { children: ReactNode }) {
         fullWidth
         size="xl"
         color="green"
+        leftSection={<KeyHint keyName="F2" />}
         rightSection={<IconChevronRight />}
         disabled={empty}
         onClick={() => void pay()}
+        aria-keyshortcuts="F2"
       >
         Pagamento
       </Button>
