@@ -77,19 +77,23 @@ describe('token renewal', () => {
   });
 
   it.each([
-    ['the repeated request meets a 401 again', '/eventos', 1],
-    ['the request is to the token path', '/oauth/token', 0],
-  ])('gives "unauthorized" when %s', async (_case, path, renewals) => {
+    ['the repeated request meets a 401 again', 'get', '/eventos', 1],
+    // The user refresh ("Sincronizar agora") renews like any other request.
+    ['the repeated user refresh meets a 401 again', 'get', '/oauth/token', 1],
+    ['the request is the log-in', 'post', '/oauth/token', 0],
+  ] as const)('gives "unauthorized" when %s', async (_case, method, path, renewals) => {
     let puts = 0;
     server.use(
-      http.get(`${SERVICE_URL}${path}`, () => new HttpResponse(null, { status: 401 })),
+      http[method](`${SERVICE_URL}${path}`, () => new HttpResponse(null, { status: 401 })),
       http.put(`${SERVICE_URL}/oauth/token`, () => {
         puts += 1;
         return HttpResponse.json({ access_token: 'a', refresh_token: 'r', expires_in: 60 });
       }),
     );
     const { client } = clientWithSession();
-    const failure = await failureOf(client.get(path));
+    const failure = await failureOf(
+      client.request({ method, url: path, data: method === 'post' ? {} : undefined }),
+    );
     expect(failure).toMatchObject({ code: 'unauthorized' });
     expect(puts).toBe(renewals);
   });

@@ -103,6 +103,11 @@ export function createApiClient(options: ApiClientOptions = {}): AxiosInstance {
     },
   });
 
+  // The log-in and the renewal answer 401 for refused credentials: renewing would not help. The
+  // user refresh (a GET of the same path) is an ordinary request whose token may have expired.
+  const isTokenExchange = (config: MarkedConfig) =>
+    config.url === TOKEN_PATH && (config.method ?? 'get').toLowerCase() !== 'get';
+
   const renewToken = async (): Promise<boolean> => {
     try {
       const [clientId, refreshToken, headers] = await Promise.all([
@@ -136,7 +141,7 @@ export function createApiClient(options: ApiClientOptions = {}): AxiosInstance {
       if (failure instanceof AxiosError) settle(failure.config);
       if (failure instanceof AxiosError && failure.response?.status === 401 && failure.config) {
         const config = failure.config as MarkedConfig;
-        if (config.url !== TOKEN_PATH && !config._renewed && (await renewToken())) {
+        if (!isTokenExchange(config) && !config._renewed && (await renewToken())) {
           // The repeat runs through the whole client and reports its own outcome.
           return client.request({ ...config, _renewed: true } as MarkedConfig);
         }
