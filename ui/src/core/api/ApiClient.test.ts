@@ -234,7 +234,7 @@ describe('answers and their error kinds', () => {
       { code: 'internal_server_error' },
       'Banco fora do ar',
     ],
-    ['a bare 409', () => new HttpResponse(null, { status: 409 }), null, 'Erro inesperado na API!'],
+    ['a bare 409', () => new HttpResponse(null, { status: 409 }), null, 'Erro inesperado no servidor!'],
     [
       'a 422 with the service message and field errors',
       () =>
@@ -249,7 +249,7 @@ describe('answers and their error kinds', () => {
       'a 502 page from a proxy',
       () => HttpResponse.html('<html>Bad gateway</html>', { status: 502 }),
       null,
-      'Erro inesperado na API!',
+      'Erro inesperado no servidor!',
     ],
   ])('%s', async (_case, answer, fields, text) => {
     server.use(http.get(`${SERVICE_URL}/eventos`, answer));

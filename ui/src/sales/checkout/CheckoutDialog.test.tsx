@@ -111,7 +111,7 @@ describe('sale texts', () => {
     const fee = { valor: '3', metodoList: ['creditcard'] };
     expect(totalWithCardFee(fee, 90, 100)).toBeCloseTo(93);
     expect(cardFeeNoticeLead(fee)).toBe(
-      'É cobrado uma taxa de 3% para pagamento com cartão de crédito, totalizando ',
+      'É cobrada uma taxa de 3,00% para pagamento com cartão de crédito, totalizando ',
     );
   });
 });
@@ -125,7 +125,7 @@ describe('CheckoutDialog', { timeout: 20_000 }, () => {
     expect(within(dialog).getByLabelText('Total a pagar')).toHaveTextContent('R$ 85,00');
     // 85,00 + 3 % of 85,00
     expect(dialog).toHaveTextContent(
-      'É cobrado uma taxa de 3% para pagamento com cartão de crédito, totalizando R$ 87,55',
+      'É cobrada uma taxa de 3,00% para pagamento com cartão de crédito, totalizando R$ 87,55',
     );
     expect(within(dialog).getByRole('button', { name: 'Informar CPF' })).toBeInTheDocument();
 

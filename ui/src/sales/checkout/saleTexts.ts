@@ -20,9 +20,17 @@ export function totalWithCardFee(fee: CardFee, amountTotal: number, amountItems:
   return amountTotal + (amountItems * Number(fee.valor)) / 100;
 }
 
+const PERCENT = new Intl.NumberFormat('pt-BR', {
+  minimumFractionDigits: 2,
+  maximumFractionDigits: 2,
+});
+
+/** "5,00": a percentage as the operator writes it. */
+export const percentText = (value: unknown) => PERCENT.format(Number(value) || 0);
+
 /** The notice's text up to the bold amount, which formatMoney(totalWithCardFee(...)) gives. */
 export function cardFeeNoticeLead(fee: CardFee): string {
-  return `É cobrado uma taxa de ${fee.valor}% para pagamento com cartão de ${cardKindsText(fee)}, totalizando `;
+  return `É cobrada uma taxa de ${percentText(fee.valor)}% para pagamento com cartão de ${cardKindsText(fee)}, totalizando `;
 }
 
 export function cardFeeTotalText(fee: CardFee, amountTotal: number, amountItems: number): string {

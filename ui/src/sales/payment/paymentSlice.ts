@@ -2,6 +2,7 @@ import { createAsyncThunk, createSelector, createSlice } from '@reduxjs/toolkit'
 import type { AppDispatch, RootState } from '../../app/store';
 import { createStoreThunk, reportStoreFailure } from '../../catalog/storeThunk';
 import { getErrorText } from '../../core/api/errorText';
+import { UNEXPECTED_ERROR_TEXT } from '../../core/api/classifyFailure';
 import { addAmounts, amountIsGreater } from '../../core/format/amounts';
 import { clearCart, selectActiveCoupon, selectCartTotals } from '../cart/cartSlice';
 import { OrderService } from '../order/OrderService';
@@ -225,7 +226,7 @@ const paymentSlice = createSlice({
       })
       .addCase(registerOrder.rejected, (state, { payload }) => {
         state.status = 'waitingReversal';
-        state.error = payload ?? { message: 'Erro inesperado na API!', errors: [] };
+        state.error = payload ?? { message: UNEXPECTED_ERROR_TEXT, errors: [] };
         state.allowRetryRegisterOrder = true;
       })
       .addCase(refreshOrder.pending, (state) => {

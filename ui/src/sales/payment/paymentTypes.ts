@@ -8,7 +8,7 @@ export type PaymentStatus =
 
 export type PaymentStep = 'CheckoutScreen' | 'OrderRegisterPage';
 
-/** A failed registration: the service's message (or "Erro inesperado na API!") and field errors. */
+/** A failed registration: the service's message (or "Erro inesperado no servidor!") and field errors. */
 export interface PaymentErrorRecord {
   message: string;
   errors: FieldError[];
