@@ -1,5 +1,5 @@
 import { TextInput, type MantineSize, type TextInputProps } from '@mantine/core';
-import type { KeyboardEvent, Ref } from 'react';
+import type { FocusEvent, KeyboardEvent, Ref } from 'react';
 import { NumericFormat } from 'react-number-format';
 
 export interface MoneyInputProps extends Omit<
@@ -17,7 +17,20 @@ export interface MoneyInputProps extends Omit<
 }
 
 /** An amount in reais typed as "R$ 1.234,56"; always two decimals. */
-export function MoneyInput({ value, onChange, onSubmit, size, ...props }: MoneyInputProps) {
+export function MoneyInput({
+  value,
+  onChange,
+  onSubmit,
+  size,
+  onFocus,
+  ...props
+}: MoneyInputProps) {
+  // The whole amount is selected on focus, so the digits typed next replace it. Called after
+  // the field has placed its caret (it reports focus on the next tick).
+  const selectOnFocus = (event: FocusEvent<HTMLInputElement>) => {
+    event.currentTarget.select();
+    onFocus?.(event);
+  };
   const submitOnEnter = (event: KeyboardEvent<HTMLInputElement>) => {
     if (event.key === 'Enter' && onSubmit) {
       event.preventDefault();
@@ -40,6 +53,7 @@ export function MoneyInput({ value, onChange, onSubmit, size, ...props }: MoneyI
       value={value ?? ''}
       onValueChange={({ floatValue }) => onChange(floatValue ?? 0)}
       onKeyDown={submitOnEnter}
+      onFocus={selectOnFocus}
     />
   );
 }

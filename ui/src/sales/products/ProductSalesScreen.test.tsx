@@ -104,7 +104,7 @@ describe('ProductSalesScreen', { timeout: 20_000 }, () => {
       expect(store.getState().cart.items).toEqual([{ product: PRODUCTS[2], quantity: 3 }]),
     );
     const line = screen.getByLabelText('Suco', { selector: '.mantine-Paper-root' });
-    expect(within(line).getByText('03')).toBeInTheDocument();
+    expect(within(line).getByRole('textbox', { name: 'Quantidade' })).toHaveValue('03');
     expect(within(line).getByRole('button', { name: 'Aumentar' })).toBeDisabled();
     await user.click(within(line).getByRole('button', { name: 'Diminuir' }));
     await waitFor(() =>

@@ -5,6 +5,7 @@ import { ScreenFrame } from '../../app/frame/ScreenFrame';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { loadProducts, selectProductState } from '../../catalog/product/productSlice';
 import { useRefreshKey } from '../../catalog/useRefreshKey';
+import type { Product } from '../../catalog/product/productTypes';
 import { incrementProductCart } from '../cart/cartSlice';
 import { CheckoutDialog } from '../checkout/CheckoutDialog';
 import { OrderPanel } from '../checkout/OrderPanel';
@@ -12,7 +13,7 @@ import { SaleActionBar } from '../checkout/SaleActionBar';
 import { SaleScreenLayout } from '../checkout/SaleScreenLayout';
 import { CategoryPills } from './CategoryPills';
 import { ProductCartList } from './ProductCartList';
-import { ProductGrid } from './ProductGrid';
+import { isSoldOut, ProductGrid } from './ProductGrid';
 import { categoriesInListOrder, filterProducts } from './productFilters';
 
 /** The search follows the field this long after the last keystroke. */
@@ -41,6 +42,16 @@ export function ProductSalesScreen() {
     () => filterProducts(products, category, search),
     [products, category, search],
   );
+  const pick = (product: Product) => void dispatch(incrementProductCart({ product }));
+  // Enter in the search adds the first product the typed text finds (not waiting for the
+  // search delay), and selects the text so the next name replaces it.
+  const pickFirstFound = (input: HTMLInputElement) => {
+    if (field.trim() === '') return;
+    const found = filterProducts(products, category, field).find((p) => !isSoldOut(p));
+    if (!found) return;
+    pick(found);
+    input.select();
+  };
   const clearFilters = () => {
     setCategory(null);
     setField('');
@@ -64,7 +75,12 @@ export function ProductSalesScreen() {
                 ) : null
               }
               value={field}
+              autoFocus
+              onFocus={(event) => event.currentTarget.select()}
               onChange={(event) => setField(event.currentTarget.value)}
+              onKeyDown={(event) => {
+                if (event.key === 'Enter') pickFirstFound(event.currentTarget);
+              }}
             />
             <CategoryPills categories={categories} active={category} onChange={setCategory} />
           </Stack>
@@ -77,7 +93,7 @@ export function ProductSalesScreen() {
             products={products}
             shown={shown}
             filtered={category !== null || search !== ''}
-            onPick={(product) => void dispatch(incrementProductCart({ product }))}
+            onPick={pick}
             onReload={() => void dispatch(loadProducts({ useCache: false }))}
             onClearFilters={clearFilters}
           />
