@@ -4,7 +4,9 @@ import { http, HttpResponse } from 'msw';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { setupStore, type RootState } from '../../app/store';
 import { loggedState, makeEvent, makeSector } from '../../catalog/testing/catalogFixtures';
+import { FakeHost } from '../../../test/fakeHost';
 import { installFakeHost } from '../../../test/installFakeHost';
+import { setHostBridge } from '../../native';
 import { renderWithProviders } from '../../../test/renderWithProviders';
 import { SERVICE_URL, startServiceServer } from '../../../test/serviceServer';
 import { TICKET_MODULE } from '../../app/home/saleModules';
@@ -273,5 +275,110 @@ describe('CheckoutDialog', { timeout: 20_000 }, () => {
     await user.click(screen.getByRole('button', { name: 'Ok, entendi!' }));
     await waitFor(() => expect(store.getState().payment.status).toBe('idle'));
     expect(store.getState().cart.items).toHaveLength(1);
+  });
+});
+
+describe('the checkout by keyboard', () => {
+  const PRINTER = {
+    id: 'p1',
+    name: 'Balcão',
+    model: 'bematech-mp4200',
+    connectionType: 'ethernet' as const,
+    connectionAddress: '127.0.0.1',
+    paperWidth: 80 as const,
+  };
+
+  function printableSale(): Partial<RootState> {
+    const state = saleState(1);
+    return {
+      ...state,
+      app: {
+        ...state.app!,
+        info: {
+          app: { version: '1.0.0' },
+          os: { name: null, version: '-', platform: 'linux' },
+          device: { hasPayment: false, hasPrinter: true },
+        },
+      },
+      printer: { status: 'ready', error: null, settings: null, printers: [PRINTER] },
+    };
+  }
+
+  it('F8 pays by credit card, but not while the cash dialog opened by F7 is on top', async () => {
+    const user = userEvent.setup();
+    const bodies: unknown[] = [];
+    server.use(
+      http.post(`${SERVICE_URL}/pedidos`, async ({ request }) => {
+        bodies.push(await request.json());
+        return HttpResponse.json(order({ status: { id: 2, codigo: 'aprovado' }, pagamento: null }));
+      }),
+    );
+    const { store } = renderWithProviders(<CheckoutDialog />, { preloadedState: saleState(1) });
+    const card = await screen.findByRole('button', { name: /Cartão de crédito/ });
+    expect(card).toHaveAttribute('aria-keyshortcuts', 'F8');
+    expect(screen.getByRole('button', { name: /Dinheiro/ })).toHaveAttribute(
+      'aria-keyshortcuts',
+      'F7',
+    );
+
+    await user.keyboard('{F7}');
+    const cash = await screen.findByRole('dialog', { name: 'Pagamento em dinheiro' });
+    // The amount is selected: the digits typed replace it.
+    await waitFor(() => expect(within(cash).getByLabelText('Valor pago:')).toHaveFocus());
+    await user.keyboard('{F8}');
+    expect(store.getState().payment.transactions).toHaveLength(0);
+    await user.keyboard('{Escape}');
+    await waitFor(() =>
+      expect(screen.queryByRole('dialog', { name: 'Pagamento em dinheiro' })).toBeNull(),
+    );
+
+    await user.keyboard('{F8}');
+    await waitFor(() => expect(bodies).toHaveLength(1));
+    expect(bodies[0]).toMatchObject({ pagamento: { method: { id: 2 } } });
+  });
+
+  it('a cash sale by keys shows its change; an unprinted sale cannot be dismissed', async () => {
+    const user = userEvent.setup();
+    server.use(
+      http.post(`${SERVICE_URL}/pedidos`, () =>
+        HttpResponse.json(
+          order({
+            status: { id: 2, codigo: 'aprovado' },
+            pagamento: null,
+            formapagamento: { nome: 'Dinheiro' },
+            ticketList: [{ numero: 1, codigo: 'T1', evento: { nome: 'Show' } }],
+          } as Partial<OrderRecord>),
+        ),
+      ),
+    );
+    let printAnswer = 'offline';
+    setHostBridge(new FakeHost({ print: () => printAnswer }));
+    const { store } = renderWithProviders(<CheckoutDialog />, { preloadedState: printableSale() });
+    await screen.findByRole('button', { name: /Dinheiro/ });
+    await user.keyboard('{F7}');
+    const cash = await screen.findByRole('dialog', { name: 'Pagamento em dinheiro' });
+    await waitFor(() => expect(within(cash).getByLabelText('Valor pago:')).toHaveFocus());
+    await user.keyboard('50{Enter}');
+
+    expect(await screen.findByText('Venda finalizada com sucesso!')).toBeInTheDocument();
+    expect(screen.getByLabelText('Troco')).toHaveTextContent('R$ 7,50');
+    expect(screen.getByText('Valor recebido: R$ 50,00')).toBeInTheDocument();
+    // The failed print stays in the view, with its cause and the way to print again.
+    expect(await screen.findByText('A impressão falhou!')).toBeInTheDocument();
+    const retry = screen.getByRole('button', { name: 'Tentar imprimir' });
+    await waitFor(() => expect(retry).toHaveFocus());
+    expect(screen.queryByRole('button', { name: 'Fechar' })).toBeNull();
+
+    await user.keyboard('{Escape}');
+    expect(store.getState().payment.status).toBe('finished');
+    expect(screen.getByText('Venda finalizada com sucesso!')).toBeInTheDocument();
+
+    // Printed at last: Enter on the focused "Nova venda" starts the next sale.
+    printAnswer = 'OK';
+    await user.click(retry);
+    await waitFor(() => expect(screen.queryByText('A impressão falhou!')).toBeNull());
+    await waitFor(() => expect(screen.getByRole('button', { name: 'Nova venda' })).toHaveFocus());
+    await user.keyboard('{Enter}');
+    await waitFor(() => expect(store.getState().payment.status).toBe('idle'));
   });
 });

@@ -46,11 +46,10 @@ export function ProductSalesScreen() {
   // Enter in the search adds the first product the typed text finds (not waiting for the
   // search delay), and selects the text so the next name replaces it.
   const pickFirstFound = (input: HTMLInputElement) => {
+    input.select();
     if (field.trim() === '') return;
     const found = filterProducts(products, category, field).find((p) => !isSoldOut(p));
-    if (!found) return;
-    pick(found);
-    input.select();
+    if (found) pick(found);
   };
   const clearFilters = () => {
     setCategory(null);
