@@ -234,7 +234,12 @@ describe('answers and their error kinds', () => {
       { code: 'internal_server_error' },
       'Banco fora do ar',
     ],
-    ['a bare 409', () => new HttpResponse(null, { status: 409 }), null, 'Erro inesperado no servidor!'],
+    [
+      'a bare 409',
+      () => new HttpResponse(null, { status: 409 }),
+      null,
+      'Erro inesperado no servidor!',
+    ],
     [
       'a 422 with the service message and field errors',
       () =>

@@ -5,7 +5,7 @@ import { installFakeHost } from '../../../test/installFakeHost';
 import { renderWithProviders } from '../../../test/renderWithProviders';
 import { saleStore, sectorLine, sectorOf, type } from '../testing/salesFixtures';
 import type { CartDialogOptions } from './cartDialogOptions';
-import { discountEntryError, useDiscountDialog } from './DiscountDialog';
+import { couponReplacedText, discountEntryError, useDiscountDialog } from './DiscountDialog';
 
 installFakeHost();
 
@@ -43,9 +43,9 @@ describe('discount dialog', () => {
     await user.type(field, '33');
     expect(within(dialog).getByLabelText('Valor total')).toHaveTextContent('R$ 3,00');
     await user.click(within(dialog).getByRole('button', { name: 'Confirmar' }));
-    expect(within(dialog).getByRole('alert')).toHaveTextContent(
-      'O valor do desconto não pode ser maior do que o valor subtotal!',
-    );
+    expect(
+      within(dialog).getByText('O valor do desconto não pode ser maior do que o valor subtotal!'),
+    ).toBeInTheDocument();
     expect(onConfirm).not.toHaveBeenCalled();
     expect(store.getState().cart.coupon.code).toBe('DESC10');
   });
@@ -57,6 +57,8 @@ describe('discount dialog', () => {
       onConfirm,
     });
     expect(dialog).toHaveTextContent('Aplicar desconto na venda');
+    // Said before confirming: the coupon goes.
+    expect(within(dialog).getByText(couponReplacedText('DESC10'))).toBeInTheDocument();
     await user.clear(field);
     await user.type(field, '10,5');
     expect(within(dialog).getByLabelText('Valor total')).toHaveTextContent('R$ 25,50');

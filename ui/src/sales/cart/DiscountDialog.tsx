@@ -11,7 +11,16 @@ import {
 import { formatMoney } from '../../core/format/formatMoney';
 import { FeedbackBox, MoneyInput } from '../../widgets';
 import type { CartDialogOptions } from './cartDialogOptions';
-import { selectCartDiscount, selectCartTotals, updateDiscountCart } from './cartSlice';
+import {
+  selectActiveCoupon,
+  selectCartDiscount,
+  selectCartTotals,
+  updateDiscountCart,
+} from './cartSlice';
+
+/** A manual discount replaces the coupon: the operator is told before confirming. */
+export const couponReplacedText = (code: string) =>
+  `O cupom ${code} será removido: a venda tem um cupom ou um desconto, nunca os dois.`;
 
 export interface DiscountDialogProps extends CartDialogOptions {
   opened: boolean;
@@ -44,6 +53,7 @@ function DiscountForm({
   const dispatch = useAppDispatch();
   const { amount_items, amount_fee } = useAppSelector(selectCartTotals);
   const discount = useAppSelector(selectCartDiscount);
+  const coupon = useAppSelector(selectActiveCoupon);
   const [entry, setEntry] = useState<Entry>(discount);
   const [error, setError] = useState<string | null>(null);
   const cleared = useRef(false);
@@ -72,6 +82,9 @@ function DiscountForm({
   return (
     <Stack>
       {error && <FeedbackBox kind="error" message={error} />}
+      {coupon?.code && (
+        <FeedbackBox kind="warning" title="Atenção!" message={couponReplacedText(coupon.code)} />
+      )}
       <Group justify="space-between">
         <Text>Valor subtotal</Text>
         <Text fw={700}>{formatMoney(subtotal)}</Text>

@@ -13,6 +13,7 @@ import { TICKET_MODULE } from '../../app/home/saleModules';
 import type { OrderRecord } from '../order/orderTypes';
 import type { PaymentState } from '../payment/paymentTypes';
 import { CheckoutDialog } from './CheckoutDialog';
+import { PENDING_FINISH_TEXT } from './WaitingPaymentView';
 import { cardFeeNoticeLead, cardKindsText, itemCountText, totalWithCardFee } from './saleTexts';
 
 const server = startServiceServer();
@@ -379,6 +380,31 @@ describe('the checkout by keyboard', () => {
     await waitFor(() => expect(screen.queryByText('A impressão falhou!')).toBeNull());
     await waitFor(() => expect(screen.getByRole('button', { name: 'Nova venda' })).toHaveFocus());
     await user.keyboard('{Enter}');
+    await waitFor(() => expect(store.getState().payment.status).toBe('idle'));
+  });
+
+  it('"Finalizar" on a pending order asks first; "Aguardar" keeps waiting', async () => {
+    const user = userEvent.setup();
+    const { store } = renderWithProviders(<CheckoutDialog />, {
+      preloadedState: saleState(1, {
+        step: 'OrderRegisterPage',
+        status: 'finished',
+        sale: null,
+        order: order(),
+      }),
+    });
+    await user.click(await screen.findByRole('button', { name: 'Finalizar' }));
+    let ask = await screen.findByRole('dialog', { name: 'Pagamento pendente' });
+    expect(within(ask).getByText(PENDING_FINISH_TEXT)).toBeInTheDocument();
+    await user.click(within(ask).getByRole('button', { name: 'Aguardar' }));
+    await waitFor(() =>
+      expect(screen.queryByRole('dialog', { name: 'Pagamento pendente' })).toBeNull(),
+    );
+    expect(store.getState().payment.status).toBe('finished');
+
+    await user.click(screen.getByRole('button', { name: 'Finalizar' }));
+    ask = await screen.findByRole('dialog', { name: 'Pagamento pendente' });
+    await user.click(within(ask).getByRole('button', { name: 'Finalizar' }));
     await waitFor(() => expect(store.getState().payment.status).toBe('idle'));
   });
 });

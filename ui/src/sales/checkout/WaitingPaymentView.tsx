@@ -26,6 +26,9 @@ export interface WaitingPaymentViewProps {
 }
 
 /** An order the service keeps waiting for its payment: its QR code, refreshed until paid. */
+export const PENDING_FINISH_TEXT =
+  'O pagamento ainda não foi confirmado. Se finalizar agora, o pedido continua pendente no servidor e nada será impresso neste momento. Deseja finalizar mesmo assim?';
+
 export function WaitingPaymentView({
   order,
   onRefresh,
@@ -64,6 +67,17 @@ export function WaitingPaymentView({
       onConfirm: onCancelOrder,
     });
 
+  // Leaving a pending order is allowed (it stays pending at the service), but never by a slip.
+  const confirmFinish = () =>
+    openConfirmation({
+      title: 'Pagamento pendente',
+      message: PENDING_FINISH_TEXT,
+      colorScheme: 'warning',
+      buttonConfirm: { text: 'Finalizar', colorScheme: 'warning' },
+      buttonCancel: { text: 'Aguardar', colorScheme: 'default' },
+      onConfirm: onFinish,
+    });
+
   return (
     <Stack gap="md">
       <OutcomeHeading color="green" icon={<IconCheck size={40} />}>
@@ -94,7 +108,7 @@ export function WaitingPaymentView({
         <Button size="lg" color="red" leftSection={<IconBan />} onClick={confirmCancel}>
           Cancelar venda
         </Button>
-        <Button size="lg" color="green" leftSection={<IconCheck />} onClick={onFinish}>
+        <Button size="lg" color="green" leftSection={<IconCheck />} onClick={confirmFinish}>
           Finalizar
         </Button>
       </Group>

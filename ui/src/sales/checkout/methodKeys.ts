@@ -13,7 +13,9 @@ const KEY_OF_TYPE: Record<string, FunctionKey> = {
  * The key of each offered method, by method id: the first method of each kind gets its kind's
  * key; kinds without a key, and further methods of a kind, are picked by Tab and Enter.
  */
-export function methodKeys(methods: readonly PaymentMethod[]): Map<PaymentMethod['id'], FunctionKey> {
+export function methodKeys(
+  methods: readonly PaymentMethod[],
+): Map<PaymentMethod['id'], FunctionKey> {
   const keys = new Map<PaymentMethod['id'], FunctionKey>();
   const taken = new Set<FunctionKey>();
   for (const method of methods) {
