@@ -228,7 +228,8 @@ scenario('a failed print stays in the result view with its cause; Escape keeps i
       const plus = line.querySelector('[aria-label="Aumentar"]').getBoundingClientRect();
       const panel = line.closest('.mantine-ScrollArea-viewport').getBoundingClientRect();
       const box = line.getBoundingClientRect();
-      return !text || text.scrollWidth > text.clientWidth || plus.right > panel.right ||
+      return !text || text.scrollWidth > text.clientWidth + 1 ||
+        text.scrollHeight > text.clientHeight + 1 || plus.right > panel.right ||
         box.bottom > panel.bottom;
     });`);
   assert.deepEqual(cut, [], 'cart lines cut or hidden at 1024 x 768');

@@ -37,11 +37,12 @@ export function OrderPanel({ children }: { children: ReactNode }) {
       h="100%"
       style={{ display: 'flex', flexDirection: 'column', minHeight: 0 }}
     >
-      <Title order={4} mb="sm">
+      <Title order={4} mb="xs">
         Resumo do Pedido
       </Title>
-      <ScrollArea style={{ flex: 1, minHeight: 0 }} type="auto" offsetScrollbars>
-        <Stack gap="sm">{children}</Stack>
+      {/* Lines scroll up and down only: a line never reaches under a sideways scroll bar. */}
+      <ScrollArea style={{ flex: 1, minHeight: 0 }} type="auto" scrollbars="y" offsetScrollbars="y">
+        <Stack gap={8}>{children}</Stack>
       </ScrollArea>
       <Divider my="sm" />
       <Stack gap={4} mb="sm">
@@ -69,7 +70,7 @@ export function OrderPanel({ children }: { children: ReactNode }) {
       </Stack>
       <Button
         fullWidth
-        size="xl"
+        size="lg"
         color="green"
         leftSection={<KeyHint keyName="F2" />}
         rightSection={<IconChevronRight />}

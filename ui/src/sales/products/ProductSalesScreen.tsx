@@ -1,4 +1,5 @@
 import { CloseButton, Stack, TextInput } from '@mantine/core';
+import { useMediaQuery } from '@mantine/hooks';
 import { IconSearch } from '@tabler/icons-react';
 import { useEffect, useMemo, useState } from 'react';
 import { ScreenFrame } from '../../app/frame/ScreenFrame';
@@ -26,6 +27,9 @@ export function ProductSalesScreen() {
   const [category, setCategory] = useState<number | null>(null);
   const [field, setField] = useState('');
   const [search, setSearch] = useState('');
+  // Up to 1200 px the order panel takes half the width, so its lines keep their names and
+  // steppers whole; wider windows give the grid three fifths.
+  const narrow = useMediaQuery('(max-width: 75em)');
 
   useEffect(() => {
     void dispatch(loadProducts());
@@ -60,7 +64,7 @@ export function ProductSalesScreen() {
   return (
     <ScreenFrame>
       <SaleScreenLayout
-        columns="3fr 2fr"
+        columns={narrow ? '1fr 1fr' : '3fr 2fr'}
         topLeft={
           <Stack gap="xs">
             <TextInput
