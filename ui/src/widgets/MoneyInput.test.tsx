@@ -5,8 +5,8 @@ import { useState } from 'react';
 import { describe, expect, it, vi } from 'vitest';
 import { MoneyInput } from './MoneyInput';
 
-function Harness({ onSubmit }: { onSubmit: (amount: number) => void }) {
-  const [amount, setAmount] = useState(0);
+function Harness({ onSubmit }: { onSubmit: (amount: number | null) => void }) {
+  const [amount, setAmount] = useState<number | null>(0);
   return <MoneyInput label="Valor" value={amount} onChange={setAmount} onSubmit={onSubmit} />;
 }
 

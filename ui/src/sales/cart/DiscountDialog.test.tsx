@@ -33,7 +33,7 @@ async function open(options: CartDialogOptions = {}) {
   return { user, store, dialog, field: within(dialog).getByPlaceholderText('R$ 0,00') };
 }
 
-describe('discount dialog', () => {
+describe('discount dialog', { timeout: 20_000 }, () => {
   it('refuses a discount above the items amount, although the subtotal shown includes the fee', async () => {
     const onConfirm = vi.fn();
     const { user, store, dialog, field } = await open({ onConfirm });

@@ -75,6 +75,8 @@ function saleState(quantity: number, overrides: Partial<PaymentState> = {}): Par
       error: null,
       allowRetryRegisterOrder: false,
       requestCustomer: false,
+      idempotencyKey: null,
+      pendingRequest: null,
       ...overrides,
     },
   };
