@@ -20,6 +20,8 @@ export interface PendingOrder {
 
 export interface WaitingPaymentViewProps {
   order: PendingOrder;
+  /** A refresh or cancellation runs: its answer decides what comes next. */
+  busy?: boolean;
   onRefresh: () => void;
   onCancelOrder: () => void;
   onFinish: () => void;
@@ -28,6 +30,7 @@ export interface WaitingPaymentViewProps {
 /** An order the service keeps waiting for its payment: its QR code, refreshed until paid. */
 export function WaitingPaymentView({
   order,
+  busy = false,
   onRefresh,
   onCancelOrder,
   onFinish,
@@ -91,10 +94,22 @@ export function WaitingPaymentView({
         {`Compartilhar ${payment.titulo ?? ''}`.trim()}
       </Button>
       <Group grow>
-        <Button size="lg" color="red" leftSection={<IconBan />} onClick={confirmCancel}>
+        <Button
+          size="lg"
+          color="red"
+          leftSection={<IconBan />}
+          disabled={busy}
+          onClick={confirmCancel}
+        >
           Cancelar venda
         </Button>
-        <Button size="lg" color="green" leftSection={<IconCheck />} onClick={onFinish}>
+        <Button
+          size="lg"
+          color="green"
+          leftSection={<IconCheck />}
+          disabled={busy}
+          onClick={onFinish}
+        >
           Finalizar
         </Button>
       </Group>
