@@ -36,7 +36,8 @@ export function recordOrderRequest(
     at: now.toISOString(),
     account: accountOf(state, headers),
     body: structuredClone(body),
-    idempotencyKey: typeof headers['idempotency-key'] === 'string' ? headers['idempotency-key'] : null,
+    idempotencyKey:
+      typeof headers['idempotency-key'] === 'string' ? headers['idempotency-key'] : null,
     answer: null,
     orderId: null,
   };
