@@ -1,4 +1,4 @@
-import { CloseButton, Stack, TextInput } from '@mantine/core';
+import { CloseButton, Stack, TextInput, useMatches } from '@mantine/core';
 import { IconSearch } from '@tabler/icons-react';
 import { useEffect, useMemo, useState } from 'react';
 import { ScreenFrame } from '../../app/frame/ScreenFrame';
@@ -37,6 +37,8 @@ export function ProductSalesScreen() {
   }, [field]);
 
   const categories = useMemo(() => categoriesInListOrder(products), [products]);
+  // The products take three fifths of the width, two thirds on very narrow windows.
+  const columns = useMatches({ base: '2fr 1fr', xs: '3fr 2fr' });
   const shown = useMemo(
     () => filterProducts(products, category, search),
     [products, category, search],
@@ -50,7 +52,7 @@ export function ProductSalesScreen() {
   return (
     <ScreenFrame>
       <SaleScreenLayout
-        columns="3fr 2fr"
+        columns={columns}
         topLeft={
           <Stack gap="xs">
             <TextInput
