@@ -81,8 +81,7 @@ async function button_enabled(driver, text) {
   const buttons = await driver.findElements(
     By.xpath(`//*[@role="dialog"]//button[.//text()[contains(., "${text}")]]`),
   );
-  if (buttons.length === 0) throw new Error(`no "${text}" button`);
-  return buttons[buttons.length - 1].isEnabled();
+  return buttons.length === 0 ? null : buttons[buttons.length - 1].isEnabled();
 }
 
 scenario(
@@ -159,8 +158,13 @@ scenario('answers that come while the operator moves on', async (run) => {
   await click_button(driver, 'Cancelar venda');
   await wait_for_text(driver, 'Tem certeza que deseja cancelar o pedido?');
   await click_button(driver, 'Confirmar');
-  await driver.wait(async () => !(await button_enabled(driver, 'Finalizar')), 5000);
-  assert.equal(await button_enabled(driver, 'Cancelar venda'), false);
+  await driver.wait(
+    async () =>
+      (await button_enabled(driver, 'Finalizar')) === false &&
+      (await button_enabled(driver, 'Cancelar venda')) === false,
+    5000,
+    '"Finalizar" and "Cancelar venda" not disabled while the cancellation runs',
+  );
   await wait_for_text(driver, 'O pedido foi cancelado com sucesso!', { timeout_ms: 15000 });
   await click_button(driver, 'Ok, entendi!');
   await wait_for_labelled_text(driver, 'Total do pedido', 'R$ 5,00');

@@ -276,4 +276,49 @@ describe('CheckoutDialog', { timeout: 20_000 }, () => {
     await waitFor(() => expect(store.getState().payment.status).toBe('idle'));
     expect(store.getState().cart.items).toHaveLength(1);
   });
+
+  it('after a lost answer warns the order may exist, and giving up asks first', async () => {
+    const user = userEvent.setup();
+    const { store } = renderWithProviders(<CheckoutDialog />, {
+      preloadedState: saleState(1, {
+        step: 'OrderRegisterPage',
+        status: 'waitingReversal',
+        allowRetryRegisterOrder: true,
+        error: {
+          message: 'Tempo de conexão excedido!',
+          // A field error without a message is named by its field.
+          errors: [{ field: 'response', message: '' }],
+          outcomeUnknown: true,
+        },
+      }),
+    });
+    const view = await screen.findByRole('dialog', { name: 'Pagamento' });
+    expect(view).toHaveTextContent('o pedido pode já ter sido registrado');
+    expect(within(view).getByText('response')).toBeInTheDocument();
+    await user.click(within(view).getByRole('button', { name: 'Cancelar venda' }));
+    const ask = await screen.findByRole('dialog', { name: 'Cancelar venda' });
+    expect(ask).toHaveTextContent('Deseja mesmo cancelar a venda?');
+    await user.click(within(ask).getByRole('button', { name: 'Voltar' }));
+    expect(store.getState().payment.status).toBe('waitingReversal');
+
+    await user.click(within(view).getByRole('button', { name: 'Cancelar venda' }));
+    const again = await screen.findByRole('dialog', { name: 'Cancelar venda' });
+    await user.click(within(again).getByRole('button', { name: 'Sim, cancelar' }));
+    await waitFor(() => expect(store.getState().payment.step).toBe('CheckoutScreen'));
+  });
+
+  it('keeps "Finalizar" and "Cancelar venda" disabled while a refresh or cancellation runs', async () => {
+    renderWithProviders(<CheckoutDialog />, {
+      preloadedState: saleState(1, {
+        step: 'OrderRegisterPage',
+        status: 'loading',
+        sale: null,
+        order: order(),
+        pendingRequest: 'refresh-1',
+      }),
+    });
+    await screen.findByText('Pedido aguardando pagamento!');
+    expect(screen.getByRole('button', { name: 'Finalizar' })).toBeDisabled();
+    expect(screen.getByRole('button', { name: 'Cancelar venda' })).toBeDisabled();
+  });
 });

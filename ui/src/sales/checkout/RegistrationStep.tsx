@@ -34,7 +34,7 @@ export function RegistrationStep() {
               title: 'Cancelar venda',
               message: `${UNKNOWN_OUTCOME_TEXT} Deseja mesmo cancelar a venda?`,
               colorScheme: 'warning',
-              buttonConfirm: { text: 'Cancelar venda', colorScheme: 'danger' },
+              buttonConfirm: { text: 'Sim, cancelar', colorScheme: 'danger' },
               buttonCancel: { text: 'Voltar', colorScheme: 'default' },
               onConfirm: giveUp,
             })
