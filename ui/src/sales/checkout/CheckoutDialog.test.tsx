@@ -198,8 +198,8 @@ describe('CheckoutDialog', { timeout: 20_000 }, () => {
     await user.click(await screen.findByRole('button', { name: /Cartão de crédito/ }));
     await screen.findByText('Não foi possível registrar a venda!');
     expect(screen.getByText('Setor esgotado')).toBeInTheDocument();
-    // the card fee of 3 % went into the recorded amount
-    expect(store.getState().payment.transactions[0].amount).toBeCloseTo(43.775);
+    // the card fee of 3 % (1,275, rounded half-up to 1,28) went into the recorded amount
+    expect(store.getState().payment.transactions[0].amount).toBe(43.78);
 
     await user.keyboard('{Escape}');
     expect(screen.getByText('Não foi possível registrar a venda!')).toBeInTheDocument();
