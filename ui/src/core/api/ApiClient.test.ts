@@ -170,6 +170,12 @@ describe('connection failures', () => {
 });
 
 describe('answers and their error kinds', () => {
+  it('takes a JSON null as data: the service has no record', async () => {
+    server.use(http.get(`${SERVICE_URL}/caixas`, () => HttpResponse.json(null)));
+    const { client } = clientWithSession();
+    expect((await client.get('/caixas')).data).toBeNull();
+  });
+
   it.each<[string, () => Response, Partial<ApiError> | null, string]>([
     [
       'an empty 200',

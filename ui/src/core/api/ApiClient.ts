@@ -48,7 +48,7 @@ function sendsBearer(config: AxiosRequestConfig): boolean {
   return !(config.url === TOKEN_PATH && method !== 'get' && method !== 'delete');
 }
 
-/** Parses the body ourselves: a success must carry a JSON record or list. */
+/** Parses the body ourselves: a success must carry JSON (`null` is data: "no record"). */
 function parseBody(data: unknown): unknown {
   if (typeof data !== 'string') return data;
   try {
@@ -131,8 +131,9 @@ export function createApiClient(options: ApiClientOptions = {}): AxiosInstance {
   client.interceptors.response.use(
     (response) => {
       settle(response.config);
+      // A JSON record, list or null is data; an empty body, a text or a bare number is not.
       const body: unknown = response.data;
-      if (body === null || typeof body !== 'object') {
+      if (typeof body !== 'object') {
         throw textBodyError(typeof body === 'string' ? body : String(body ?? ''));
       }
       return response;

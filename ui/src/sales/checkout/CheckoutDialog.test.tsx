@@ -78,6 +78,8 @@ function saleState(quantity: number, overrides: Partial<PaymentState> = {}): Par
       error: null,
       allowRetryRegisterOrder: false,
       requestCustomer: false,
+      idempotencyKey: null,
+      pendingRequest: null,
       ...overrides,
     },
   };
@@ -199,8 +201,8 @@ describe('CheckoutDialog', { timeout: 20_000 }, () => {
     await user.click(await screen.findByRole('button', { name: /Cartão de crédito/ }));
     await screen.findByText('Não foi possível registrar a venda!');
     expect(screen.getByText('Setor esgotado')).toBeInTheDocument();
-    // the card fee of 3 % went into the recorded amount
-    expect(store.getState().payment.transactions[0].amount).toBeCloseTo(43.775);
+    // the card fee of 3 % (1,275, rounded half-up to 1,28) went into the recorded amount
+    expect(store.getState().payment.transactions[0].amount).toBe(43.78);
 
     await user.keyboard('{Escape}');
     expect(screen.getByText('Não foi possível registrar a venda!')).toBeInTheDocument();
@@ -276,6 +278,51 @@ describe('CheckoutDialog', { timeout: 20_000 }, () => {
     await user.click(screen.getByRole('button', { name: 'Ok, entendi!' }));
     await waitFor(() => expect(store.getState().payment.status).toBe('idle'));
     expect(store.getState().cart.items).toHaveLength(1);
+  });
+
+  it('after a lost answer warns the order may exist, and giving up asks first', async () => {
+    const user = userEvent.setup();
+    const { store } = renderWithProviders(<CheckoutDialog />, {
+      preloadedState: saleState(1, {
+        step: 'OrderRegisterPage',
+        status: 'waitingReversal',
+        allowRetryRegisterOrder: true,
+        error: {
+          message: 'Tempo de conexão excedido!',
+          // A field error without a message is named by its field.
+          errors: [{ field: 'response', message: '' }],
+          outcomeUnknown: true,
+        },
+      }),
+    });
+    const view = await screen.findByRole('dialog', { name: 'Pagamento' });
+    expect(view).toHaveTextContent('o pedido pode já ter sido registrado');
+    expect(within(view).getByText('response')).toBeInTheDocument();
+    await user.click(within(view).getByRole('button', { name: 'Cancelar venda' }));
+    const ask = await screen.findByRole('dialog', { name: 'Cancelar venda' });
+    expect(ask).toHaveTextContent('Deseja mesmo cancelar a venda?');
+    await user.click(within(ask).getByRole('button', { name: 'Voltar' }));
+    expect(store.getState().payment.status).toBe('waitingReversal');
+
+    await user.click(within(view).getByRole('button', { name: 'Cancelar venda' }));
+    const again = await screen.findByRole('dialog', { name: 'Cancelar venda' });
+    await user.click(within(again).getByRole('button', { name: 'Sim, cancelar' }));
+    await waitFor(() => expect(store.getState().payment.step).toBe('CheckoutScreen'));
+  });
+
+  it('keeps "Finalizar" and "Cancelar venda" disabled while a refresh or cancellation runs', async () => {
+    renderWithProviders(<CheckoutDialog />, {
+      preloadedState: saleState(1, {
+        step: 'OrderRegisterPage',
+        status: 'loading',
+        sale: null,
+        order: order(),
+        pendingRequest: 'refresh-1',
+      }),
+    });
+    await screen.findByText('Pedido aguardando pagamento!');
+    expect(screen.getByRole('button', { name: 'Finalizar' })).toBeDisabled();
+    expect(screen.getByRole('button', { name: 'Cancelar venda' })).toBeDisabled();
   });
 });
 

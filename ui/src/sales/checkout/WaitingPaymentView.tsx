@@ -20,17 +20,20 @@ export interface PendingOrder {
 
 export interface WaitingPaymentViewProps {
   order: PendingOrder;
+  /** A refresh or cancellation runs: its answer decides what comes next. */
+  busy?: boolean;
   onRefresh: () => void;
   onCancelOrder: () => void;
   onFinish: () => void;
 }
 
-/** An order the service keeps waiting for its payment: its QR code, refreshed until paid. */
 export const PENDING_FINISH_TEXT =
   'O pagamento ainda não foi confirmado. Se finalizar agora, o pedido continua pendente no servidor e nada será impresso neste momento. Deseja finalizar mesmo assim?';
 
+/** An order the service keeps waiting for its payment: its QR code, refreshed until paid. */
 export function WaitingPaymentView({
   order,
+  busy = false,
   onRefresh,
   onCancelOrder,
   onFinish,
@@ -105,10 +108,22 @@ export function WaitingPaymentView({
         {`Compartilhar ${payment.titulo ?? ''}`.trim()}
       </Button>
       <Group grow>
-        <Button size="lg" color="red" leftSection={<IconBan />} onClick={confirmCancel}>
+        <Button
+          size="lg"
+          color="red"
+          leftSection={<IconBan />}
+          disabled={busy}
+          onClick={confirmCancel}
+        >
           Cancelar venda
         </Button>
-        <Button size="lg" color="green" leftSection={<IconCheck />} onClick={confirmFinish}>
+        <Button
+          size="lg"
+          color="green"
+          leftSection={<IconCheck />}
+          disabled={busy}
+          onClick={confirmFinish}
+        >
           Finalizar
         </Button>
       </Group>

@@ -1,4 +1,5 @@
 import type { CardFee } from '../../catalog/event/eventTypes';
+import { addAmounts, percentOf } from '../../core/format/amounts';
 import { formatMoney } from '../../core/format/formatMoney';
 
 /** "1 ITEM", "2 ITENS": the item count of the sale summary. */
@@ -17,7 +18,7 @@ export function cardKindsText(fee: CardFee): string {
 
 /** The total charged to a card: the sale total plus the fee on the items amount. */
 export function totalWithCardFee(fee: CardFee, amountTotal: number, amountItems: number): number {
-  return amountTotal + (amountItems * Number(fee.valor)) / 100;
+  return addAmounts(amountTotal, percentOf(amountItems, Number(fee.valor) || 0));
 }
 
 const PERCENT = new Intl.NumberFormat('pt-BR', {

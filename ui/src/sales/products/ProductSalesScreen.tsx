@@ -1,5 +1,4 @@
-import { CloseButton, Stack, TextInput } from '@mantine/core';
-import { useMediaQuery } from '@mantine/hooks';
+import { CloseButton, Stack, TextInput, useMatches } from '@mantine/core';
 import { IconSearch } from '@tabler/icons-react';
 import { useEffect, useMemo, useState } from 'react';
 import { ScreenFrame } from '../../app/frame/ScreenFrame';
@@ -27,9 +26,6 @@ export function ProductSalesScreen() {
   const [category, setCategory] = useState<number | null>(null);
   const [field, setField] = useState('');
   const [search, setSearch] = useState('');
-  // Up to 1200 px the order panel takes half the width, so its lines keep their names and
-  // steppers whole; wider windows give the grid three fifths.
-  const narrow = useMediaQuery('(max-width: 75em)');
 
   useEffect(() => {
     void dispatch(loadProducts());
@@ -42,6 +38,9 @@ export function ProductSalesScreen() {
   }, [field]);
 
   const categories = useMemo(() => categoriesInListOrder(products), [products]);
+  // The products take three fifths of the width, two thirds on very narrow windows; from 992
+  // to 1200 px (1024 x 768 screens) half, so the order panel's lines keep names and steppers whole.
+  const columns = useMatches({ base: '2fr 1fr', xs: '3fr 2fr', md: '1fr 1fr', lg: '3fr 2fr' });
   const shown = useMemo(
     () => filterProducts(products, category, search),
     [products, category, search],
@@ -64,7 +63,7 @@ export function ProductSalesScreen() {
   return (
     <ScreenFrame>
       <SaleScreenLayout
-        columns={narrow ? '1fr 1fr' : '3fr 2fr'}
+        columns={columns}
         topLeft={
           <Stack gap="xs">
             <TextInput
