@@ -1,5 +1,8 @@
 #include "app/host.h"
 
+#include <chrono>
+
+#include "bridge/journal_commands.h"
 #include "bridge/print_commands.h"
 #include "bridge/secret_commands.h"
 #include "bridge/store_commands.h"
@@ -30,11 +33,14 @@ updater::updater_config updater_settings() {
 host::host(std::filesystem::path data_dir, platform::window_host& windows)
     : m_data_dir(std::move(data_dir)),
       m_settings(m_data_dir),
+      m_journals(m_data_dir / store::journal_dir_name),
       m_secrets(build::bundle_id),
       m_updater(updater_settings()) {
   bridge::add_print_commands(m_commands, m_print_worker);
   bridge::add_system_commands(m_commands, windows);
   bridge::add_store_commands(m_commands, m_settings);
+  bridge::add_journal_commands(m_commands, m_journals);
+  m_journals.prune(std::chrono::system_clock::now());
   bridge::add_secret_commands(m_commands, m_secrets);
   bridge::add_updater_commands(m_commands, m_updater, m_update_worker, windows, m_relaunch);
 }

@@ -8,6 +8,7 @@
 #include "bridge/updater_commands.h"
 #include "platform/window_host.h"
 #include "secrets/secret_store.h"
+#include "store/sales_journal.h"
 #include "store/settings_store.h"
 #include "store/window_state.h"
 
@@ -34,6 +35,7 @@ class host {
  private:
   std::filesystem::path m_data_dir;
   store::settings_stores m_settings;
+  store::sales_journals m_journals;
   store::window_state_store m_window_state;
   secrets::secret_store m_secrets;
   bridge::command_table m_commands;

@@ -81,6 +81,26 @@ status write_file_atomically(const std::filesystem::path& file, std::string_view
   return ok();
 }
 
+std::filesystem::path keep_file_aside(const std::filesystem::path& file) {
+  gchar* stamp = nullptr;
+  if (GDateTime* now = g_date_time_new_now_local()) {
+    stamp = g_date_time_format(now, "%Y%m%d-%H%M%S");
+    g_date_time_unref(now);
+  }
+  const std::string base = file.filename().string() + ".invalid-" + (stamp ? stamp : "unknown");
+  g_free(stamp);
+  for (int n = 0; n < 100; ++n) {
+    auto aside = file.parent_path() / (n == 0 ? base : base + "-" + std::to_string(n));
+    // link + unlink rather than rename: never replaces a file kept aside before.
+    if (::link(file.c_str(), aside.c_str()) == 0) {
+      ::unlink(file.c_str());
+      return aside;
+    }
+    if (errno != EEXIST) break;
+  }
+  return {};
+}
+
 status make_directories(const std::filesystem::path& dir) {
   if (g_mkdir_with_parents(dir.c_str(), 0777) != 0) {
     return os_error("failed to create directory", dir, errno);

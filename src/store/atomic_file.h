@@ -17,6 +17,11 @@ status write_file_atomically(const std::filesystem::path& file, std::string_view
 // minute: younger ones may be another process's write in progress. Failures are ignored.
 void remove_leftover_temp_files(const std::filesystem::path& file);
 
+// Moves a file that cannot be used out of the way, as "<name>.invalid-<date>-<time>" beside it,
+// so that its content can still be recovered by hand; never replaces a file kept aside before.
+// Answers the new path, or an empty path when it could not be moved.
+std::filesystem::path keep_file_aside(const std::filesystem::path& file);
+
 // Creates `dir` and its missing parents (0777 before the umask).
 status make_directories(const std::filesystem::path& dir);
 

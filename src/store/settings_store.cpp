@@ -64,28 +64,6 @@ bool blank(const std::filesystem::path& file) {
   return std::filesystem::file_size(file, error) == 0 && !error;
 }
 
-// Moves a file the store cannot use out of the way, under a name that tells when and why, so
-// that its content can still be recovered by hand. Answers the new name, or empty on failure.
-std::filesystem::path keep_aside(const std::filesystem::path& file) {
-  gchar* stamp = nullptr;
-  if (GDateTime* now = g_date_time_new_now_local()) {
-    stamp = g_date_time_format(now, "%Y%m%d-%H%M%S");
-    g_date_time_unref(now);
-  }
-  const std::string base = file.filename().string() + ".invalid-" + (stamp ? stamp : "unknown");
-  g_free(stamp);
-  for (int n = 0; n < 100; ++n) {
-    auto aside = file.parent_path() / (n == 0 ? base : base + "-" + std::to_string(n));
-    // link + unlink rather than rename: never replaces a file kept aside before.
-    if (::link(file.c_str(), aside.c_str()) == 0) {
-      ::unlink(file.c_str());
-      return aside;
-    }
-    if (errno != EEXIST) break;
-  }
-  return {};
-}
-
 }  // namespace
 
 settings_store::settings_store(std::filesystem::path file, std::string name)
@@ -110,7 +88,7 @@ settings_store::settings_store(std::filesystem::path file, std::string name)
   }
   std::string kept;
   if (!blank(m_file)) {
-    auto aside = keep_aside(m_file);
+    auto aside = keep_file_aside(m_file);
     kept = aside.empty() ? " (it could not be kept aside)" : " (kept as " + aside.string() + ")";
   }
   g_warning("Failed to load store %s from disk: %s%s. Falling back to default values.",

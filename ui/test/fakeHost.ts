@@ -39,6 +39,8 @@ export class FakeHost implements HostBridge {
   readonly memory = new Map<string, Map<string, JsonValue>>();
   readonly files = new Map<string, Record<string, JsonValue>>();
   readonly secrets = new Map<string, string>();
+  /** The sales journal per account, as the host keeps it (entries in insertion order). */
+  readonly journals = new Map<string, Record<string, JsonValue>[]>();
   keychainReachable = true;
   private readonly handlers: Record<string, Handler>;
 
@@ -64,6 +66,7 @@ export class FakeHost implements HostBridge {
     const rejection = findStep(message, 'reject');
     if (rejection) throw rejection.reject;
     if (STATEFUL.has(message.cmd)) return this.model(message.cmd, message.args);
+    if (message.cmd.startsWith('journal_')) return this.journal(message.cmd, message.args);
     const step = findStep(message, 'reply');
     if (step) return structuredClone(step.reply);
     throw new Error(
@@ -73,6 +76,33 @@ export class FakeHost implements HostBridge {
 
   callsOf(command: string): HostMessage[] {
     return this.calls.filter((call) => call.cmd === command);
+  }
+
+  /** The host's journal commands: merge by id, newest first, reprints counted. */
+  private journal(command: string, args: Record<string, unknown>): unknown {
+    const account = String(args.account ?? '');
+    if (!account) throw 'no account given for the sales journal';
+    const entries = this.journals.get(account) ?? [];
+    this.journals.set(account, entries);
+    if (command === 'journal_list') {
+      return structuredClone(entries).sort((a, b) => Number(b.time ?? 0) - Number(a.time ?? 0));
+    }
+    const change =
+      command === 'journal_record'
+        ? (args.entry as Record<string, JsonValue>)
+        : { id: args.id as JsonValue };
+    let entry = entries.find((candidate) => candidate.id === change.id);
+    if (command === 'journal_reprinted') {
+      if (!entry) throw 'the sale is not in the journal';
+      change.reprints = Number(entry.reprints ?? 0) + 1;
+      change.lastReprintAt = Date.now();
+    }
+    if (!entry) {
+      entry = {};
+      entries.push(entry);
+    }
+    Object.assign(entry, structuredClone(change));
+    return structuredClone(entry);
   }
 
   private storeOf(path: unknown): Map<string, JsonValue> {

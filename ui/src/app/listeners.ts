@@ -1,5 +1,6 @@
 import { createListenerMiddleware } from '@reduxjs/toolkit';
 import { registerPrinterPersistenceListener } from '../printer/printerPersistenceListener';
+import { registerJournalListener } from '../sales/journal/journalListener';
 import { registerPaymentListener } from '../sales/payment/paymentListener';
 import type { AppStartListening } from './listenerMiddleware';
 import { registerAccountListener } from './listeners/accountListener';
@@ -19,5 +20,6 @@ export function createListenerMiddlewareWithListeners() {
   registerPrinterPersistenceListener(startListening);
   registerPaymentListener(startListening);
   registerAccountListener(startListening);
+  registerJournalListener(startListening);
   return middleware;
 }

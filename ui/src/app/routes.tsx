@@ -21,6 +21,9 @@ const TicketSalesScreen = lazy(() =>
 const ProductSalesScreen = lazy(() =>
   import('../sales/products/ProductSalesScreen').then((m) => ({ default: m.ProductSalesScreen })),
 );
+const DaySalesScreen = lazy(() =>
+  import('../sales/journal/DaySalesScreen').then((m) => ({ default: m.DaySalesScreen })),
+);
 const CashierControlScreen = lazy(() =>
   import('../cashier/control/CashierControlScreen').then((m) => ({
     default: m.CashierControlScreen,
@@ -63,6 +66,7 @@ const screenRoutes: RouteObject[] = [
   { path: '/settings/about', element: screen(AboutScreen) },
   { path: '/sales/tickets', element: screen(TicketSalesScreen) },
   { path: '/sales/products', element: screen(ProductSalesScreen) },
+  { path: '/sales/day', element: screen(DaySalesScreen) },
   { path: '/cashier', element: screen(CashierControlScreen) },
   { path: '/cashier/balance', element: screen(CashierBalanceScreen) },
 ];

@@ -7,6 +7,7 @@ import ticket from '../catalog/ticket/ticketSlice';
 import auth from '../core/auth/authSlice';
 import printer from '../printer/printerSlice';
 import cart from '../sales/cart/cartSlice';
+import journal from '../sales/journal/journalSlice';
 import order from '../sales/order/orderSlice';
 import payment from '../sales/payment/paymentSlice';
 import app from './appSlice';
@@ -25,6 +26,7 @@ const combinedReducer = combineReducers({
   customer,
   ticket,
   cashier,
+  journal,
 });
 
 export type RootState = ReturnType<typeof combinedReducer>;

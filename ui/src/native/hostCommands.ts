@@ -35,6 +35,13 @@ export interface HostCommands {
   store_get: { args: { path: string; key: string }; result: JsonValue };
   store_delete: { args: { path: string; key: string }; result: null };
   store_save: { args: { path: string }; result: null };
+  // The sales journal of one account (login): entries are flat records of plain values.
+  journal_list: { args: { account: string }; result: JsonValue[] };
+  journal_record: {
+    args: { account: string; entry: Record<string, JsonValue> };
+    result: JsonValue;
+  };
+  journal_reprinted: { args: { account: string; id: number | string }; result: JsonValue };
   secret_set: { args: { key: string; value: string }; result: null };
   // null means no secret under the key; a rejection means the keychain cannot be reached.
   secret_get: { args: { key: string }; result: string | null };

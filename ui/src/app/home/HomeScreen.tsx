@@ -6,6 +6,7 @@ import { EventListScreen } from '../../catalog/event/EventListScreen';
 import { selectActiveEvent } from '../../catalog/event/eventSlice';
 import { selectAuthStatus, selectCashierControlActive } from '../../core/auth/authSlice';
 import { invoke } from '../../native';
+import { UnprintedSalesNotice } from '../../sales/journal/UnprintedSalesNotice';
 import { initialize, selectAppMode, selectAppReady } from '../appSlice';
 import { logStartupTimeline, markStartup } from '../root/startupTimeline';
 import { useAppDispatch, useAppSelector } from '../hooks';
@@ -42,8 +43,15 @@ export function HomeScreen() {
   // With nobody logged in the screen is on its way to the login: mount nothing that needs a
   // session, or the event list would ask the service for events without a token.
   if (!ready || authStatus === 'ready') return <WaitingView />;
-  if (cashierControl && !cashierOpen) return <CashierOpeningScreen />;
-  if (event && module) return <SaleHome />;
-  if (event) return <SaleModuleSelection />;
-  return <EventListScreen />;
+  let home;
+  if (cashierControl && !cashierOpen) home = <CashierOpeningScreen />;
+  else if (event && module) home = <SaleHome />;
+  else if (event) home = <SaleModuleSelection />;
+  else home = <EventListScreen />;
+  return (
+    <>
+      {home}
+      <UnprintedSalesNotice />
+    </>
+  );
 }

@@ -1,4 +1,10 @@
-import { IconArrowsExchange, IconCalendarEvent, IconCashRegister } from '@tabler/icons-react';
+import { Button } from '@mantine/core';
+import {
+  IconArrowsExchange,
+  IconCalendarEvent,
+  IconCashRegister,
+  IconReceipt,
+} from '@tabler/icons-react';
 import { useEffect } from 'react';
 import { useNavigate } from 'react-router';
 import {
@@ -7,6 +13,7 @@ import {
   unsetEventActive,
 } from '../../catalog/event/eventSlice';
 import { clearCart, clearPayment } from '../../catalog/salesActions';
+import { DAY_SALES_ROUTE } from '../../sales/journal/UnprintedSalesNotice';
 import { selectCashierControlActive } from '../../core/auth/authSlice';
 import { selectAppMode, unsetAppModeActive } from '../appSlice';
 import { ScreenFrame } from '../frame/ScreenFrame';
@@ -33,7 +40,19 @@ export function SaleHome() {
 
   if (!module) return null;
   return (
-    <ScreenFrame title={event?.titulo} description={event?.data}>
+    <ScreenFrame
+      title={event?.titulo}
+      description={event?.data}
+      action={
+        <Button
+          variant="light"
+          leftSection={<IconReceipt size={18} />}
+          onClick={() => navigate(DAY_SALES_ROUTE)}
+        >
+          Vendas do dia
+        </Button>
+      }
+    >
       <TileGrid>
         <HomeTile
           icon={<SaleModuleIcon name={module.icon} />}

@@ -1,0 +1,35 @@
+#include "bridge/journal_commands.h"
+
+#include <chrono>
+
+namespace pdv::bridge {
+
+namespace {
+
+const std::string& account_of(const json& args) {
+  return args.at("account").get_ref<const std::string&>();
+}
+
+std::int64_t now_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+void add_journal_commands(command_table& table, store::sales_journals& journals) {
+  table.add("journal_list", {{"account"}}, [&journals](const json& args, reply_fn reply) {
+    reply(journals.list(account_of(args)));
+  });
+  table.add("journal_record", {{"account"}, {"entry", arg_kind::any}},
+            [&journals](const json& args, reply_fn reply) {
+              reply(journals.record(account_of(args), args.at("entry")));
+            });
+  table.add("journal_reprinted", {{"account"}, {"id", arg_kind::any}},
+            [&journals](const json& args, reply_fn reply) {
+              reply(journals.count_reprint(account_of(args), args.at("id"), now_ms()));
+            });
+}
+
+}  // namespace pdv::bridge

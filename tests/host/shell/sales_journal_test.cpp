@@ -1,0 +1,220 @@
+// The sales journal: entries through a sale's life, one journal per account, unusable files kept
+// aside, pruning at start-up, and saves killed half way.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "app/call_and_wait.h"
+#include "bridge/journal_commands.h"
+#include "store/sales_journal.h"
+#include "temp_dir.h"
+
+using pdv::json;
+using pdv::store::sales_journals;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::int64_t ms(std::chrono::system_clock::time_point at) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
+}
+
+json sale(int id, std::int64_t time, const char* status = "paid") {
+  return {{"id", id},           {"numero", "P" + std::to_string(id)},
+          {"module", "ticket"}, {"time", time},
+          {"total", 25.5},      {"paymentMethod", "Dinheiro"},
+          {"status", status},   {"printedAt", nullptr},
+          {"reprints", 0}};
+}
+
+std::size_t files_named(const std::filesystem::path& dir, const std::string& part) {
+  std::size_t count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.path().filename().string().find(part) != std::string::npos) ++count;
+  return count;
+}
+
+TEST(sales_journal, follows_a_sale_through_its_life_and_a_restart) {
+  temp_dir dir;
+  const auto now = ms(std::chrono::system_clock::now());
+  {
+    // Through the commands, as the page calls them.
+    pdv::bridge::command_table table;
+    sales_journals journals(dir.path());
+    pdv::bridge::add_journal_commands(table, journals);
+    auto call = [&table](const char* name, json args) {
+      return pdv::app::call_and_wait(table, name, args);
+    };
+    ASSERT_TRUE(
+        call("journal_record", {{"account", "caixa"}, {"entry", sale(41, now, "pending")}}));
+    ASSERT_TRUE(call("journal_record",
+                     {{"account", "caixa"}, {"entry", {{"id", 41}, {"status", "paid"}}}}));
+    ASSERT_TRUE(call("journal_record",
+                     {{"account", "caixa"}, {"entry", {{"id", 41}, {"printedAt", now + 5}}}}));
+    ASSERT_TRUE(call("journal_reprinted", {{"account", "caixa"}, {"id", 41}}));
+    auto last = call("journal_reprinted", {{"account", "caixa"}, {"id", 41}});
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last.value()["reprints"], 2);
+    EXPECT_TRUE(last.value()["lastReprintAt"].is_number());
+    EXPECT_FALSE(call("journal_reprinted", {{"account", "caixa"}, {"id", 99}}));
+  }
+  // A new run reads what the last one wrote.
+  sales_journals again(dir.path());
+  auto entries = again.list("caixa");
+  ASSERT_TRUE(entries);
+  ASSERT_EQ(entries.value().size(), 1u);
+  const auto& entry = entries.value()[0];
+  EXPECT_EQ(entry["status"], "paid");
+  EXPECT_EQ(entry["printedAt"], now + 5);
+  EXPECT_EQ(entry["reprints"], 2);
+  EXPECT_EQ(entry["numero"], "P41");
+  // The file names the account and holds only the entries.
+  json file = json::parse(read_text(again.file_of("caixa")));
+  EXPECT_EQ(file["account"], "caixa");
+  EXPECT_EQ(file["entries"].size(), 1u);
+}
+
+TEST(sales_journal, refuses_members_it_does_not_know) {
+  temp_dir dir;
+  sales_journals journals(dir.path());
+  const json refused[] = {
+      json::array(),
+      {{"numero", 1}},                             // no id
+      {{"id", json::object()}},                    // id not a number or text
+      {{"id", 1}, {"cpf_cnpj", "12345678901"}},    // a buyer's document
+      {{"id", 1}, {"access_token", "abc"}},        // a token
+      {{"id", 1}, {"event", {{"nome", "Show"}}}},  // nested values
+  };
+  for (const auto& entry : refused) EXPECT_FALSE(journals.record("caixa", entry)) << entry.dump();
+  EXPECT_EQ(journals.list("caixa").value().size(), 0u);
+  EXPECT_FALSE(journals.list("")) << "an empty account has no journal";
+}
+
+TEST(sales_journal, each_account_sees_only_its_own_sales) {
+  temp_dir dir;
+  const auto now = ms(std::chrono::system_clock::now());
+  {
+    sales_journals journals(dir.path());
+    ASSERT_TRUE(journals.record("bilheteria", sale(1, now)));
+    ASSERT_TRUE(journals.record("bilheteria", sale(2, now + 10)));
+    ASSERT_TRUE(journals.record("caixa", sale(3, now)));
+    EXPECT_NE(journals.file_of("bilheteria"), journals.file_of("caixa"));
+  }
+  sales_journals journals(dir.path());
+  const auto first = journals.list("bilheteria").value();
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first[0]["id"], 2) << "newest first";
+  EXPECT_EQ(first[1]["id"], 1);
+  const auto second = journals.list("caixa").value();
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0]["id"], 3);
+  EXPECT_EQ(journals.list("gerente").value().size(), 0u);
+}
+
+TEST(sales_journal, keeps_an_unusable_file_aside_and_starts_a_new_one) {
+  const char* contents[] = {"{\"account\":\"caixa\",\"entries\":[{\"id\":1", "not json", "[]",
+                            "{\"account\":\"caixa\"}", "{\"entries\":{}}"};
+  for (const char* content : contents) {
+    temp_dir dir;
+    const auto now = ms(std::chrono::system_clock::now());
+    sales_journals journals(dir.path());
+    const auto file = journals.file_of("caixa");
+    write_text(file, content);
+
+    auto listed = journals.list("caixa");
+    ASSERT_TRUE(listed) << content;
+    EXPECT_EQ(listed.value().size(), 0u) << content;
+    ASSERT_EQ(files_named(dir.path(), ".invalid-"), 1u) << content;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      if (entry.path().string().find(".invalid-") != std::string::npos)
+        EXPECT_EQ(read_text(entry.path()), content);
+
+    // Selling goes on in a new journal.
+    ASSERT_TRUE(journals.record("caixa", sale(7, now))) << content;
+    EXPECT_EQ(json::parse(read_text(file))["entries"].size(), 1u) << content;
+  }
+}
+
+TEST(sales_journal, prunes_entries_older_than_thirty_days_at_start_up) {
+  temp_dir dir;
+  const auto now = std::chrono::system_clock::now();
+  {
+    sales_journals journals(dir.path());
+    ASSERT_TRUE(journals.record("caixa", sale(1, ms(now - 31 * 24h))));
+    ASSERT_TRUE(journals.record("caixa", sale(2, ms(now - 29 * 24h))));
+    ASSERT_TRUE(journals.record("caixa", sale(3, ms(now))));
+    ASSERT_TRUE(journals.record("bar", sale(4, ms(now - 40 * 24h))));
+  }
+  write_text(dir.path() / "0000.json", "garbage");
+  sales_journals journals(dir.path());
+  journals.prune(now);
+
+  const auto kept = journals.list("caixa").value();
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0]["id"], 3);
+  EXPECT_EQ(kept[1]["id"], 2);
+  EXPECT_EQ(journals.list("bar").value().size(), 0u);
+  EXPECT_EQ(json::parse(read_text(journals.file_of("caixa")))["account"], "caixa");
+  EXPECT_EQ(files_named(dir.path(), "0000.json.invalid-"), 1u) << "kept aside at start-up";
+}
+
+TEST(sales_journal, a_torn_temporary_file_beside_the_journal_is_ignored) {
+  temp_dir dir;
+  const auto now = ms(std::chrono::system_clock::now());
+  std::filesystem::path file;
+  {
+    sales_journals journals(dir.path());
+    ASSERT_TRUE(journals.record("caixa", sale(5, now)));
+    file = journals.file_of("caixa");
+  }
+  // What a save killed before its rename leaves: half a journal under the temporary name.
+  const auto torn = file.parent_path() / ("." + file.filename().string() + ".Ab12Cd");
+  const std::string whole = read_text(file);
+  write_text(torn, whole.substr(0, whole.size() / 2));
+  std::filesystem::last_write_time(torn, std::filesystem::file_time_type::clock::now() - 2min);
+
+  sales_journals journals(dir.path());
+  const auto entries = journals.list("caixa").value();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0]["id"], 5);
+  EXPECT_FALSE(std::filesystem::exists(torn));
+  EXPECT_EQ(files_named(dir.path(), ".invalid-"), 0u);
+}
+
+TEST(sales_journal, killed_while_writing_leaves_the_old_or_the_new_journal) {
+  const auto now = ms(std::chrono::system_clock::now());
+  for (int delay_ms : {3, 15, 40, 90}) {
+    temp_dir dir;
+    const auto file = sales_journals(dir.path()).file_of("caixa");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // Each save adds one sale: a whole journal holds sales 0 .. n-1 and nothing else.
+      sales_journals journals(dir.path());
+      for (int i = 0;; ++i)
+        if (!journals.record("caixa", sale(i, now + i))) _exit(3);
+    }
+    usleep(delay_ms * 1000);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writing loop stopped on its own";
+    if (!std::filesystem::exists(file)) continue;  // killed before the first save finished
+
+    json journal = json::parse(read_text(file), nullptr, false);
+    ASSERT_TRUE(journal.is_object()) << "torn after " << delay_ms << " ms";
+    const auto& entries = journal["entries"];
+    for (std::size_t i = 0; i < entries.size(); ++i) ASSERT_EQ(entries[i]["id"], i);
+    // The next run reads it as it is, without keeping anything aside.
+    sales_journals journals(dir.path());
+    EXPECT_EQ(journals.list("caixa").value().size(), entries.size());
+    EXPECT_EQ(files_named(dir.path(), ".invalid-"), 0u);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+import { Badge, Divider, Group, ScrollArea, Stack, Table, Text, Title } from '@mantine/core';
+import { useEffect, useMemo, useState } from 'react';
+import { ScreenFrame } from '../../app/frame/ScreenFrame';
+import { useAppDispatch, useAppSelector } from '../../app/hooks';
+import { formatMoney } from '../../core/format/formatMoney';
+import { FeedbackBox, LoadingView } from '../../widgets';
+import { DaySaleDetail } from './DaySaleDetail';
+import {
+  moduleText,
+  printStateText,
+  salesOfDay,
+  salesToList,
+  statusText,
+  timeText,
+  totalsByMethod,
+} from './daySales';
+import { loadJournal, selectJournal } from './journalSlice';
+import { isUnprinted, type JournalEntry } from './journalTypes';
+
+export const DAY_SALES_TITLE = 'Vendas do dia';
+export const NO_SALES_TEXT = 'Nenhuma venda hoje neste terminal.';
+
+const STATUS_COLORS = { pending: 'yellow', paid: 'green', cancelled: 'gray' } as const;
+
+/**
+ * Route "/sales/day": the day's sales of this login on this terminal, and older ones still
+ * awaiting a print or a payment.
+ */
+export function DaySalesScreen() {
+  const dispatch = useAppDispatch();
+  const { account, entries, status } = useAppSelector(selectJournal);
+  const [openId, setOpenId] = useState<number | string | null>(null);
+
+  // The journal may have changed on disk since the login (another window, a restart).
+  useEffect(() => {
+    if (account) void dispatch(loadJournal(account));
+  }, [account, dispatch]);
+
+  const listed = useMemo(() => salesToList(entries, new Date()), [entries]);
+  // The totals are the day's own, for the operator's check at the end of it.
+  const totals = useMemo(() => totalsByMethod(salesOfDay(entries, new Date())), [entries]);
+
+  let content;
+  if (status === 'loading' && entries.length === 0) content = <LoadingView />;
+  else if (listed.length === 0)
+    content = <FeedbackBox kind="info" title={DAY_SALES_TITLE} message={NO_SALES_TEXT} />;
+  else
+    content = (
+      <ScrollArea style={{ flex: 1 }}>
+        <Table highlightOnHover verticalSpacing="sm" aria-label={DAY_SALES_TITLE}>
+          <Table.Thead>
+            <Table.Tr>
+              <Table.Th>Hora</Table.Th>
+              <Table.Th>Pedido</Table.Th>
+              <Table.Th>Tipo</Table.Th>
+              <Table.Th ta="right">Total</Table.Th>
+              <Table.Th>Pagamento</Table.Th>
+              <Table.Th>Situação</Table.Th>
+              <Table.Th>Impressão</Table.Th>
+            </Table.Tr>
+          </Table.Thead>
+          <Table.Tbody>
+            {listed.map((entry) => (
+              <SaleRow key={entry.id} entry={entry} onOpen={() => setOpenId(entry.id)} />
+            ))}
+          </Table.Tbody>
+        </Table>
+      </ScrollArea>
+    );
+
+  return (
+    <ScreenFrame title={DAY_SALES_TITLE} description="Vendas deste operador neste terminal hoje.">
+      {content}
+      {totals.length > 0 && (
+        <Stack gap={6} mt="md" component="section" aria-label="Totais por forma de pagamento">
+          <Divider />
+          <Title order={5}>Totais por forma de pagamento</Title>
+          {totals.map((total) => (
+            <Group key={total.method} justify="space-between" wrap="nowrap">
+              <Text size="sm">
+                {total.method} ({total.count} {total.count === 1 ? 'venda' : 'vendas'})
+              </Text>
+              <Text size="sm" fw={700}>
+                {formatMoney(total.amount)}
+              </Text>
+            </Group>
+          ))}
+        </Stack>
+      )}
+      <DaySaleDetail id={openId} onClose={() => setOpenId(null)} />
+    </ScreenFrame>
+  );
+}
+
+function SaleRow({ entry, onOpen }: { entry: JournalEntry; onOpen: () => void }) {
+  return (
+    <Table.Tr
+      onClick={onOpen}
+      style={{ cursor: 'pointer' }}
+      tabIndex={0}
+      onKeyDown={(event) => {
+        if (event.key === 'Enter' || event.key === ' ') onOpen();
+      }}
+      aria-label={`Pedido ${String(entry.numero ?? entry.id)}`}
+    >
+      <Table.Td>{timeText(entry)}</Table.Td>
+      <Table.Td>{String(entry.numero ?? '')}</Table.Td>
+      <Table.Td>{moduleText(entry)}</Table.Td>
+      <Table.Td ta="right">{formatMoney(entry.total)}</Table.Td>
+      <Table.Td>{entry.paymentMethod ?? ''}</Table.Td>
+      <Table.Td>
+        <Badge variant="light" color={entry.status ? STATUS_COLORS[entry.status] : 'gray'}>
+          {statusText(entry)}
+        </Badge>
+      </Table.Td>
+      <Table.Td>
+        {entry.status === 'paid' && (
+          <Text
+            size="sm"
+            c={isUnprinted(entry) ? 'red' : undefined}
+            fw={isUnprinted(entry) ? 700 : undefined}
+          >
+            {printStateText(entry)}
+          </Text>
+        )}
+      </Table.Td>
+    </Table.Tr>
+  );
+}

@@ -1,0 +1,27 @@
+import { invoke } from '../../native';
+import type { JsonValue } from '../../native';
+import type { JournalChange, JournalEntry } from './journalTypes';
+
+/** The host's journal of this terminal's sales, one per account (login). */
+class JournalServiceImpl {
+  /** The account's entries, newest first. */
+  async list(account: string): Promise<JournalEntry[]> {
+    const entries = await invoke('journal_list', { account });
+    return Array.isArray(entries) ? (entries as unknown as JournalEntry[]) : [];
+  }
+
+  /** Adds the entry or changes the given members of it; answers the stored entry. */
+  async record(account: string, change: JournalChange): Promise<JournalEntry> {
+    const entry = Object.fromEntries(
+      Object.entries(change).filter(([, value]) => value !== undefined),
+    ) as Record<string, JsonValue>;
+    return (await invoke('journal_record', { account, entry })) as unknown as JournalEntry;
+  }
+
+  /** Counts one more reprint of the sale; answers the stored entry. */
+  async countReprint(account: string, id: number | string): Promise<JournalEntry> {
+    return (await invoke('journal_reprinted', { account, id })) as unknown as JournalEntry;
+  }
+}
+
+export const JournalService = new JournalServiceImpl();

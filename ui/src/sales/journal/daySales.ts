@@ -1,0 +1,76 @@
+import { addAmounts } from '../../core/format/amounts';
+import { isUnprinted, type JournalEntry } from './journalTypes';
+
+function dayBounds(now: Date): [number, number] {
+  const start = new Date(now.getFullYear(), now.getMonth(), now.getDate()).getTime();
+  const end = new Date(now.getFullYear(), now.getMonth(), now.getDate() + 1).getTime();
+  return [start, end];
+}
+
+const isOfDay = (entry: JournalEntry, [start, end]: [number, number]) =>
+  typeof entry.time === 'number' && entry.time >= start && entry.time < end;
+
+/** A sale that still needs the operator: paid but never printed, or its payment pending. */
+export const awaitsAction = (entry: JournalEntry) =>
+  isUnprinted(entry) || entry.status === 'pending';
+
+/** The entries registered on the local calendar day of `now`, newest first. */
+export function salesOfDay(entries: readonly JournalEntry[], now: Date): JournalEntry[] {
+  const day = dayBounds(now);
+  return entries.filter((entry) => isOfDay(entry, day)).sort(newestFirst);
+}
+
+/**
+ * What the day's sales screen lists: the day's sales, and older ones still awaiting a print or
+ * a payment (the notice counts those too), newest first.
+ */
+export function salesToList(entries: readonly JournalEntry[], now: Date): JournalEntry[] {
+  const day = dayBounds(now);
+  return entries.filter((entry) => isOfDay(entry, day) || awaitsAction(entry)).sort(newestFirst);
+}
+
+const newestFirst = (a: JournalEntry, b: JournalEntry) => (b.time ?? 0) - (a.time ?? 0);
+
+export interface MethodTotal {
+  method: string;
+  count: number;
+  amount: number;
+}
+
+export const NO_METHOD_TEXT = 'Não informada';
+
+/** Count and amount of the paid sales per payment method, in the order methods first appear. */
+export function totalsByMethod(entries: readonly JournalEntry[]): MethodTotal[] {
+  const totals = new Map<string, MethodTotal>();
+  for (const entry of entries) {
+    if (entry.status !== 'paid') continue;
+    const method = entry.paymentMethod || NO_METHOD_TEXT;
+    const total = totals.get(method) ?? { method, count: 0, amount: 0 };
+    total.count += 1;
+    total.amount = addAmounts(total.amount, entry.total ?? 0);
+    totals.set(method, total);
+  }
+  return [...totals.values()];
+}
+
+/** "Não impressa", "Impressa" or "Reimpressa 2x". */
+export function printStateText(entry: JournalEntry): string {
+  if (!entry.printedAt) return 'Não impressa';
+  return entry.reprints ? `Reimpressa ${entry.reprints}x` : 'Impressa';
+}
+
+const STATUS_TEXTS = { pending: 'Aguardando pagamento', paid: 'Paga', cancelled: 'Cancelada' };
+
+export const statusText = (entry: JournalEntry) => (entry.status ? STATUS_TEXTS[entry.status] : '');
+
+export const moduleText = (entry: JournalEntry) =>
+  entry.module === 'ticket' ? 'Ingressos' : 'Produtos';
+
+/** "14:05" for a sale of the day of `now`, "14/12 14:05" for an older one. */
+export function timeText(entry: JournalEntry, now = new Date()): string {
+  if (typeof entry.time !== 'number') return '';
+  const at = new Date(entry.time);
+  const time = at.toLocaleTimeString('pt-BR', { hour: '2-digit', minute: '2-digit' });
+  if (isOfDay(entry, dayBounds(now))) return time;
+  return `${at.toLocaleDateString('pt-BR', { day: '2-digit', month: '2-digit' })} ${time}`;
+}
