@@ -1,8 +1,13 @@
 // Failures on demand: the next N requests to a path answer with a chosen fault.
 import { asRecord } from './http/context.ts';
 
-export type FaultKind = 'status' | 'html' | 'delay' | 'drop';
-const KINDS: readonly FaultKind[] = ['status', 'html', 'delay', 'drop'];
+// "late" and "drop_after" let the request do its work first (an order is created), then hold
+// the answer for delayMs or close the connection without one.
+export type FaultKind = 'status' | 'html' | 'delay' | 'drop' | 'late' | 'drop_after';
+const KINDS: readonly FaultKind[] = ['status', 'html', 'delay', 'drop', 'late', 'drop_after'];
+
+/** Kinds that act after the request was handled, on its answer. */
+export const AFTER_HANDLING: readonly FaultKind[] = ['late', 'drop_after'];
 
 export interface Fault {
   id: number;

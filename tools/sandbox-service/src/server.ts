@@ -1,7 +1,7 @@
 import { createServer, type IncomingMessage, type Server, type ServerResponse } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { FaultBoard, type Fault } from './faults.ts';
+import { AFTER_HANDLING, FaultBoard, type Fault } from './faults.ts';
 import type { ServiceContext } from './http/context.ts';
 import { answerPreflight, applyCors } from './http/cors.ts';
 import { readJsonBody } from './http/read-body.ts';
@@ -164,7 +164,8 @@ export class Sandbox {
         ? recordOrderRequest(this.m_state, req.headers, body.ok ? body.value : '(invalid JSON)')
         : null;
     const fault = this.m_faults.take(method, path);
-    if (fault && (await this.applyFault(fault, res))) {
+    const afterHandling = fault !== null && AFTER_HANDLING.includes(fault.kind);
+    if (fault && !afterHandling && (await this.applyFault(fault, res))) {
       noteOrderAnswer(received, fault.kind === 'status' ? fault.status : fault.kind);
       return;
     }
@@ -193,8 +194,24 @@ export class Sandbox {
       pictureUrl: (name) => `${this.m_origin}${PICTURE_PATH}${name}.svg`,
     };
     const reply = await match.route.handle(ctx, match.params);
-    noteOrderAnswer(received, reply.status, reply.kind === 'json' ? reply.body : undefined);
+    const replyBody = reply.kind === 'json' ? reply.body : undefined;
+    if (fault && afterHandling) {
+      noteOrderAnswer(received, fault.kind, replyBody, reply.status);
+      await this.answerAfterFault(fault, res, reply);
+      return;
+    }
+    noteOrderAnswer(received, reply.status, replyBody);
     send(res, reply);
+  }
+
+  /** The request's work is done: its answer comes delayMs late, or never. */
+  private async answerAfterFault(fault: Fault, res: ServerResponse, reply: Reply): Promise<void> {
+    if (fault.kind === 'drop_after') {
+      res.socket?.destroy();
+      return;
+    }
+    await sleep(fault.delayMs);
+    if (res.socket !== null && !res.socket.destroyed) send(res, reply);
   }
 
   /** Plays a fault; true when it answered (or dropped) the request itself. */
@@ -214,6 +231,8 @@ export class Sandbox {
       case 'status':
         send(res, { kind: 'json', status: fault.status, body: fault.body });
         return true;
+      default:
+        return false;
     }
   }
 

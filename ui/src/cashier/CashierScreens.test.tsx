@@ -1,4 +1,4 @@
-import { act, screen, within } from '@testing-library/react';
+import { act, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
 import { createHash } from 'node:crypto';
@@ -133,6 +133,10 @@ describe('cashier control screen', () => {
     await operator.type(within(pin).getByLabelText('PIN'), '4321');
     const dialog = await screen.findByRole('dialog', { name: 'Sangria de Caixa' });
     expect(screen.queryByRole('dialog', { name: 'Autorizar sangria de caixa' })).toBeNull();
+    // The amount has the focus once the PIN dialog is gone, and keeps it.
+    await waitFor(() => expect(within(dialog).getByLabelText('Valor')).toHaveFocus());
+    await new Promise((settle) => setTimeout(settle, 300));
+    expect(within(dialog).getByLabelText('Valor')).toHaveFocus();
 
     await operator.type(within(dialog).getByLabelText('Valor'), '30');
     await operator.click(within(dialog).getByRole('button', { name: 'Confirmar' }));

@@ -7,13 +7,27 @@ interface ChoiceRowProps {
   detail?: ReactNode;
   detailSize?: 'sm' | 'md';
   onChoose: () => void;
+  /** Shown but not chosen; the detail says why. */
+  disabled?: boolean;
 }
 
 /** One full-width row of a pick list (event sessions, sectors): title, detail and a chevron. */
-export function ChoiceRow({ title, detail, detailSize = 'md', onChoose }: ChoiceRowProps) {
+export function ChoiceRow({
+  title,
+  detail,
+  detailSize = 'md',
+  onChoose,
+  disabled = false,
+}: ChoiceRowProps) {
   return (
     <div>
-      <UnstyledButton w="100%" py="sm" onClick={onChoose}>
+      <UnstyledButton
+        w="100%"
+        py="sm"
+        onClick={onChoose}
+        disabled={disabled}
+        style={disabled ? { opacity: 0.55, cursor: 'not-allowed' } : undefined}
+      >
         <Group justify="space-between" wrap="nowrap">
           <Stack gap={0}>
             <Text size="xl" fw={700}>
@@ -25,7 +39,7 @@ export function ChoiceRow({ title, detail, detailSize = 'md', onChoose }: Choice
               </Text>
             )}
           </Stack>
-          <IconChevronRight />
+          {!disabled && <IconChevronRight />}
         </Group>
       </UnstyledButton>
       <Divider />

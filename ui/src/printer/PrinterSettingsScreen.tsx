@@ -82,7 +82,7 @@ export function PrinterSettingsScreen() {
           {printers.length === 0 ? (
             <FeedbackBox
               title="Nenhuma impressora adicionada!"
-              message="Ainda não foi adicionado nenhuma impressora!"
+              message="Ainda não foi adicionada nenhuma impressora!"
             />
           ) : (
             <Stack>

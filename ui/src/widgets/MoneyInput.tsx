@@ -1,15 +1,18 @@
 import { TextInput, type MantineSize, type TextInputProps } from '@mantine/core';
-import type { KeyboardEvent, Ref } from 'react';
+import type { ClipboardEvent, FocusEvent, KeyboardEvent, Ref } from 'react';
 import { NumericFormat } from 'react-number-format';
+import { isMoneyKey, parsePastedAmount, withinMoneyDigits } from './moneyText';
 
 export interface MoneyInputProps extends Omit<
   TextInputProps,
   'value' | 'defaultValue' | 'onChange' | 'onSubmit' | 'type' | 'size'
 > {
+  /** The amount, or null for an empty field. */
   value: number | null | undefined;
-  onChange: (amount: number) => void;
+  /** The amount typed, or null when the field was emptied: no amount, not 0. */
+  onChange: (amount: number | null) => void;
   /** Called on Enter with the current amount. */
-  onSubmit?: (amount: number) => void;
+  onSubmit?: (amount: number | null) => void;
   /** Mantine's size of the field (the HTML `size` attribute is not offered). */
   size?: MantineSize;
   /** The input element itself, for focusing it. */
@@ -17,12 +20,35 @@ export interface MoneyInputProps extends Omit<
 }
 
 /** An amount in reais typed as "R$ 1.234,56"; always two decimals. */
-export function MoneyInput({ value, onChange, onSubmit, size, ...props }: MoneyInputProps) {
-  const submitOnEnter = (event: KeyboardEvent<HTMLInputElement>) => {
+export function MoneyInput({
+  value,
+  onChange,
+  onSubmit,
+  size,
+  onFocus,
+  ...props
+}: MoneyInputProps) {
+  // The whole amount is selected on focus, so the digits typed next replace it. Called after
+  // the field has placed its caret (it reports focus on the next tick).
+  const selectOnFocus = (event: FocusEvent<HTMLInputElement>) => {
+    event.currentTarget.select();
+    onFocus?.(event);
+  };
+  const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
     if (event.key === 'Enter' && onSubmit) {
       event.preventDefault();
-      onSubmit(value ?? 0);
+      onSubmit(value ?? null);
+      return;
     }
+    // A letter or sign is refused, not dropped silently from what the operator meant.
+    const typed = event.key.length === 1 && !event.ctrlKey && !event.metaKey && !event.altKey;
+    if (typed && !isMoneyKey(event.key)) event.preventDefault();
+  };
+  // A pasted text is read whole: an amount replaces the field, anything else leaves it as it was.
+  const onPaste = (event: ClipboardEvent<HTMLInputElement>) => {
+    event.preventDefault();
+    const amount = parsePastedAmount(event.clipboardData.getData('text'));
+    if (amount !== null) onChange(amount);
   };
   return (
     <NumericFormat
@@ -37,9 +63,12 @@ export function MoneyInput({ value, onChange, onSubmit, size, ...props }: MoneyI
       decimalScale={2}
       fixedDecimalScale
       allowNegative={false}
+      isAllowed={({ value: digits }) => withinMoneyDigits(digits)}
       value={value ?? ''}
-      onValueChange={({ floatValue }) => onChange(floatValue ?? 0)}
-      onKeyDown={submitOnEnter}
+      onValueChange={({ floatValue }) => onChange(floatValue ?? null)}
+      onKeyDown={onKeyDown}
+      onPaste={onPaste}
+      onFocus={selectOnFocus}
     />
   );
 }

@@ -6,6 +6,8 @@ import { QuantityStepper } from './QuantityStepper';
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());
 
+const quantity = () => screen.getByRole('textbox', { name: 'Quantidade' });
+
 function renderStepper(value: number, min = 0, max = 10) {
   const onChange = vi.fn();
   render(
@@ -27,7 +29,7 @@ describe('QuantityStepper', () => {
     press('Aumentar');
     act(() => vi.advanceTimersByTime(300));
     press('Aumentar');
-    expect(screen.getByText('03')).toBeInTheDocument();
+    expect(quantity()).toHaveValue('03');
     act(() => vi.advanceTimersByTime(499));
     expect(onChange.mock.calls).toEqual([[1]]);
     act(() => vi.advanceTimersByTime(1));
@@ -36,12 +38,42 @@ describe('QuantityStepper', () => {
 
   it('stays within its bounds and shows at least two digits', () => {
     const { onChange, press } = renderStepper(2, 2, 3);
-    expect(screen.getByText('02')).toBeInTheDocument();
+    expect(quantity()).toHaveValue('02');
     expect(screen.getByRole('button', { name: 'Diminuir' })).toBeDisabled();
     press('Aumentar');
     press('Aumentar');
     act(() => vi.advanceTimersByTime(500));
     expect(onChange.mock.calls).toEqual([[3], [3]]);
     expect(screen.getByRole('button', { name: 'Aumentar' })).toBeDisabled();
+  });
+
+  it.each([
+    { typed: '7', shown: '7', reported: [[7]] },
+    { typed: '25', shown: '10', reported: [[2], [10]] },
+    { typed: '1a', shown: '1', reported: [[1]] },
+  ])('takes a typed "$typed" at once, within its bounds', ({ typed, shown, reported }) => {
+    const { onChange } = renderStepper(0);
+    fireEvent.focus(quantity());
+    let text = '';
+    for (const key of typed) {
+      text += key;
+      fireEvent.change(quantity(), { target: { value: text } });
+    }
+    expect(quantity()).toHaveValue(shown);
+    expect(onChange.mock.calls).toEqual(reported);
+    // Leaving the field shows the quantity it took.
+    fireEvent.blur(quantity());
+    expect(quantity()).toHaveValue(String(reported.at(-1)?.[0]).padStart(2, '0'));
+  });
+
+  it('waits while the field is emptied, and steps with the arrow keys', () => {
+    const { onChange } = renderStepper(3);
+    fireEvent.change(quantity(), { target: { value: '' } });
+    expect(onChange).not.toHaveBeenCalled();
+    fireEvent.blur(quantity());
+    expect(quantity()).toHaveValue('03');
+    fireEvent.keyDown(quantity(), { key: 'ArrowUp' });
+    expect(quantity()).toHaveValue('04');
+    expect(onChange.mock.calls).toEqual([[4]]);
   });
 });

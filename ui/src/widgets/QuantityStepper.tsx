@@ -1,6 +1,7 @@
-import { ActionIcon, Group, Text } from '@mantine/core';
+import { ActionIcon, Group } from '@mantine/core';
 import { IconMinus, IconPlus } from '@tabler/icons-react';
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useRef, useState, type KeyboardEvent, type Ref } from 'react';
+import classes from './QuantityStepper.module.css';
 
 export const QUANTITY_SETTLE_MS = 500;
 
@@ -13,8 +14,17 @@ export interface QuantityStepperProps {
   onChange: (value: number) => void;
   /** Called with every press; for owners that only hold the value, such as a dialog's count. */
   onStep?: (value: number) => void;
+  /** The typed quantity's field, for owners that focus it. */
+  inputRef?: Ref<HTMLInputElement>;
 }
 
+/** Digits typed at most: no quantity on sale here needs more. */
+const MAX_TYPED_DIGITS = 4;
+
+/**
+ * Minus, the quantity (typed, or stepped by the buttons and the arrow keys) and plus, within
+ * `min` and `max`.
+ */
 export function QuantityStepper({
   value,
   min = 0,
@@ -22,8 +32,11 @@ export function QuantityStepper({
   disabled = false,
   onChange,
   onStep,
+  inputRef,
 }: QuantityStepperProps) {
   const [shown, setShown] = useState(value);
+  // What the operator is typing, shown as typed until the field is left; null when not typing.
+  const [draft, setDraft] = useState<string | null>(null);
   const settle = useRef<ReturnType<typeof setTimeout> | null>(null);
   const latest = useRef(value);
   const report = useRef(onChange);
@@ -41,8 +54,37 @@ export function QuantityStepper({
 
   useEffect(() => () => clearTimeout(settle.current ?? undefined), []);
 
+  const clamp = (quantity: number) => Math.min(max, Math.max(min, quantity));
+
+  /** A typed quantity is one deliberate change: reported at once, bounded, ending any burst. */
+  const type = (text: string) => {
+    const digits = text.replace(/\D/g, '').slice(0, MAX_TYPED_DIGITS);
+    setDraft(digits);
+    // An emptied field waits for the digits to come; leaving it shows the quantity again.
+    if (digits === '') return;
+    const typed = Number.parseInt(digits, 10);
+    const next = clamp(typed);
+    // Past a bound the field shows the bound, so the operator sees the limit at once.
+    if (next !== typed) setDraft(String(next));
+    if (next === latest.current) return;
+    if (settle.current) clearTimeout(settle.current);
+    settle.current = null;
+    latest.current = next;
+    setShown(next);
+    reportStep.current?.(next);
+    report.current(next);
+  };
+
+  const arrows = (event: KeyboardEvent<HTMLInputElement>) => {
+    if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
+      event.preventDefault();
+      setDraft(null);
+      step(event.key === 'ArrowUp' ? 1 : -1);
+    }
+  };
+
   const step = (delta: number) => {
-    const next = Math.min(max, Math.max(min, latest.current + delta));
+    const next = clamp(latest.current + delta);
     if (next === latest.current) return;
     latest.current = next;
     setShown(next);
@@ -56,7 +98,7 @@ export function QuantityStepper({
   };
 
   return (
-    <Group gap="xs" wrap="nowrap">
+    <Group gap={4} wrap="nowrap">
       <ActionIcon
         variant="light"
         aria-label="Diminuir"
@@ -65,9 +107,20 @@ export function QuantityStepper({
       >
         <IconMinus size={16} />
       </ActionIcon>
-      <Text fw={700} miw={28} ta="center" aria-live="polite">
-        {String(shown).padStart(2, '0')}
-      </Text>
+      <input
+        className={classes.quantity}
+        aria-label="Quantidade"
+        inputMode="numeric"
+        autoComplete="off"
+        disabled={disabled}
+        ref={inputRef}
+        value={draft ?? String(shown).padStart(2, '0')}
+        // Selected on focus, so the digits typed replace the quantity.
+        onFocus={(event) => event.currentTarget.select()}
+        onChange={(event) => type(event.currentTarget.value)}
+        onKeyDown={arrows}
+        onBlur={() => setDraft(null)}
+      />
       <ActionIcon
         variant="light"
         aria-label="Aumentar"

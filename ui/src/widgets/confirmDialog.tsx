@@ -9,6 +9,8 @@ export interface ConfirmDialogOptions {
   cancelLabel?: string;
   onConfirm?: () => void;
   onCancel?: () => void;
+  /** Focus "Confirmar" on opening, so Enter confirms (the default focus is the close control). */
+  focusConfirm?: boolean;
 }
 
 /** Asks the operator to confirm; the dialog closes on either button. */
@@ -19,12 +21,14 @@ export function openConfirmDialog({
   cancelLabel = 'Cancelar',
   onConfirm,
   onCancel,
+  focusConfirm = false,
 }: ConfirmDialogOptions): string {
   return modals.openConfirmModal({
     title,
     centered: true,
     children: typeof message === 'string' ? <Text size="sm">{message}</Text> : message,
     labels: { confirm: confirmLabel, cancel: cancelLabel },
+    confirmProps: focusConfirm ? { 'data-autofocus': true } : undefined,
     onConfirm,
     onCancel,
   });

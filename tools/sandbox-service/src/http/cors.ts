@@ -14,6 +14,7 @@ const ALLOWED_HEADERS = [
   'x-device-id',
   'x-device-name',
   'x-application-id',
+  'Idempotency-Key',
 ].join(', ');
 
 const ALLOWED_METHODS = 'GET, POST, PUT, PATCH, DELETE, OPTIONS';

@@ -16,7 +16,11 @@ const feeValue = (text: string | undefined): number => {
   return Number.isFinite(n) ? n : 0;
 };
 
-/** Items, discount (never above the items), the account's service fee and the event's card fee. */
+/**
+ * Items, discount, the account's service fee and the event's card fee, each rounded half-up to
+ * cents like the terminal does. A fixed coupon and a manual discount never exceed the items; a
+ * percentage coupon is not capped.
+ */
 export function computeAmounts(plan: OrderPlan, account: Account): OrderAmounts {
   const itemCount =
     plan.tickets.reduce((n, l) => n + l.quantity, 0) +
@@ -25,12 +29,9 @@ export function computeAmounts(plan: OrderPlan, account: Account): OrderAmounts 
     plan.tickets.reduce((sum, l) => sum + l.type.valor * l.quantity, 0) +
     plan.products.reduce((sum, l) => sum + l.product.valor * l.quantity, 0);
 
-  let discount = plan.manualDiscount;
-  if (plan.coupon) {
-    discount =
-      plan.coupon.tipo === 'valor' ? plan.coupon.desconto : (items * plan.coupon.desconto) / 100;
-  }
-  discount = Math.max(0, Math.min(discount, items));
+  let discount = Math.max(0, Math.min(plan.manualDiscount, items));
+  if (plan.coupon?.tipo === 'valor') discount = Math.max(0, Math.min(plan.coupon.desconto, items));
+  else if (plan.coupon) discount = Math.max(0, (items * plan.coupon.desconto) / 100);
 
   const fee = account.user.fee;
   let serviceFee = 0;
@@ -43,12 +44,15 @@ export function computeAmounts(plan: OrderPlan, account: Account): OrderAmounts 
   const cardFee =
     card && card.metodoList.includes(plan.option.type) ? (items * feeValue(card.valor)) / 100 : 0;
 
-  return {
-    itemCount,
+  const figures = {
     items: round2(items),
     discount: round2(discount),
     serviceFee: round2(serviceFee),
     cardFee: round2(cardFee),
-    total: round2(items - discount + serviceFee + cardFee),
+  };
+  return {
+    itemCount,
+    ...figures,
+    total: round2(figures.items - figures.discount + figures.serviceFee + figures.cardFee),
   };
 }

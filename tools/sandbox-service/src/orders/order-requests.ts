@@ -9,7 +9,12 @@ export interface ReceivedOrderRequest {
   account: string | null;
   /** The JSON body as parsed: its members keep the order they were sent in. */
   body: unknown;
-  /** The status answered, or the kind of the fault that answered instead ("drop", "delay"...). */
+  /** The Idempotency-Key header, or null when none was sent. */
+  idempotencyKey: string | null;
+  /**
+   * The status answered, or the kind of the fault that answered instead ("drop", "delay"...);
+   * "late" and "drop_after" name a request that was handled but answered late or not at all.
+   */
   answer: number | string | null;
   /** The id of the order created, when one was. */
   orderId: number | null;
@@ -31,6 +36,8 @@ export function recordOrderRequest(
     at: now.toISOString(),
     account: accountOf(state, headers),
     body: structuredClone(body),
+    idempotencyKey:
+      typeof headers['idempotency-key'] === 'string' ? headers['idempotency-key'] : null,
     answer: null,
     orderId: null,
   };
@@ -38,13 +45,15 @@ export function recordOrderRequest(
   return entry;
 }
 
+/** `handled` is the status the service itself gave, when a late or dropped answer hid it. */
 export function noteOrderAnswer(
   entry: ReceivedOrderRequest | null,
   status: number | string,
   body?: unknown,
+  handled: number = typeof status === 'number' ? status : 0,
 ): void {
   if (!entry) return;
   entry.answer = status;
   const id = (body as { id?: unknown } | null)?.id;
-  if (typeof status === 'number' && status < 300 && typeof id === 'number') entry.orderId = id;
+  if (handled >= 200 && handled < 300 && typeof id === 'number') entry.orderId = id;
 }

@@ -13,9 +13,24 @@ function orderOf(ctx: ServiceContext, account: Account, id: string | undefined):
 
 const ORDER_NOT_FOUND = 'Pedido não encontrado!';
 
-const register = withAccount((ctx, _params, account) =>
-  createOrder(ctx.state, account, ctx.body, ctx.now, ctx.options.pixDelaySeconds),
-);
+const IDEMPOTENCY_HEADER = 'idempotency-key';
+
+/**
+ * Creates an order. A creation sent again under the same idempotency key (a retry after a lost
+ * answer) answers the order the key already made, as it stands now, and creates none.
+ */
+const register = withAccount((ctx, _params, account) => {
+  const header = ctx.headers[IDEMPOTENCY_HEADER];
+  const key = typeof header === 'string' && header !== '' ? `${account.usuario}\n${header}` : null;
+  const known = key === null ? undefined : ctx.state.orders.get(ctx.state.orderKeys.get(key) ?? 0);
+  if (known) return ok(known.record, 201);
+  const reply = createOrder(ctx.state, account, ctx.body, ctx.now, ctx.options.pixDelaySeconds);
+  const id = (reply.body as { id?: unknown } | null)?.id;
+  if (key !== null && reply.status === 201 && typeof id === 'number') {
+    ctx.state.orderKeys.set(key, id);
+  }
+  return reply;
+});
 
 const read = withAccount((ctx, params, account) => {
   const order = orderOf(ctx, account, params.order);

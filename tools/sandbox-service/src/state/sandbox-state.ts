@@ -25,6 +25,8 @@ export class SandboxState {
   readonly cashRegisters = new Map<string, CashRegister>(); // current register by login
   readonly reprints: Reprint[] = [];
   readonly orderRequests: ReceivedOrderRequest[] = [];
+  /** Order created under each idempotency key, by login and key. */
+  readonly orderKeys = new Map<string, number>();
   readonly itemCodes = new Set<string>();
   nextOrderId = 1;
   nextOrderNumber = 100_001;

@@ -3,6 +3,7 @@ import { NavLink } from 'react-router';
 import { ThemeButton } from '../../widgets/ThemeButton';
 import classes from './FrameHeader.module.css';
 import { LogoutButton } from './LogoutButton';
+import { OperatorBadge } from './OperatorBadge';
 
 const LINKS = [
   { label: 'Início', to: '/' },
@@ -24,7 +25,8 @@ export function FrameHeader() {
           </Group>
         ))}
       </Group>
-      <Group gap="xs" wrap="nowrap">
+      <Group gap="sm" wrap="nowrap" style={{ minWidth: 0 }}>
+        <OperatorBadge />
         <ThemeButton />
         <LogoutButton />
       </Group>

@@ -19,6 +19,7 @@ export function LogoutButton() {
           Você será redirecionado para a tela de login.
         </Text>
       ),
+      focusConfirm: true,
       onConfirm: () => {
         void dispatch(logOut());
         navigate('/login');

@@ -23,7 +23,9 @@ export function UpdateDialog() {
     setOpened(available);
   }
 
+  // While the install runs the dialog stays: its outcome, a failure too, is shown here.
   const close = () => {
+    if (updating) return;
     setOpened(false);
     dispatch(unsetUpdater());
   };
@@ -32,6 +34,9 @@ export function UpdateDialog() {
     <Modal
       opened={opened || updating}
       onClose={close}
+      withCloseButton={!updating}
+      closeOnEscape={!updating}
+      closeOnClickOutside={!updating}
       title="Atualização disponível!"
       centered
       transitionProps={{ duration: 0 }}

@@ -177,6 +177,16 @@ describe('update dialog', () => {
     expect(busy).toBeDisabled();
   });
 
+  it('cannot be dismissed while installing, so a failed install is shown', async () => {
+    const { store } = renderWithProviders(<UpdateDialog />, {
+      preloadedState: { app: appState({ ...OFFERED, status: 'updating' }) },
+    });
+    await userEvent.keyboard('{Escape}');
+    expect(screen.getByRole('dialog')).toBeInTheDocument();
+    expect(screen.queryByRole('button', { name: /fechar|close/i })).toBeNull();
+    expect(store.getState().app.updater?.status).toBe('updating');
+  });
+
   it('shows the failure as an error notice', () => {
     renderWithProviders(<UpdateDialog />, {
       preloadedState: { app: appState({ ...OFFERED, status: 'error', error: 'Sem espaço.' }) },

@@ -49,7 +49,12 @@ export function CashierControlScreen() {
   const start = (next: CashOperationKind) => {
     const operation = CASH_OPERATIONS[next];
     if (grantOf(permissions?.[operation.permission]) === 'withPin') {
-      openPinDialog({ title: operation.pinTitle, onSuccess: () => setKind(next) });
+      // The operation's dialog takes the focus (its amount), not the tile behind.
+      openPinDialog({
+        title: operation.pinTitle,
+        onSuccess: () => setKind(next),
+        returnFocus: false,
+      });
     } else {
       setKind(next);
     }

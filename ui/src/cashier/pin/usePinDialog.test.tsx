@@ -82,17 +82,18 @@ describe('PIN dialog', () => {
     expect(onSuccess).not.toHaveBeenCalled();
   });
 
-  it('after a refusal: one more check at the next change, none after, a new one at four digits', async () => {
+  it('after a refusal: the entry is emptied, keeps the focus, and the next four digits check again', async () => {
     const { onSuccess, typist } = renderGuarded(DIGEST_OF_ANOTHER_PIN);
     await typist.click(screen.getByRole('button', { name: 'Sangria' }));
     await typist.type(entry(), '1234');
     expect(await screen.findByText(PIN_INVALID_TEXT)).toBeInTheDocument();
-    expect(entry().value).toBe('1234');
+    await waitFor(() => expect(entry().value).toBe(''));
+    expect(entry()).toHaveFocus();
 
-    await typist.type(entry(), '{Backspace}');
-    expect(await screen.findByText(PIN_LENGTH_TEXT)).toBeInTheDocument();
-    await typist.type(entry(), '{Backspace}3');
-    expect(screen.getByText(PIN_LENGTH_TEXT)).toBeInTheDocument();
+    // No check, and no "too short" text, while the new PIN is typed.
+    await typist.type(entry(), '123');
+    expect(screen.getByText(PIN_INVALID_TEXT)).toBeInTheDocument();
+    expect(screen.queryByText(PIN_LENGTH_TEXT)).toBeNull();
     expect(hashCalls()).toEqual(['1234']);
 
     await typist.type(entry(), '4');

@@ -18,6 +18,11 @@ export interface PinDialogOptions {
   title?: string;
   /** Runs once the PIN is accepted, before the dialog closes. */
   onSuccess: () => void;
+  /**
+   * Give the focus back to where it was when the dialog closes (default). Off when the action
+   * opens a dialog of its own, which takes the focus.
+   */
+  returnFocus?: boolean;
 }
 
 export interface PinDialogControl {
@@ -35,9 +40,12 @@ interface PinRequest extends PinDialogOptions {
 export function usePinDialog(): PinDialogControl {
   const [request, setRequest] = useState<PinRequest | null>(null);
   const openings = useRef(0);
+  // Kept past the closing, which is when the dialog reads it.
+  const [returnFocus, setReturnFocus] = useState(true);
 
   const openPinDialog = useCallback((options: PinDialogOptions) => {
     openings.current += 1;
+    setReturnFocus(options.returnFocus ?? true);
     setRequest({ ...options, opening: openings.current });
   }, []);
   // Closing forgets the title and the action.
@@ -50,6 +58,7 @@ export function usePinDialog(): PinDialogControl {
       title={request?.title || DEFAULT_PIN_TITLE}
       centered
       size="sm"
+      returnFocus={returnFocus}
     >
       {/* A fresh entry, failure and check flag on every opening. */}
       {request && (
@@ -62,7 +71,7 @@ export function usePinDialog(): PinDialogControl {
     () => ({ openPinDialog, closePinDialog, pinDialog }),
     // The element changes with every request; the functions never do.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-    [openPinDialog, closePinDialog, request],
+    [openPinDialog, closePinDialog, request, returnFocus],
   );
 }
 
@@ -100,6 +109,10 @@ function PinForm({ onSuccess, onDone }: { onSuccess: () => void; onDone: () => v
       setFailure(
         refusal instanceof PinRefused && refusal.message ? refusal.message : PIN_CHECK_FAILED_TEXT,
       );
+      // A refused PIN is typed again from the start: the entry empties and the next check
+      // waits for four new digits.
+      setEntry('');
+      checkFlag.current = false;
       return;
     }
     if (!stillWanted()) return;
@@ -134,6 +147,7 @@ function PinForm({ onSuccess, onDone }: { onSuccess: () => void; onDone: () => v
         autoComplete="off"
         maxLength={PIN_ENTRY_LENGTH}
         value={entry}
+        onFocus={(event) => event.currentTarget.select()}
         onChange={(event) => change(event.currentTarget.value)}
         styles={{
           // The indent balances the spacing after the last character, so the dots stay centred.

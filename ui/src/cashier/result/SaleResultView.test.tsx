@@ -117,7 +117,8 @@ const printedJobs = () =>
   host()
     .callsOf('print')
     .map((call) => JSON.parse(String(call.args.payload)).job);
-const printButton = () => screen.getByRole('button', { name: /imprim|impresso/i });
+// The print button itself, not "Tentar imprimir" of a failed print.
+const printButton = () => screen.getByRole('button', { name: /^(imprim|reimprim|\w+ impresso)/i });
 const settledPrints = (count: number) => waitFor(() => expect(printedJobs()).toHaveLength(count));
 
 describe('sale result view', () => {
@@ -211,7 +212,8 @@ describe('sale result view', () => {
     const { typist } = renderResult({ reprint: 'yes' });
     await waitFor(() => expect(printButton()).toHaveTextContent('Reimprimir ingresso'));
     await typist.click(printButton());
-    expect(await screen.findByText('Erro ao imprimir: paper out')).toBeInTheDocument();
+    // Told by the toast and inside the view.
+    expect(await screen.findAllByText('Erro ao imprimir: paper out')).toHaveLength(2);
     await waitFor(() => expect(printButton()).toBeEnabled());
     expect(printButton()).toHaveTextContent('Reimprimir ingresso');
     expect(reprints).toEqual([]);
@@ -225,7 +227,7 @@ describe('"Nova venda"', () => {
   it('after a failed automatic print is refused until the tickets print', async () => {
     printAnswers = ['offline'];
     const { typist, store } = renderResult();
-    expect(await screen.findByText('Erro ao imprimir: offline')).toBeInTheDocument();
+    expect(await screen.findAllByText('Erro ao imprimir: offline')).toHaveLength(2);
     await waitFor(() => expect(printButton()).toHaveTextContent('Imprimir ingresso'));
     await typist.click(screen.getByRole('button', { name: 'Nova venda' }));
     expect(await screen.findByText(refusal)).toBeInTheDocument();

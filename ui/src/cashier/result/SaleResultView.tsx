@@ -1,12 +1,12 @@
-import { Button, Paper, SimpleGrid, Stack, Text, ThemeIcon, Title } from '@mantine/core';
+import { Button, SimpleGrid, Stack, ThemeIcon, Title } from '@mantine/core';
 import { IconCheck, IconPlus, IconPrinter } from '@tabler/icons-react';
 import { useEffect, useRef, useState } from 'react';
 import { selectAppMode, selectHasPrinter } from '../../app/appSlice';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
-import { formatMoney } from '../../core/format/formatMoney';
 import { printJob } from '../../printer/printerSlice';
 import { registerReprintOrder } from '../../sales/order/orderSlice';
 import type { OrderRecord } from '../../sales/order/orderTypes';
+import { useCheckoutCash, useHoldCheckoutOpen } from '../../sales/checkout/checkoutContext';
 import { clearCheckout } from '../../sales/payment/paymentSlice';
 import { showToast } from '../../widgets/toast';
 import { usePinDialog } from '../pin/usePinDialog';
@@ -17,6 +17,8 @@ import {
   printButtonText,
   reprintsAllowed,
 } from './saleResultTexts';
+import { OrderSummaryBox } from './OrderSummaryBox';
+import { PrintFailureNotice } from './PrintFailureNotice';
 
 export const SALE_DONE_TEXT = 'Venda finalizada com sucesso!';
 export const PRINT_FAILED_TEXT = 'Ocorreu um erro inesperado na impressão.';
@@ -36,7 +38,11 @@ const showPrintFailure = (failure: unknown) =>
 /** `printed`: undefined before any print was tried, then whether the items are printed. */
 type Printed = boolean | undefined;
 
-/** The last view of a checkout: the sale's summary, its print and reprints, and "Nova venda". */
+/**
+ * The last view of a checkout: the sale's summary, its print and reprints, and "Nova venda"
+ * (focused, so Enter starts the next sale). A failed print stays in the view with its cause and
+ * "Tentar imprimir", and the checkout cannot be dismissed until the paper is out.
+ */
 export function SaleResultView({ order }: { order: OrderRecord }) {
   const dispatch = useAppDispatch();
   const moduleId = useAppSelector(selectAppMode)?.id;
@@ -44,9 +50,17 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
   const reprint = useAppSelector((state) => state.auth.user?.permissions?.reprint);
   const { openPinDialog, pinDialog } = usePinDialog();
   const words = itemWordsOf(moduleId);
+  const cash = useCheckoutCash();
 
   const [printed, setPrintedState] = useState<Printed>(undefined);
   const [printing, setPrinting] = useState(false);
+  // The cause of the last failed print, shown in the view until a print succeeds.
+  const [failure, setFailure] = useState<string | null>(null);
+  const failed = (cause: unknown) => {
+    const text = failureText(cause);
+    setFailure(text);
+    showPrintFailure(text);
+  };
   // The handlers read the latest value, also from a PIN dialog opened before a change.
   const printedRef = useRef<Printed>(undefined);
   const setPrinted = (value: Printed) => {
@@ -71,10 +85,10 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
         setPrinted(true);
         setPrinting(false);
       },
-      (failure: unknown) => {
+      (cause: unknown) => {
         setPrinted(false);
         setPrinting(false);
-        showPrintFailure(failure);
+        failed(cause);
       },
     );
     // Only the first showing prints; later renders never print again.
@@ -92,22 +106,23 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
       let job;
       try {
         job = await makeOrderPrintJob(order, moduleId, isReprint);
-      } catch (failure) {
-        showPrintFailure(failure);
+      } catch (cause) {
+        failed(cause);
         return;
       }
       setPrinting(true);
       setPrinted(true);
       try {
         await dispatch(printJob({ job })).unwrap();
-      } catch (failure) {
-        showPrintFailure(failure);
+      } catch (cause) {
+        failed(cause);
         setPrinted(before);
         setPrinting(false);
         return;
       }
       // The reprint stands even when its registration fails; the order store logs that.
       if (isReprint) void dispatch(registerReprintOrder({ id: order.id }));
+      setFailure(null);
       setPrinting(false);
     } finally {
       clicked.current = false;
@@ -121,8 +136,20 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
     }
   };
 
+  const mayStartNewSale = (value: Printed) =>
+    value === true || !hasPrinter || Boolean(order.cadastro?.celular);
+  // A paid sale never leaves without its paper: no Escape, close control or outside click.
+  useHoldCheckoutOpen(!mayStartNewSale(printed));
+
+  // Enter starts the next sale; after a failed print it tries the print again.
+  const newSaleButton = useRef<HTMLButtonElement>(null);
+  const retryButton = useRef<HTMLButtonElement>(null);
+  useEffect(() => {
+    (failure ? retryButton : newSaleButton).current?.focus();
+  }, [failure]);
+
   const clickNewSale = () => {
-    if (printedRef.current === true || !hasPrinter || order.cadastro?.celular) {
+    if (mayStartNewSale(printedRef.current)) {
       void dispatch(clearCheckout());
     } else {
       showToast({ kind: 'error', message: newSaleRefusedText(words) });
@@ -138,14 +165,15 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
       <Title order={3} ta="center">
         {SALE_DONE_TEXT}
       </Title>
-      <Paper withBorder p="md" radius="md" w="100%" maw={560}>
-        <Text fw={700} mb="xs">
-          Resumo do pedido
-        </Text>
-        <Text size="sm">Número: {String(order.numero ?? '')}</Text>
-        <Text size="sm">Forma de pagamento: {order.formapagamento?.nome ?? ''}</Text>
-        <Text size="sm">Valor total: {formatMoney(order.valor_total)}</Text>
-      </Paper>
+      <OrderSummaryBox order={order} cash={cash} />
+      {failure && (
+        <PrintFailureNotice
+          cause={failure}
+          busy={printing}
+          onRetry={clickPrint}
+          retryRef={retryButton}
+        />
+      )}
       {/* Wide enough for the longest print text ("Reimprimir ingresso") in capitals. */}
       <SimpleGrid cols={{ base: 1, xs: 2 }} w="100%" maw={560}>
         <Button
@@ -163,6 +191,7 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
           color="green"
           leftSection={<IconPlus size={18} />}
           onClick={clickNewSale}
+          ref={newSaleButton}
         >
           Nova venda
         </Button>

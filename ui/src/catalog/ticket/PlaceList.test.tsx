@@ -92,7 +92,7 @@ describe('PlaceList for tables sold seat by seat', { timeout: 20_000 }, () => {
     const seats = await screen.findByRole('dialog', { name: 'Mesa 1 - Quantidade de Lugar' });
     expect(seats).toHaveTextContent('Selecione até 4 lugares.');
     await press(user, seats, 'Aumentar', 2);
-    expect(within(seats).getByText('03')).toBeInTheDocument();
+    expect(within(seats).getByRole('textbox', { name: 'Quantidade' })).toHaveValue('03');
     await user.click(within(seats).getByRole('button', { name: 'CONFIRMAR' }));
 
     const types = await screen.findByRole('dialog', { name: 'Mesa 1 - Tipo de Ingressos' });

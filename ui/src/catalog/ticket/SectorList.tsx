@@ -5,6 +5,9 @@ import { ChoiceRow } from '../ChoiceRow';
 import { useRefreshKey } from '../useRefreshKey';
 import { loadTicketSectors, selectTicketSectors, setTicketSectorActive } from './ticketSlice';
 
+/** Sectors sold on a seat map: this terminal has no seat map, so they are shown, not sold. */
+export const SEAT_MAP_TEXT = 'Vendido no mapa de lugares: não disponível neste PDV.';
+
 export function SectorList() {
   const dispatch = useAppDispatch();
   const { status, data, error } = useAppSelector(selectTicketSectors);
@@ -36,15 +39,19 @@ export function SectorList() {
   }
   return (
     <ScrollArea h="100%">
-      {data.map((sector) => (
-        <ChoiceRow
-          key={sector.id}
-          title={sector.nome}
-          detail={sector.tipo?.descricao}
-          detailSize="sm"
-          onChoose={() => void dispatch(setTicketSectorActive(sector))}
-        />
-      ))}
+      {data.map((sector) => {
+        const seatMap = sector.tem_mapa === 1;
+        return (
+          <ChoiceRow
+            key={sector.id}
+            title={sector.nome}
+            detail={seatMap ? SEAT_MAP_TEXT : sector.tipo?.descricao}
+            detailSize="sm"
+            disabled={seatMap}
+            onChoose={() => void dispatch(setTicketSectorActive(sector))}
+          />
+        );
+      })}
     </ScrollArea>
   );
 }

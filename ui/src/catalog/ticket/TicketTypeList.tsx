@@ -1,9 +1,11 @@
 import { Divider, Group, ScrollArea, Stack, Text } from '@mantine/core';
 import { IconTicket } from '@tabler/icons-react';
+import { useEffect, useRef } from 'react';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import type { RootState } from '../../app/store';
 import { formatMoney } from '../../core/format/formatMoney';
 import { FeedbackPanel, LoadingView, QuantityStepper } from '../../widgets';
+import { screenIsFree } from '../../widgets/functionKeys';
 import { quantityInCart, updateTicketCart } from '../salesActions';
 import { loadTicketsBySector, selectActiveSector, selectActiveSectorTickets } from './ticketSlice';
 import { useAvailabilityRefresh } from './useAvailabilityRefresh';
@@ -17,6 +19,12 @@ export function TicketTypeList() {
   const { status, data, error } = useAppSelector(selectActiveSectorTickets);
   const items = useAppSelector(selectCartItems);
   useAvailabilityRefresh();
+  // The first type's quantity takes the focus when a sector's types show: digits, then F2.
+  const firstQuantity = useRef<HTMLInputElement>(null);
+  const shown = status === 'ready' && (data?.tipoingressoList?.length ?? 0) > 0;
+  useEffect(() => {
+    if (shown && screenIsFree()) firstQuantity.current?.focus();
+  }, [shown, sector?.id]);
 
   if (!sector || status === 'loading') {
     return <LoadingView kind="ticket" message="Obtendo os ingressos..." />;
@@ -47,7 +55,7 @@ export function TicketTypeList() {
   const available = data?.quantidade_lugar ?? 0;
   return (
     <ScrollArea h="100%">
-      {types.map((type) => (
+      {types.map((type, index) => (
         <div key={type.id} role="group" aria-label={type.nome}>
           <Group justify="space-between" wrap="nowrap" py="sm">
             <Stack gap={0}>
@@ -67,6 +75,7 @@ export function TicketTypeList() {
                 value={quantityInCart(items, sector, type)}
                 min={0}
                 max={available}
+                inputRef={index === 0 ? firstQuantity : undefined}
                 onChange={(quantity) =>
                   dispatch(updateTicketCart({ sector, tickets: [{ type, quantity }] }))
                 }

@@ -77,19 +77,23 @@ describe('token renewal', () => {
   });
 
   it.each([
-    ['the repeated request meets a 401 again', '/eventos', 1],
-    ['the request is to the token path', '/oauth/token', 0],
-  ])('gives "unauthorized" when %s', async (_case, path, renewals) => {
+    ['the repeated request meets a 401 again', 'get', '/eventos', 1],
+    // The user refresh ("Sincronizar agora") renews like any other request.
+    ['the repeated user refresh meets a 401 again', 'get', '/oauth/token', 1],
+    ['the request is the log-in', 'post', '/oauth/token', 0],
+  ] as const)('gives "unauthorized" when %s', async (_case, method, path, renewals) => {
     let puts = 0;
     server.use(
-      http.get(`${SERVICE_URL}${path}`, () => new HttpResponse(null, { status: 401 })),
+      http[method](`${SERVICE_URL}${path}`, () => new HttpResponse(null, { status: 401 })),
       http.put(`${SERVICE_URL}/oauth/token`, () => {
         puts += 1;
         return HttpResponse.json({ access_token: 'a', refresh_token: 'r', expires_in: 60 });
       }),
     );
     const { client } = clientWithSession();
-    const failure = await failureOf(client.get(path));
+    const failure = await failureOf(
+      client.request({ method, url: path, data: method === 'post' ? {} : undefined }),
+    );
     expect(failure).toMatchObject({ code: 'unauthorized' });
     expect(puts).toBe(renewals);
   });
@@ -166,6 +170,12 @@ describe('connection failures', () => {
 });
 
 describe('answers and their error kinds', () => {
+  it('takes a JSON null as data: the service has no record', async () => {
+    server.use(http.get(`${SERVICE_URL}/caixas`, () => HttpResponse.json(null)));
+    const { client } = clientWithSession();
+    expect((await client.get('/caixas')).data).toBeNull();
+  });
+
   it.each<[string, () => Response, Partial<ApiError> | null, string]>([
     [
       'an empty 200',
@@ -230,7 +240,12 @@ describe('answers and their error kinds', () => {
       { code: 'internal_server_error' },
       'Banco fora do ar',
     ],
-    ['a bare 409', () => new HttpResponse(null, { status: 409 }), null, 'Erro inesperado na API!'],
+    [
+      'a bare 409',
+      () => new HttpResponse(null, { status: 409 }),
+      null,
+      'Erro inesperado no servidor!',
+    ],
     [
       'a 422 with the service message and field errors',
       () =>
@@ -245,7 +260,7 @@ describe('answers and their error kinds', () => {
       'a 502 page from a proxy',
       () => HttpResponse.html('<html>Bad gateway</html>', { status: 502 }),
       null,
-      'Erro inesperado na API!',
+      'Erro inesperado no servidor!',
     ],
   ])('%s', async (_case, answer, fields, text) => {
     server.use(http.get(`${SERVICE_URL}/eventos`, answer));

@@ -51,7 +51,7 @@ function sendsBearer(config: AxiosRequestConfig): boolean {
   return !(config.url === TOKEN_PATH && method !== 'get' && method !== 'delete');
 }
 
-/** Parses the body ourselves: a success must carry a JSON record or list. */
+/** Parses the body ourselves: a success must carry JSON (`null` is data: "no record"). */
 function parseBody(data: unknown): unknown {
   if (typeof data !== 'string') return data;
   try {
@@ -107,6 +107,11 @@ export function createApiClient(options: ApiClientOptions = {}): AxiosInstance {
     },
   });
 
+  // The log-in and the renewal answer 401 for refused credentials: renewing would not help. The
+  // user refresh (a GET of the same path) is an ordinary request whose token may have expired.
+  const isTokenExchange = (config: MarkedConfig) =>
+    config.url === TOKEN_PATH && (config.method ?? 'get').toLowerCase() !== 'get';
+
   const renewToken = async (): Promise<boolean> => {
     try {
       const [clientId, refreshToken, headers] = await Promise.all([
@@ -130,8 +135,9 @@ export function createApiClient(options: ApiClientOptions = {}): AxiosInstance {
   client.interceptors.response.use(
     (response) => {
       settle(response.config);
+      // A JSON record, list or null is data; an empty body, a text or a bare number is not.
       const body: unknown = response.data;
-      if (body === null || typeof body !== 'object') {
+      if (typeof body !== 'object') {
         throw textBodyError(typeof body === 'string' ? body : String(body ?? ''));
       }
       return response;
@@ -140,7 +146,7 @@ export function createApiClient(options: ApiClientOptions = {}): AxiosInstance {
       if (failure instanceof AxiosError) settle(failure.config);
       if (failure instanceof AxiosError && failure.response?.status === 401 && failure.config) {
         const config = failure.config as MarkedConfig;
-        if (config.url !== TOKEN_PATH && !config._renewed && (await renewToken())) {
+        if (!isTokenExchange(config) && !config._renewed && (await renewToken())) {
           // The repeat runs through the whole client and reports its own outcome.
           return client.request({ ...config, _renewed: true } as MarkedConfig);
         }

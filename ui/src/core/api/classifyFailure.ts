@@ -3,7 +3,7 @@ import { logError } from '../log';
 import { ApiError, type FieldError } from './ApiError';
 
 /** The text of a failure nothing else describes. */
-export const UNEXPECTED_ERROR_TEXT = 'Erro inesperado na API!';
+export const UNEXPECTED_ERROR_TEXT = 'Erro inesperado no servidor!';
 
 export const NETWORK_ERROR_TEXT =
   'Não foi possível conectar com o servidor. Verifique a conexão com a internet e tente novamente.';

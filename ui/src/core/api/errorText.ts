@@ -1,6 +1,5 @@
 import type { FieldError } from './ApiError';
-
-const UNEXPECTED = 'Erro inesperado na API!';
+import { UNEXPECTED_ERROR_TEXT as UNEXPECTED } from './classifyFailure';
 
 interface FailureLike {
   message?: unknown;

@@ -68,13 +68,17 @@ export class AuthServiceImpl {
     await this.session.updateCredentials(response.data);
   }
 
-  async logIn(username: string, password: string): Promise<UserRecord | null> {
+  async logIn(
+    username: string,
+    password: string,
+    signal?: AbortSignal,
+  ): Promise<UserRecord | null> {
     try {
       const headers = await this.getHeaders();
       const response = await this.client.post(
         TOKEN_PATH,
         { usuario: username, senha: password },
-        { headers },
+        { headers, signal },
       );
       await this.session.startSession(response.data);
       return await this.session.getUser();

@@ -40,9 +40,10 @@ export const logIn = createAsyncThunk<
   UserRecord | null,
   { username: string; password: string },
   { rejectValue: string }
->('auth/logIn', async ({ username, password }, { rejectWithValue }) => {
+>('auth/logIn', async ({ username, password }, { rejectWithValue, signal }) => {
   try {
-    const user = await AuthService.logIn(username, password);
+    // Aborting the operation ("Cancelar" while the service cannot be reached) stops the attempts.
+    const user = await AuthService.logIn(username, password, signal);
     void SettingsStore.save(STORAGE_KEY_USERNAME_LOGIN, username);
     return user;
   } catch (failure) {
@@ -100,7 +101,12 @@ const authSlice = createSlice({
         state.status = 'logged';
         state.error = null;
       })
-      .addCase(logIn.rejected, (state, { payload }) => {
+      .addCase(logIn.rejected, (state, { payload, meta }) => {
+        // Cancelled by the operator: back to the form, nothing to explain.
+        if (meta.aborted) {
+          state.status = 'ready';
+          return;
+        }
         state.status = 'error';
         state.error = payload || 'Erro inesperado ao efetuar login.';
       })

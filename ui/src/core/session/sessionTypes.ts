@@ -26,6 +26,8 @@ export interface UserRecord {
     payment?: { options?: PaymentOption[] };
     permission?: { pin?: string | null };
   };
+  /** The point of sale of the account, shown in the header. */
+  pontovenda?: { id?: number | string; nome?: string } | null;
   [member: string]: unknown;
 }
 

@@ -1,17 +1,27 @@
 import { Button, Divider, Group, Modal, Stack, Text } from '@mantine/core';
 import { IconCheck } from '@tabler/icons-react';
-import { useCallback, useMemo, useRef, useState, type ReactElement } from 'react';
+import { useCallback, useMemo, useState, type ReactElement } from 'react';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import {
   addAmounts,
   amountIsGreater,
   amountIsLess,
   subtractAmounts,
+  toCents,
 } from '../../core/format/amounts';
 import { formatMoney } from '../../core/format/formatMoney';
 import { FeedbackBox, MoneyInput } from '../../widgets';
 import type { CartDialogOptions } from './cartDialogOptions';
-import { selectCartDiscount, selectCartTotals, updateDiscountCart } from './cartSlice';
+import {
+  selectActiveCoupon,
+  selectCartDiscount,
+  selectCartTotals,
+  updateDiscountCart,
+} from './cartSlice';
+
+/** A manual discount replaces the coupon: the operator is told before confirming. */
+export const couponReplacedText = (code: string) =>
+  `O cupom ${code} será removido: a venda tem um cupom ou um desconto, nunca os dois.`;
 
 export interface DiscountDialogProps extends CartDialogOptions {
   opened: boolean;
@@ -30,7 +40,8 @@ export function discountEntryError(entry: Entry, amountItems: number): string | 
   if (!Number.isFinite(value) || value < 0) {
     return `O valor do desconto informado é inválido!${value}`;
   }
-  if (amountIsGreater(value, amountItems)) {
+  // Read at cents, like the items amount it is compared with.
+  if (amountIsGreater(toCents(value), amountItems)) {
     return 'O valor do desconto não pode ser maior do que o valor subtotal!';
   }
   return null;
@@ -44,9 +55,9 @@ function DiscountForm({
   const dispatch = useAppDispatch();
   const { amount_items, amount_fee } = useAppSelector(selectCartTotals);
   const discount = useAppSelector(selectCartDiscount);
+  const coupon = useAppSelector(selectActiveCoupon);
   const [entry, setEntry] = useState<Entry>(discount);
   const [error, setError] = useState<string | null>(null);
-  const cleared = useRef(false);
 
   const subtotal = addAmounts(amount_items, amount_fee);
   const valid = entry !== null && Number.isFinite(entry);
@@ -72,6 +83,9 @@ function DiscountForm({
   return (
     <Stack>
       {error && <FeedbackBox kind="error" message={error} />}
+      {coupon?.code && (
+        <FeedbackBox kind="warning" title="Atenção!" message={couponReplacedText(coupon.code)} />
+      )}
       <Group justify="space-between">
         <Text>Valor subtotal</Text>
         <Text fw={700}>{formatMoney(subtotal)}</Text>
@@ -89,12 +103,8 @@ function DiscountForm({
         placeholder="R$ 0,00"
         data-autofocus
         value={entry}
-        // The widget reports a cleared field as 0: look at what the field holds.
-        onInput={(event) => {
-          cleared.current = !/\d/.test(event.currentTarget.value);
-        }}
         onChange={(amount) => {
-          setEntry(cleared.current ? null : amount);
+          setEntry(amount);
           setError(null);
         }}
         onSubmit={confirm}

@@ -3,6 +3,7 @@ import { nanoid } from 'nanoid';
 import type { RootState } from '../../app/store';
 import { createStoreThunk, reportStoreFailure } from '../../catalog/storeThunk';
 import { getErrorText } from '../../core/api/errorText';
+import { toCents } from '../../core/format/amounts';
 import { CouponService } from '../coupon/CouponService';
 import {
   withProductIncrement,
@@ -87,10 +88,10 @@ export const addCouponCart = createStoreThunk(
   },
 );
 
-/** The manual discount as a number of reais: anything else, or below 0, is 0. */
+/** The manual discount in reais, read at cents: anything else, or below 0, is 0. */
 export function readDiscount(amount: unknown): number {
   const value = typeof amount === 'number' ? amount : Number(String(amount ?? '').trim());
-  return Number.isFinite(value) && value >= 0 ? value : 0;
+  return Number.isFinite(value) && value >= 0 ? toCents(value) : 0;
 }
 
 const renewLines = (state: CartState, items: CartItem[]) => {

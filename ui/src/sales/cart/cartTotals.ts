@@ -1,5 +1,13 @@
 import type { UserFee } from '../../core/session/sessionTypes';
-import { amountIsGreater } from '../../core/format/amounts';
+import {
+  amountIsGreater,
+  percentOf,
+  subtractAmounts,
+  sumOfProducts,
+  timesAmount,
+  toCents,
+  addAmounts,
+} from '../../core/format/amounts';
 import {
   isProductLine,
   isTicketLine,
@@ -11,8 +19,8 @@ import {
 
 export type SaleModuleId = 'ticket' | 'product';
 
-// Sums and products are plain number arithmetic and nothing is rounded; only comparisons of
-// two amounts are exact decimals.
+// Every figure is computed in exact decimals and rounded half-up to cents where it is
+// computed: the total is then the exact sum of the figures shown beside it.
 
 export function quantityOfItems(items: readonly CartItem[], module: SaleModuleId | null): number {
   if (module === 'product') {
@@ -35,22 +43,19 @@ export function quantityOfItems(items: readonly CartItem[], module: SaleModuleId
 
 export function amountOfItems(items: readonly CartItem[], module: SaleModuleId | null): number {
   if (module === 'product') {
-    return items.reduce(
-      (sum, item) =>
-        isProductLine(item) ? sum + Number(item.product.valor) * Number(item.quantity) : sum,
-      0,
+    return sumOfProducts(
+      items
+        .filter(isProductLine)
+        .map((line) => [Number(line.product.valor), Number(line.quantity)]),
     );
   }
   if (module === 'ticket') {
-    return items.reduce(
-      (sum, item) =>
-        isTicketLine(item)
-          ? item.tickets.reduce(
-              (lineSum, entry) => lineSum + Number(entry.quantity) * Number(entry.type.valor),
-              sum,
-            )
-          : sum,
-      0,
+    return sumOfProducts(
+      items
+        .filter(isTicketLine)
+        .flatMap((line) =>
+          line.tickets.map((entry) => [Number(entry.type.valor), Number(entry.quantity)] as const),
+        ),
     );
   }
   return 0;
@@ -64,14 +69,14 @@ export function discountAmount(
 ): number {
   if (coupon.code) {
     if (coupon.type === 'porcentagem') {
-      return amountIsGreater(amountItems, 0) ? (amountItems * Number(coupon.value)) / 100 : 0;
+      return amountIsGreater(amountItems, 0) ? percentOf(amountItems, Number(coupon.value)) : 0;
     }
     if (coupon.type === 'valor') {
-      const value = Number(coupon.value);
+      const value = toCents(Number(coupon.value) || 0);
       return amountIsGreater(value, amountItems) ? amountItems : value;
     }
   }
-  const discount = Number(manualDiscount) || 0;
+  const discount = toCents(Number(manualDiscount) || 0);
   return amountIsGreater(discount, amountItems) ? amountItems : discount;
 }
 
@@ -83,9 +88,9 @@ export function serviceFee(
   if (fee?.charge !== 'yes') return 0;
   const value = Number(fee.value ?? 0) || 0;
   if (fee.type === 'percentage') {
-    return amountIsGreater(amountItems, 0) ? (amountItems * value) / 100 : 0;
+    return amountIsGreater(amountItems, 0) ? percentOf(amountItems, value) : 0;
   }
-  if (fee.type === 'fixed') return quantityItems * value;
+  if (fee.type === 'fixed') return timesAmount(quantityItems, value);
   return 0;
 }
 
@@ -103,6 +108,6 @@ export function cartTotals(
     amount_items,
     amount_discount,
     amount_fee,
-    amount_total: amount_items - amount_discount + amount_fee,
+    amount_total: addAmounts(subtractAmounts(amount_items, amount_discount), amount_fee),
   };
 }

@@ -1,12 +1,13 @@
 import { Button, Divider, Group, Modal, Stack, Text } from '@mantine/core';
 import { useCallback, useState, type ReactElement } from 'react';
-import { amountIsLess, subtractAmounts } from '../../core/format/amounts';
+import { amountIsLess, subtractAmounts, toCents } from '../../core/format/amounts';
 import { formatMoney } from '../../core/format/formatMoney';
 import { FeedbackBox, MoneyInput } from '../../widgets';
 
 export interface CashDialogOptions {
   title: string;
-  onConfirm?: () => void;
+  /** Receives what the buyer handed over and the change, shown later with the sale's result. */
+  onConfirm?: (cash: { received: number; change: number }) => void;
   onCancel?: () => void;
 }
 
@@ -18,8 +19,8 @@ const CLOSED: OpenCash = { opened: false, title: '' };
 
 /** The change for the amount handed over, or null while it does not cover the charge. */
 export function cashChange(paid: number | null, charged: number): number | null {
-  if (paid === null || !Number.isFinite(paid) || amountIsLess(paid, charged)) return null;
-  return subtractAmounts(paid, charged);
+  if (paid === null || !Number.isFinite(paid) || amountIsLess(toCents(paid), charged)) return null;
+  return subtractAmounts(toCents(paid), charged);
 }
 
 /** The refusal of an amount handed over, or null when it covers the charge. */
@@ -27,7 +28,8 @@ export function cashRefusal(paid: number | null, charged: number): string | null
   if (paid === null || !Number.isFinite(paid) || paid <= 0) {
     return 'Informe o valor pago em dinheiro!';
   }
-  if (amountIsLess(paid, charged)) {
+  // Read at cents, like the charge: "6,60" pays a total of 6,60.
+  if (amountIsLess(toCents(paid), charged)) {
     return 'O valor pago não pode ser menor do que o valor cobrado!';
   }
   return null;
@@ -69,7 +71,7 @@ export function useCashDialog(charged: number): {
     }
     const onConfirm = dialog.onConfirm;
     closeCashDialog();
-    onConfirm?.();
+    onConfirm?.({ received: amount ?? charged, change: cashChange(amount, charged) ?? 0 });
   };
 
   const cancel = () => {
@@ -108,8 +110,7 @@ export function useCashDialog(charged: number): {
           data-autofocus
           value={paid}
           onChange={(amount) => {
-            // An emptied field stays empty rather than turning into "R$ 0,00" under the cursor.
-            setPaid(amount > 0 ? amount : null);
+            setPaid(amount);
             setError(null);
           }}
           onSubmit={(amount) => confirm(amount)}

@@ -4,13 +4,16 @@ import { http, HttpResponse } from 'msw';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { setupStore, type RootState } from '../../app/store';
 import { loggedState, makeEvent, makeSector } from '../../catalog/testing/catalogFixtures';
+import { FakeHost } from '../../../test/fakeHost';
 import { installFakeHost } from '../../../test/installFakeHost';
+import { setHostBridge } from '../../native';
 import { renderWithProviders } from '../../../test/renderWithProviders';
 import { SERVICE_URL, startServiceServer } from '../../../test/serviceServer';
 import { TICKET_MODULE } from '../../app/home/saleModules';
 import type { OrderRecord } from '../order/orderTypes';
 import type { PaymentState } from '../payment/paymentTypes';
 import { CheckoutDialog } from './CheckoutDialog';
+import { PENDING_FINISH_TEXT } from './WaitingPaymentView';
 import { cardFeeNoticeLead, cardKindsText, itemCountText, totalWithCardFee } from './saleTexts';
 
 const server = startServiceServer();
@@ -75,6 +78,8 @@ function saleState(quantity: number, overrides: Partial<PaymentState> = {}): Par
       error: null,
       allowRetryRegisterOrder: false,
       requestCustomer: false,
+      idempotencyKey: null,
+      pendingRequest: null,
       ...overrides,
     },
   };
@@ -111,7 +116,7 @@ describe('sale texts', () => {
     const fee = { valor: '3', metodoList: ['creditcard'] };
     expect(totalWithCardFee(fee, 90, 100)).toBeCloseTo(93);
     expect(cardFeeNoticeLead(fee)).toBe(
-      'É cobrado uma taxa de 3% para pagamento com cartão de crédito, totalizando ',
+      'É cobrada uma taxa de 3,00% para pagamento com cartão de crédito, totalizando ',
     );
   });
 });
@@ -125,7 +130,7 @@ describe('CheckoutDialog', { timeout: 20_000 }, () => {
     expect(within(dialog).getByLabelText('Total a pagar')).toHaveTextContent('R$ 85,00');
     // 85,00 + 3 % of 85,00
     expect(dialog).toHaveTextContent(
-      'É cobrado uma taxa de 3% para pagamento com cartão de crédito, totalizando R$ 87,55',
+      'É cobrada uma taxa de 3,00% para pagamento com cartão de crédito, totalizando R$ 87,55',
     );
     expect(within(dialog).getByRole('button', { name: 'Informar CPF' })).toBeInTheDocument();
 
@@ -196,8 +201,8 @@ describe('CheckoutDialog', { timeout: 20_000 }, () => {
     await user.click(await screen.findByRole('button', { name: /Cartão de crédito/ }));
     await screen.findByText('Não foi possível registrar a venda!');
     expect(screen.getByText('Setor esgotado')).toBeInTheDocument();
-    // the card fee of 3 % went into the recorded amount
-    expect(store.getState().payment.transactions[0].amount).toBeCloseTo(43.775);
+    // the card fee of 3 % (1,275, rounded half-up to 1,28) went into the recorded amount
+    expect(store.getState().payment.transactions[0].amount).toBe(43.78);
 
     await user.keyboard('{Escape}');
     expect(screen.getByText('Não foi possível registrar a venda!')).toBeInTheDocument();
@@ -273,5 +278,180 @@ describe('CheckoutDialog', { timeout: 20_000 }, () => {
     await user.click(screen.getByRole('button', { name: 'Ok, entendi!' }));
     await waitFor(() => expect(store.getState().payment.status).toBe('idle'));
     expect(store.getState().cart.items).toHaveLength(1);
+  });
+
+  it('after a lost answer warns the order may exist, and giving up asks first', async () => {
+    const user = userEvent.setup();
+    const { store } = renderWithProviders(<CheckoutDialog />, {
+      preloadedState: saleState(1, {
+        step: 'OrderRegisterPage',
+        status: 'waitingReversal',
+        allowRetryRegisterOrder: true,
+        error: {
+          message: 'Tempo de conexão excedido!',
+          // A field error without a message is named by its field.
+          errors: [{ field: 'response', message: '' }],
+          outcomeUnknown: true,
+        },
+      }),
+    });
+    const view = await screen.findByRole('dialog', { name: 'Pagamento' });
+    expect(view).toHaveTextContent('o pedido pode já ter sido registrado');
+    expect(within(view).getByText('response')).toBeInTheDocument();
+    await user.click(within(view).getByRole('button', { name: 'Cancelar venda' }));
+    const ask = await screen.findByRole('dialog', { name: 'Cancelar venda' });
+    expect(ask).toHaveTextContent('Deseja mesmo cancelar a venda?');
+    await user.click(within(ask).getByRole('button', { name: 'Voltar' }));
+    expect(store.getState().payment.status).toBe('waitingReversal');
+
+    await user.click(within(view).getByRole('button', { name: 'Cancelar venda' }));
+    const again = await screen.findByRole('dialog', { name: 'Cancelar venda' });
+    await user.click(within(again).getByRole('button', { name: 'Sim, cancelar' }));
+    await waitFor(() => expect(store.getState().payment.step).toBe('CheckoutScreen'));
+  });
+
+  it('keeps "Finalizar" and "Cancelar venda" disabled while a refresh or cancellation runs', async () => {
+    renderWithProviders(<CheckoutDialog />, {
+      preloadedState: saleState(1, {
+        step: 'OrderRegisterPage',
+        status: 'loading',
+        sale: null,
+        order: order(),
+        pendingRequest: 'refresh-1',
+      }),
+    });
+    await screen.findByText('Pedido aguardando pagamento!');
+    expect(screen.getByRole('button', { name: 'Finalizar' })).toBeDisabled();
+    expect(screen.getByRole('button', { name: 'Cancelar venda' })).toBeDisabled();
+  });
+});
+
+describe('the checkout by keyboard', () => {
+  const PRINTER = {
+    id: 'p1',
+    name: 'Balcão',
+    model: 'bematech-mp4200',
+    connectionType: 'ethernet' as const,
+    connectionAddress: '127.0.0.1',
+    paperWidth: 80 as const,
+  };
+
+  function printableSale(): Partial<RootState> {
+    const state = saleState(1);
+    return {
+      ...state,
+      app: {
+        ...state.app!,
+        info: {
+          app: { version: '1.0.0' },
+          os: { name: null, version: '-', platform: 'linux' },
+          device: { hasPayment: false, hasPrinter: true },
+        },
+      },
+      printer: { status: 'ready', error: null, settings: null, printers: [PRINTER] },
+    };
+  }
+
+  it('F8 pays by credit card, but not while the cash dialog opened by F7 is on top', async () => {
+    const user = userEvent.setup();
+    const bodies: unknown[] = [];
+    server.use(
+      http.post(`${SERVICE_URL}/pedidos`, async ({ request }) => {
+        bodies.push(await request.json());
+        return HttpResponse.json(order({ status: { id: 2, codigo: 'aprovado' }, pagamento: null }));
+      }),
+    );
+    const { store } = renderWithProviders(<CheckoutDialog />, { preloadedState: saleState(1) });
+    const card = await screen.findByRole('button', { name: /Cartão de crédito/ });
+    expect(card).toHaveAttribute('aria-keyshortcuts', 'F8');
+    expect(screen.getByRole('button', { name: /Dinheiro/ })).toHaveAttribute(
+      'aria-keyshortcuts',
+      'F7',
+    );
+
+    await user.keyboard('{F7}');
+    const cash = await screen.findByRole('dialog', { name: 'Pagamento em dinheiro' });
+    // The amount is selected: the digits typed replace it.
+    await waitFor(() => expect(within(cash).getByLabelText('Valor pago:')).toHaveFocus());
+    await user.keyboard('{F8}');
+    expect(store.getState().payment.transactions).toHaveLength(0);
+    await user.keyboard('{Escape}');
+    await waitFor(() =>
+      expect(screen.queryByRole('dialog', { name: 'Pagamento em dinheiro' })).toBeNull(),
+    );
+
+    await user.keyboard('{F8}');
+    await waitFor(() => expect(bodies).toHaveLength(1));
+    expect(bodies[0]).toMatchObject({ pagamento: { method: { id: 2 } } });
+  });
+
+  it('a cash sale by keys shows its change; an unprinted sale cannot be dismissed', async () => {
+    const user = userEvent.setup();
+    server.use(
+      http.post(`${SERVICE_URL}/pedidos`, () =>
+        HttpResponse.json(
+          order({
+            status: { id: 2, codigo: 'aprovado' },
+            pagamento: null,
+            formapagamento: { nome: 'Dinheiro' },
+            ticketList: [{ numero: 1, codigo: 'T1', evento: { nome: 'Show' } }],
+          } as Partial<OrderRecord>),
+        ),
+      ),
+    );
+    let printAnswer = 'offline';
+    setHostBridge(new FakeHost({ print: () => printAnswer }));
+    const { store } = renderWithProviders(<CheckoutDialog />, { preloadedState: printableSale() });
+    await screen.findByRole('button', { name: /Dinheiro/ });
+    await user.keyboard('{F7}');
+    const cash = await screen.findByRole('dialog', { name: 'Pagamento em dinheiro' });
+    await waitFor(() => expect(within(cash).getByLabelText('Valor pago:')).toHaveFocus());
+    await user.keyboard('50{Enter}');
+
+    expect(await screen.findByText('Venda finalizada com sucesso!')).toBeInTheDocument();
+    expect(screen.getByLabelText('Troco')).toHaveTextContent('R$ 7,50');
+    expect(screen.getByText('Valor recebido: R$ 50,00')).toBeInTheDocument();
+    // The failed print stays in the view, with its cause and the way to print again.
+    expect(await screen.findByText('A impressão falhou!')).toBeInTheDocument();
+    const retry = screen.getByRole('button', { name: 'Tentar imprimir' });
+    await waitFor(() => expect(retry).toHaveFocus());
+    expect(screen.queryByRole('button', { name: 'Fechar' })).toBeNull();
+
+    await user.keyboard('{Escape}');
+    expect(store.getState().payment.status).toBe('finished');
+    expect(screen.getByText('Venda finalizada com sucesso!')).toBeInTheDocument();
+
+    // Printed at last: Enter on the focused "Nova venda" starts the next sale.
+    printAnswer = 'OK';
+    await user.click(retry);
+    await waitFor(() => expect(screen.queryByText('A impressão falhou!')).toBeNull());
+    await waitFor(() => expect(screen.getByRole('button', { name: 'Nova venda' })).toHaveFocus());
+    await user.keyboard('{Enter}');
+    await waitFor(() => expect(store.getState().payment.status).toBe('idle'));
+  });
+
+  it('"Finalizar" on a pending order asks first; "Aguardar" keeps waiting', async () => {
+    const user = userEvent.setup();
+    const { store } = renderWithProviders(<CheckoutDialog />, {
+      preloadedState: saleState(1, {
+        step: 'OrderRegisterPage',
+        status: 'finished',
+        sale: null,
+        order: order(),
+      }),
+    });
+    await user.click(await screen.findByRole('button', { name: 'Finalizar' }));
+    let ask = await screen.findByRole('dialog', { name: 'Pagamento pendente' });
+    expect(within(ask).getByText(PENDING_FINISH_TEXT)).toBeInTheDocument();
+    await user.click(within(ask).getByRole('button', { name: 'Aguardar' }));
+    await waitFor(() =>
+      expect(screen.queryByRole('dialog', { name: 'Pagamento pendente' })).toBeNull(),
+    );
+    expect(store.getState().payment.status).toBe('finished');
+
+    await user.click(screen.getByRole('button', { name: 'Finalizar' }));
+    ask = await screen.findByRole('dialog', { name: 'Pagamento pendente' });
+    await user.click(within(ask).getByRole('button', { name: 'Finalizar' }));
+    await waitFor(() => expect(store.getState().payment.status).toBe('idle'));
   });
 });

@@ -1,6 +1,6 @@
-import { Modal, Stack } from '@mantine/core';
+import { Modal, SimpleGrid } from '@mantine/core';
 import { useWindowEvent } from '@mantine/hooks';
-import { useRef } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { CustomerScreen } from '../../catalog/customer/CustomerScreen';
 import { selectHasActiveCustomer } from '../../catalog/customer/customerSlice';
@@ -14,6 +14,7 @@ import {
   setPaymentAmountTotal,
 } from '../payment/paymentSlice';
 import { useCashDialog, type CashDialogOptions } from './CashDialog';
+import { CheckoutContext, type CashHanded } from './checkoutContext';
 import { PaymentMethodList } from './PaymentMethodList';
 import { RegistrationStep } from './RegistrationStep';
 import { SaleSummary } from './SaleSummary';
@@ -21,8 +22,10 @@ import { SaleSummary } from './SaleSummary';
 /** What the checkout shows for the payment store's step, status and error. */
 function CheckoutContent({
   openCashDialog,
+  onCashHanded,
 }: {
   openCashDialog: (options: CashDialogOptions) => void;
+  onCashHanded: (cash: CashHanded) => void;
 }) {
   const dispatch = useAppDispatch();
   const { step, error, requestCustomer } = useAppSelector(selectPayment);
@@ -42,19 +45,22 @@ function CheckoutContent({
   }
   if (step) {
     if (requestCustomer || (!mayGoWithoutCustomer && !hasCustomer)) return <CustomerScreen />;
+    // Side by side from 768 px on, so every method shows at 1024 x 768 without scrolling.
     return (
-      <Stack gap="md">
+      <SimpleGrid cols={{ base: 1, sm: 2 }} spacing="md">
         <SaleSummary />
         <PaymentMethodList
           onCash={(method) =>
             openCashDialog({
               title: 'Pagamento em dinheiro',
-              onConfirm: () =>
-                void dispatch(setPaymentAmountTotal({ method, installments: 1, isPaid: true })),
+              onConfirm: (cash) => {
+                onCashHanded(cash);
+                void dispatch(setPaymentAmountTotal({ method, installments: 1, isPaid: true }));
+              },
             })
           }
         />
-      </Stack>
+      </SimpleGrid>
     );
   }
   return <LoadingView kind="payment" message="Processando..." />;
@@ -62,7 +68,8 @@ function CheckoutContent({
 
 /**
  * "Pagamento": open while a checkout is in progress. Dismissing it ends the checkout, but only
- * while nothing is running and no failure or cancellation awaits the operator.
+ * while nothing is running, no failure or cancellation awaits the operator and no paid sale
+ * waits for its paper.
  */
 export function CheckoutDialog() {
   const dispatch = useAppDispatch();
@@ -73,8 +80,17 @@ export function CheckoutDialog() {
   // checkout's own handlers (Escape there would end the whole checkout).
   const { openCashDialog, cashDialog } = useCashDialog(amountTotal);
   const content = useRef<HTMLDivElement>(null);
+  // Set by the sale result view while the sale's paper has not printed.
+  const [held, setHeld] = useState(false);
+  const [cash, setCash] = useState<CashHanded | null>(null);
+  // Every checkout starts without the cash of the previous one.
+  useEffect(() => {
+    if (!open) setCash(null);
+  }, [open]);
+  const holdOpen = useCallback((value: boolean) => setHeld(value), []);
+  const context = useMemo(() => ({ cash, holdOpen }), [cash, holdOpen]);
   const dismiss = () => {
-    if (!busy) void dispatch(clearCheckout());
+    if (!busy && !held) void dispatch(clearCheckout());
   };
 
   // Every open dialog hears every Escape; the checkout takes only its own, not one pressed in
@@ -94,13 +110,16 @@ export function CheckoutDialog() {
         opened={open}
         onClose={dismiss}
         closeOnEscape={false}
+        withCloseButton={!held}
         title="Pagamento"
-        size="lg"
+        size="xl"
         centered
         styles={{ title: { fontWeight: 700, fontSize: 'var(--mantine-font-size-xl)' } }}
       >
         <div ref={content}>
-          <CheckoutContent openCashDialog={openCashDialog} />
+          <CheckoutContext.Provider value={context}>
+            <CheckoutContent openCashDialog={openCashDialog} onCashHanded={setCash} />
+          </CheckoutContext.Provider>
         </div>
       </Modal>
       {cashDialog}

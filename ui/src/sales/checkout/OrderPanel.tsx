@@ -6,12 +6,13 @@ import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { formatMoney } from '../../core/format/formatMoney';
 import { selectCartIsEmpty, selectCartTotals } from '../cart/cartSlice';
 import { setPaymentSale } from '../payment/paymentSlice';
+import { KeyHint, useFunctionKey } from '../../widgets/functionKeys';
 
-/** "Resumo do Pedido": the cart lines, the totals and the button that starts the checkout. */
+/** "Resumo do Pedido": the cart lines, the totals and the button (or F2) that starts the checkout. */
 export function OrderPanel({ children }: { children: ReactNode }) {
   const dispatch = useAppDispatch();
   const empty = useAppSelector(selectCartIsEmpty);
-  const { amount_discount, amount_total } = useAppSelector(selectCartTotals);
+  const { amount_discount, amount_fee, amount_total } = useAppSelector(selectCartTotals);
 
   const pay = async () => {
     try {
@@ -26,6 +27,8 @@ export function OrderPanel({ children }: { children: ReactNode }) {
     }
   };
 
+  useFunctionKey('F2', () => void pay(), !empty);
+
   return (
     <Card
       withBorder
@@ -34,11 +37,12 @@ export function OrderPanel({ children }: { children: ReactNode }) {
       h="100%"
       style={{ display: 'flex', flexDirection: 'column', minHeight: 0 }}
     >
-      <Title order={4} mb="sm">
+      <Title order={4} mb="xs">
         Resumo do Pedido
       </Title>
-      <ScrollArea style={{ flex: 1, minHeight: 0 }} type="auto" offsetScrollbars>
-        <Stack gap="sm">{children}</Stack>
+      {/* Lines scroll up and down only: a line never reaches under a sideways scroll bar. */}
+      <ScrollArea style={{ flex: 1, minHeight: 0 }} type="auto" scrollbars="y" offsetScrollbars="y">
+        <Stack gap={8}>{children}</Stack>
       </ScrollArea>
       <Divider my="sm" />
       <Stack gap={4} mb="sm">
@@ -46,6 +50,13 @@ export function OrderPanel({ children }: { children: ReactNode }) {
           <Group justify="space-between">
             <Text>Desconto</Text>
             <Text c="red">{formatMoney(amount_discount)}</Text>
+          </Group>
+        )}
+        {amount_fee > 0 && (
+          // The service fee on a line of its own, so the total never looks like a wrong sum.
+          <Group justify="space-between">
+            <Text>Taxa de serviço</Text>
+            <Text aria-label="Taxa de serviço">{formatMoney(amount_fee)}</Text>
           </Group>
         )}
         <Group justify="space-between">
@@ -59,11 +70,13 @@ export function OrderPanel({ children }: { children: ReactNode }) {
       </Stack>
       <Button
         fullWidth
-        size="xl"
+        size="lg"
         color="green"
+        leftSection={<KeyHint keyName="F2" />}
         rightSection={<IconChevronRight />}
         disabled={empty}
         onClick={() => void pay()}
+        aria-keyshortcuts="F2"
       >
         Pagamento
       </Button>

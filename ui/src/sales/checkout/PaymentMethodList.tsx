@@ -1,26 +1,39 @@
-import { Card, Group, ScrollArea, Stack, Text, Title, UnstyledButton } from '@mantine/core';
-import { useMediaQuery, useViewportSize } from '@mantine/hooks';
+import { Card, Group, Stack, Text, Title, UnstyledButton } from '@mantine/core';
 import { IconChevronRight, IconCreditCard } from '@tabler/icons-react';
+import { useMemo, useRef } from 'react';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { FeedbackBox } from '../../widgets';
+import { dialogIsOnTop, KeyHint, useFunctionKeys } from '../../widgets/functionKeys';
 import { selectPaymentMethods, setPaymentAmountTotal } from '../payment/paymentSlice';
 import type { PaymentMethod } from '../payment/paymentTypes';
+import { methodKeys } from './methodKeys';
 
-/** "Forma de Pagamento": picking a method records the whole amount as paid with it. */
+/**
+ * "Forma de Pagamento": picking a method (or pressing its key: F7 cash, F8 credit, F9 debit,
+ * F10 instant transfer) records the whole amount as paid with it. The list grows with its
+ * methods instead of scrolling inside the checkout, which scrolls as a whole when it must.
+ */
 export function PaymentMethodList({ onCash }: { onCash: (method: PaymentMethod) => void }) {
   const dispatch = useAppDispatch();
   const methods = useAppSelector(selectPaymentMethods);
-  const { height } = useViewportSize();
-  const wide = useMediaQuery('(min-width: 75em)');
-  const listHeight = Math.round(height * (wide ? 0.3 : 0.4));
+  const keys = useMemo(() => methodKeys(methods), [methods]);
+  const card = useRef<HTMLDivElement>(null);
 
   const pick = (method: PaymentMethod) => {
     if (method.type === 'cash') onCash(method);
     else void dispatch(setPaymentAmountTotal({ method, installments: 1, isPaid: true }));
   };
+  // Only while the checkout is the one dialog open: not under the cash dialog it opened.
+  useFunctionKeys(
+    methods.flatMap((method) => {
+      const key = keys.get(method.id);
+      return key ? [{ key, action: () => pick(method), enabled: true }] : [];
+    }),
+    () => dialogIsOnTop(card),
+  );
 
   return (
-    <Card withBorder radius="md" padding="md">
+    <Card withBorder radius="md" padding="md" ref={card}>
       <Title order={4}>Forma de Pagamento</Title>
       <Text c="dimmed" size="sm" mb="sm">
         Selecione a forma de pagamento desejada.
@@ -32,14 +45,17 @@ export function PaymentMethodList({ onCash }: { onCash: (method: PaymentMethod) 
           message="Nenhuma forma de pagamento foi habilitada para este PDV."
         />
       ) : (
-        <ScrollArea h={listHeight} type="auto" offsetScrollbars>
-          <Stack gap="xs">
-            {methods.map((method) => (
+        <Stack gap="xs">
+          {methods.map((method) => {
+            const key = keys.get(method.id);
+            return (
               <UnstyledButton
                 key={method.id}
                 onClick={() => pick(method)}
-                p="md"
-                mih={56}
+                px="md"
+                py="sm"
+                mih={52}
+                aria-keyshortcuts={key}
                 style={{
                   border: '1px solid var(--mantine-color-default-border)',
                   borderRadius: 'var(--mantine-radius-md)',
@@ -52,12 +68,15 @@ export function PaymentMethodList({ onCash }: { onCash: (method: PaymentMethod) 
                       {method.title}
                     </Text>
                   </Group>
-                  <IconChevronRight />
+                  <Group gap="xs" wrap="nowrap">
+                    {key && <KeyHint keyName={key} />}
+                    <IconChevronRight />
+                  </Group>
                 </Group>
               </UnstyledButton>
-            ))}
-          </Stack>
-        </ScrollArea>
+            );
+          })}
+        </Stack>
       )}
     </Card>
   );

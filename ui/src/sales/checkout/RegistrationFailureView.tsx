@@ -9,8 +9,14 @@ export interface RegistrationError {
   errors?: (FieldError | string)[];
 }
 
+/** Shown when the order went out and no answer came back. */
+export const UNKNOWN_OUTCOME_TEXT =
+  'O servidor não respondeu: o pedido pode já ter sido registrado. "Tentar novamente" confirma o mesmo pedido, sem registrá-lo outra vez.';
+
 export interface RegistrationFailureViewProps {
   error: RegistrationError | string;
+  /** No answer came: the order may already exist at the service. */
+  outcomeUnknown?: boolean;
   onCancel: () => void;
   onRetry: () => void;
 }
@@ -18,15 +24,17 @@ export interface RegistrationFailureViewProps {
 /** The order was not registered: the service's message and field errors, give up or retry. */
 export function RegistrationFailureView({
   error,
+  outcomeUnknown = false,
   onCancel,
   onRetry,
 }: RegistrationFailureViewProps) {
   const record = typeof error === 'string' ? { message: error } : error;
-  // A field error is shown by its message; a plain text entry as it stands.
+  // A field error is shown by its message, or by the field's name when it has none; a plain
+  // text entry as it stands.
   const details = (record.errors ?? []).map((item, index) =>
     typeof item === 'string'
       ? { field: String(index), message: item }
-      : { field: item.field, message: item.message || String(item) },
+      : { field: item.field, message: item.message || item.field },
   );
   return (
     <Stack gap="lg">
@@ -41,6 +49,9 @@ export function RegistrationFailureView({
           errors={details}
         />
       </Paper>
+      {outcomeUnknown && (
+        <FeedbackBox kind="warning" title="Atenção!" message={UNKNOWN_OUTCOME_TEXT} />
+      )}
       <Group grow>
         <Button size="lg" color="red" leftSection={<IconBan />} onClick={onCancel}>
           Cancelar venda

@@ -7,26 +7,43 @@ import {
   clearCheckout,
   refreshOrder,
   registerOrder,
+  selectCheckoutRequestInFlight,
   selectPayment,
   setPaymentReversalStart,
 } from '../payment/paymentSlice';
+import { openConfirmation } from './confirmationDialog';
 import { CancelledOrderView } from './CancelledOrderView';
-import { RegistrationFailureView } from './RegistrationFailureView';
+import { RegistrationFailureView, UNKNOWN_OUTCOME_TEXT } from './RegistrationFailureView';
 import { WaitingPaymentView } from './WaitingPaymentView';
 
 /** The checkout after the payment was taken: registering, its failure, or the order's state. */
 export function RegistrationStep() {
   const dispatch = useAppDispatch();
   const { order, error, status, allowRetryRegisterOrder } = useAppSelector(selectPayment);
+  const requestInFlight = useAppSelector(selectCheckoutRequestInFlight);
   const giveUp = () => dispatch(setPaymentReversalStart());
   const clear = () => void dispatch(clearCheckout());
 
   if (error && !order) {
     if (allowRetryRegisterOrder) {
+      const outcomeUnknown = typeof error !== 'string' && error.outcomeUnknown === true;
+      // Giving up after a lost answer may leave a paid order at the service: ask first.
+      const cancelSale = () =>
+        outcomeUnknown
+          ? openConfirmation({
+              title: 'Cancelar venda',
+              message: `${UNKNOWN_OUTCOME_TEXT} Deseja mesmo cancelar a venda?`,
+              colorScheme: 'warning',
+              buttonConfirm: { text: 'Sim, cancelar', colorScheme: 'danger' },
+              buttonCancel: { text: 'Voltar', colorScheme: 'default' },
+              onConfirm: giveUp,
+            })
+          : giveUp();
       return (
         <RegistrationFailureView
           error={error}
-          onCancel={giveUp}
+          outcomeUnknown={outcomeUnknown}
+          onCancel={cancelSale}
           onRetry={() => void dispatch(registerOrder())}
         />
       );
@@ -57,6 +74,7 @@ export function RegistrationStep() {
     return (
       <WaitingPaymentView
         order={order}
+        busy={requestInFlight}
         onRefresh={() => void dispatch(refreshOrder())}
         onCancelOrder={() => void dispatch(cancelOrder())}
         onFinish={clear}

@@ -6,9 +6,13 @@ import { selectCanOrderDiscount, selectCanOrderGiftCard } from '../../core/auth/
 import { removeItemsCart, selectCartIsEmpty } from '../cart/cartSlice';
 import { useDiscountDialog } from '../cart/DiscountDialog';
 import { useCouponDialog } from '../coupon/CouponDialog';
+import { KeyHint, useFunctionKey, type FunctionKey } from '../../widgets/functionKeys';
 import { openConfirmation } from './confirmationDialog';
 
-/** "Limpar", "Desconto" and "Cupom" above the order panel; all wait for a first item. */
+/**
+ * "Limpar" (F6), "Desconto" (F3) and "Cupom" (F4) above the order panel; all wait for a first
+ * item, and their keys act only while no dialog is open.
+ */
 export function SaleActionBar() {
   const dispatch = useAppDispatch();
   const empty = useAppSelector(selectCartIsEmpty);
@@ -27,12 +31,18 @@ export function SaleActionBar() {
       // The lines go; a discount or coupon stays for the next items.
       onConfirm: () => dispatch(removeItemsCart()),
     });
+  const discount = () => openDiscountDialog({ title: 'Aplicar desconto na venda' });
+  const coupon = () => openCouponDialog({ title: 'Aplicar cupom de desconto na venda' });
+  useFunctionKey('F6', confirmClear, !empty);
+  useFunctionKey('F3', discount, !empty && mayDiscount);
+  useFunctionKey('F4', coupon, !empty && mayCoupon);
 
   return (
     <SimpleGrid cols={3} spacing="xs" h="100%">
       <ActionButton
         icon={<IconTrash />}
         label="Limpar"
+        hotkey="F6"
         color="red"
         disabled={empty}
         onClick={confirmClear}
@@ -41,16 +51,18 @@ export function SaleActionBar() {
         <ActionButton
           icon={<IconDiscount />}
           label="Desconto"
+          hotkey="F3"
           disabled={empty}
-          onClick={() => openDiscountDialog({ title: 'Aplicar desconto na venda' })}
+          onClick={discount}
         />
       )}
       {mayCoupon && (
         <ActionButton
           icon={<IconGift />}
           label="Cupom"
+          hotkey="F4"
           disabled={empty}
-          onClick={() => openCouponDialog({ title: 'Aplicar cupom de desconto na venda' })}
+          onClick={coupon}
         />
       )}
       {discountDialog}
@@ -59,16 +71,21 @@ export function SaleActionBar() {
   );
 }
 
-/** A large tile-like button: the icon above its word, so narrow columns keep the whole word. */
+/**
+ * A large tile-like button: the icon above its word and its key, so narrow columns keep the
+ * whole word.
+ */
 function ActionButton({
   icon,
   label,
+  hotkey,
   color,
   disabled,
   onClick,
 }: {
   icon: ReactNode;
   label: string;
+  hotkey: FunctionKey;
   color?: string;
   disabled: boolean;
   onClick: () => void;
@@ -83,12 +100,14 @@ function ActionButton({
       disabled={disabled}
       onClick={onClick}
       aria-label={label}
+      aria-keyshortcuts={hotkey}
     >
       <Stack gap={2} align="center">
         {icon}
         <Text fw={600} size="md" inherit>
           {label}
         </Text>
+        <KeyHint keyName={hotkey} />
       </Stack>
     </Button>
   );

@@ -20,14 +20,20 @@ export interface PendingOrder {
 
 export interface WaitingPaymentViewProps {
   order: PendingOrder;
+  /** A refresh or cancellation runs: its answer decides what comes next. */
+  busy?: boolean;
   onRefresh: () => void;
   onCancelOrder: () => void;
   onFinish: () => void;
 }
 
+export const PENDING_FINISH_TEXT =
+  'O pagamento ainda não foi confirmado. Se finalizar agora, o pedido continua pendente no servidor e nada será impresso neste momento. Deseja finalizar mesmo assim?';
+
 /** An order the service keeps waiting for its payment: its QR code, refreshed until paid. */
 export function WaitingPaymentView({
   order,
+  busy = false,
   onRefresh,
   onCancelOrder,
   onFinish,
@@ -64,6 +70,17 @@ export function WaitingPaymentView({
       onConfirm: onCancelOrder,
     });
 
+  // Leaving a pending order is allowed (it stays pending at the service), but never by a slip.
+  const confirmFinish = () =>
+    openConfirmation({
+      title: 'Pagamento pendente',
+      message: PENDING_FINISH_TEXT,
+      colorScheme: 'warning',
+      buttonConfirm: { text: 'Finalizar', colorScheme: 'warning' },
+      buttonCancel: { text: 'Aguardar', colorScheme: 'default' },
+      onConfirm: onFinish,
+    });
+
   return (
     <Stack gap="md">
       <OutcomeHeading color="green" icon={<IconCheck size={40} />}>
@@ -91,10 +108,22 @@ export function WaitingPaymentView({
         {`Compartilhar ${payment.titulo ?? ''}`.trim()}
       </Button>
       <Group grow>
-        <Button size="lg" color="red" leftSection={<IconBan />} onClick={confirmCancel}>
+        <Button
+          size="lg"
+          color="red"
+          leftSection={<IconBan />}
+          disabled={busy}
+          onClick={confirmCancel}
+        >
           Cancelar venda
         </Button>
-        <Button size="lg" color="green" leftSection={<IconCheck />} onClick={onFinish}>
+        <Button
+          size="lg"
+          color="green"
+          leftSection={<IconCheck />}
+          disabled={busy}
+          onClick={confirmFinish}
+        >
           Finalizar
         </Button>
       </Group>

@@ -1,4 +1,5 @@
 import type { CardFee } from '../../catalog/event/eventTypes';
+import { addAmounts, percentOf } from '../../core/format/amounts';
 import { formatMoney } from '../../core/format/formatMoney';
 
 /** "1 ITEM", "2 ITENS": the item count of the sale summary. */
@@ -17,12 +18,20 @@ export function cardKindsText(fee: CardFee): string {
 
 /** The total charged to a card: the sale total plus the fee on the items amount. */
 export function totalWithCardFee(fee: CardFee, amountTotal: number, amountItems: number): number {
-  return amountTotal + (amountItems * Number(fee.valor)) / 100;
+  return addAmounts(amountTotal, percentOf(amountItems, Number(fee.valor) || 0));
 }
+
+const PERCENT = new Intl.NumberFormat('pt-BR', {
+  minimumFractionDigits: 2,
+  maximumFractionDigits: 2,
+});
+
+/** "5,00": a percentage as the operator writes it. */
+export const percentText = (value: unknown) => PERCENT.format(Number(value) || 0);
 
 /** The notice's text up to the bold amount, which formatMoney(totalWithCardFee(...)) gives. */
 export function cardFeeNoticeLead(fee: CardFee): string {
-  return `É cobrado uma taxa de ${fee.valor}% para pagamento com cartão de ${cardKindsText(fee)}, totalizando `;
+  return `É cobrada uma taxa de ${percentText(fee.valor)}% para pagamento com cartão de ${cardKindsText(fee)}, totalizando `;
 }
 
 export function cardFeeTotalText(fee: CardFee, amountTotal: number, amountItems: number): string {

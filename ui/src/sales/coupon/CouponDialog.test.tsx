@@ -85,8 +85,8 @@ describe('coupon dialog', () => {
     const onConfirm = vi.fn();
     const { user, dialog, field } = await open({ onConfirm });
     expect(dialog).toHaveTextContent('Aplicar cupom de desconto');
-    await user.type(field, 'nada');
-    await user.click(within(dialog).getByRole('button', { name: 'Confirmar' }));
+    // Enter confirms like the button.
+    await user.type(field, 'nada{Enter}');
     const alert = await within(dialog).findByRole('alert');
     expect(alert).toHaveTextContent('Ops, há algo errado! :(');
     expect(alert).toHaveTextContent('Cupom não encontrado ou expirado!');

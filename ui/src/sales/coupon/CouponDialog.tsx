@@ -72,6 +72,12 @@ function CouponForm({ onConfirm, onCancel, onClose }: Omit<CouponDialogProps, 'o
           setCode(normaliseCouponCode(event.currentTarget.value));
           setError(null);
         }}
+        // Enter confirms, as in every dialog of the sale.
+        onKeyDown={(event) => {
+          if (event.key !== 'Enter' || event.nativeEvent.isComposing) return;
+          event.preventDefault();
+          if (!busy) void confirm();
+        }}
       />
       <Group grow>
         <BusyButton color="red" variant="light" busy={busy} onClick={cancel}>

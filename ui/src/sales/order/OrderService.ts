@@ -1,9 +1,20 @@
 import { ApiClient } from '../../core/api/ApiClient';
+
+/** The service answers a creation it already made under this key with that same order. */
+export const IDEMPOTENCY_HEADER = 'Idempotency-Key';
 import type { OrderCancelReason, OrderRecord, OrderRequest } from './orderTypes';
 
 class OrderServiceImpl {
-  async register(request: OrderRequest): Promise<OrderRecord> {
-    const { data } = await ApiClient.post<OrderRecord>('/pedidos', request);
+  /**
+   * Creates the order. Never repeated by the client itself: a connection lost after sending
+   * leaves the outcome unknown, and only the operator's retry, under the same idempotency key,
+   * sends it again.
+   */
+  async register(request: OrderRequest, idempotencyKey?: string | null): Promise<OrderRecord> {
+    const { data } = await ApiClient.post<OrderRecord>('/pedidos', request, {
+      headers: idempotencyKey ? { [IDEMPOTENCY_HEADER]: idempotencyKey } : undefined,
+      'axios-retry': { retries: 0 },
+    });
     return data;
   }
 

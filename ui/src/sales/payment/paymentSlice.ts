@@ -1,8 +1,11 @@
 import { createAsyncThunk, createSelector, createSlice } from '@reduxjs/toolkit';
+import { nanoid } from 'nanoid';
 import type { AppDispatch, RootState } from '../../app/store';
 import { createStoreThunk, reportStoreFailure } from '../../catalog/storeThunk';
+import { ApiError } from '../../core/api/ApiError';
 import { getErrorText } from '../../core/api/errorText';
-import { addAmounts, amountIsGreater } from '../../core/format/amounts';
+import { UNEXPECTED_ERROR_TEXT } from '../../core/api/classifyFailure';
+import { addAmounts, amountIsGreater, percentOf } from '../../core/format/amounts';
 import { clearCart, selectActiveCoupon, selectCartTotals } from '../cart/cartSlice';
 import { OrderService } from '../order/OrderService';
 import { buildOrderRequest, externalTransaction } from '../order/orderRequest';
@@ -49,6 +52,8 @@ const initialState: PaymentState = {
   error: null,
   allowRetryRegisterOrder: false,
   requestCustomer: false,
+  idempotencyKey: null,
+  pendingRequest: null,
 };
 
 function limitMessage(module: string | null): string {
@@ -90,8 +95,8 @@ export const setPaymentAmountTotal = createStoreThunk(
     const { sale, amount_total } = getState().payment;
     if (!sale) return rejectWithValue('Não há venda em andamento!');
     // The card fee is charged on the items, before discount and service fee.
-    const cardFee = method.fee > 0 ? (sale.amount_items * method.fee) / 100 : 0;
-    const amount = amount_total + cardFee;
+    const cardFee = method.fee > 0 ? percentOf(sale.amount_items, method.fee) : 0;
+    const amount = addAmounts(amount_total, cardFee);
     return { amount, transaction: externalTransaction(amount, installments, method) };
   },
 );
@@ -102,12 +107,22 @@ const createRegisterThunk = createAsyncThunk.withTypes<{
   rejectValue: PaymentErrorRecord;
 }>();
 
-/** Builds the order request from the sale and the active buyer and creates the order. */
+// No answer came, so the service may have created the order.
+const UNKNOWN_OUTCOME_CODES = ['timeout_error', 'network_error'];
+
+/** One request of the checkout at a time: a second press while one runs does nothing. */
+const noRequestInFlight = (_arg: void, { getState }: { getState: () => RootState }) =>
+  getState().payment.pendingRequest === null;
+
+/**
+ * Builds the order request from the sale and the active buyer and creates the order, under the
+ * sale attempt's idempotency key: a retry after a lost answer gets the first order back.
+ */
 export const registerOrder = createRegisterThunk(
   'payment/registerOrder',
   async (_arg: void, { getState, dispatch, rejectWithValue }) => {
     const state = getState();
-    const { sale, transactions } = state.payment;
+    const { sale, transactions, idempotencyKey } = state.payment;
     try {
       if (!sale || transactions.length === 0) throw new Error('Não há venda em andamento!');
       const request = buildOrderRequest({
@@ -119,14 +134,17 @@ export const registerOrder = createRegisterThunk(
         items: sale.items,
         module: state.app.appMode?.id ?? null,
       });
-      const order = await OrderService.register(request);
+      const order = await OrderService.register(request, idempotencyKey);
       return { ...order, evento: { ...sale.event } } satisfies OrderRecord;
     } catch (failure) {
       reportStoreFailure('registerOrder', failure, dispatch);
       const { message, errors } = getErrorText(failure, true);
-      return rejectWithValue({ message, errors: errors ?? [] });
+      const outcomeUnknown =
+        failure instanceof ApiError && UNKNOWN_OUTCOME_CODES.includes(failure.code ?? '');
+      return rejectWithValue({ message, errors: errors ?? [], outcomeUnknown });
     }
   },
+  { condition: noRequestInFlight },
 );
 
 /** Fetches the checkout's order again, to see whether a pending payment arrived. */
@@ -145,6 +163,7 @@ export const refreshOrder = createStoreThunk(
       return rejectWithValue(getErrorText(failure));
     }
   },
+  { condition: noRequestInFlight },
 );
 
 /** Cancels the checkout's order at the service: the buyer gave up. */
@@ -162,7 +181,15 @@ export const cancelOrder = createStoreThunk(
       return rejectWithValue(getErrorText(failure));
     }
   },
+  { condition: noRequestInFlight },
 );
+
+/** True when the answer is the one the checkout awaits; it is then awaited no more. */
+function awaited(state: PaymentState, requestId: string): boolean {
+  if (state.pendingRequest !== requestId) return false;
+  state.pendingRequest = null;
+  return true;
+}
 
 const paymentSlice = createSlice({
   name: 'payment',
@@ -182,6 +209,7 @@ const paymentSlice = createSlice({
       state.order = null;
       state.error = null;
       state.allowRetryRegisterOrder = false;
+      state.idempotencyKey = null;
     },
     setPaymentRequestCustomer: (state, { payload }: { payload: boolean }) => {
       state.requestCustomer = payload;
@@ -207,48 +235,59 @@ const paymentSlice = createSlice({
         state.step = 'CheckoutScreen';
         state.error = null;
         state.transactions = [payload.transaction];
+        // A new payment is a new sale attempt; retries of its registration keep this key.
+        state.idempotencyKey = nanoid();
       })
       .addCase(setPaymentAmountTotal.rejected, (state, { payload }) => {
         state.error = payload ?? null;
       })
-      .addCase(registerOrder.pending, (state) => {
+      .addCase(registerOrder.pending, (state, { meta }) => {
+        state.pendingRequest = meta.requestId;
         state.step = 'OrderRegisterPage';
         state.order = null;
         state.allowRetryRegisterOrder = false;
         state.error = null;
       })
-      .addCase(registerOrder.fulfilled, (state, { payload }) => {
+      .addCase(registerOrder.fulfilled, (state, { payload, meta }) => {
+        if (!awaited(state, meta.requestId)) return;
         state.status = 'finished';
         state.order = payload;
         state.sale = null;
         state.allowRetryRegisterOrder = false;
       })
-      .addCase(registerOrder.rejected, (state, { payload }) => {
+      .addCase(registerOrder.rejected, (state, { payload, meta }) => {
+        if (!awaited(state, meta.requestId)) return;
         state.status = 'waitingReversal';
-        state.error = payload ?? { message: 'Erro inesperado na API!', errors: [] };
+        state.error = payload ?? { message: UNEXPECTED_ERROR_TEXT, errors: [] };
         state.allowRetryRegisterOrder = true;
       })
-      .addCase(refreshOrder.pending, (state) => {
+      .addCase(refreshOrder.pending, (state, { meta }) => {
+        state.pendingRequest = meta.requestId;
         state.status = 'loading';
       })
-      .addCase(refreshOrder.fulfilled, (state, { payload }) => {
+      .addCase(refreshOrder.fulfilled, (state, { payload, meta }) => {
+        if (!awaited(state, meta.requestId)) return;
         state.status = 'ready';
         state.error = null;
         if (payload?.status?.id !== state.order?.status?.id) state.order = payload;
       })
-      .addCase(refreshOrder.rejected, (state) => {
+      .addCase(refreshOrder.rejected, (state, { meta }) => {
+        if (!awaited(state, meta.requestId)) return;
         state.status = 'ready';
       })
-      .addCase(cancelOrder.pending, (state) => {
+      .addCase(cancelOrder.pending, (state, { meta }) => {
+        state.pendingRequest = meta.requestId;
         state.status = 'loading';
       })
-      .addCase(cancelOrder.fulfilled, (state) => {
+      .addCase(cancelOrder.fulfilled, (state, { meta }) => {
+        if (!awaited(state, meta.requestId)) return;
         state.status = 'success';
         state.error = null;
         if (state.order)
           state.order.status = { ...state.order.status, codigo: ORDER_STATUS_CANCELLED };
       })
-      .addCase(cancelOrder.rejected, (state, { payload }) => {
+      .addCase(cancelOrder.rejected, (state, { payload, meta }) => {
+        if (!awaited(state, meta.requestId)) return;
         state.status = 'orderCancelError';
         state.error = payload ?? null;
       });
@@ -288,9 +327,13 @@ export const selectAllowRetryRegisterOrder = (state: WithPayment) =>
   state.payment.allowRetryRegisterOrder;
 /** The checkout dialog is open whenever a checkout is in progress. */
 export const selectCheckoutInProgress = (state: WithPayment) => state.payment.status !== 'idle';
-/** A refresh, cancellation or failed registration is being handled: not dismissable. */
+/** A request runs, or a failure or cancellation awaits the operator: not dismissable. */
 export const selectCheckoutBusy = (state: WithPayment) =>
+  state.payment.pendingRequest !== null ||
   !['idle', 'ready', 'finished'].includes(state.payment.status);
+/** A registration, refresh or cancellation is under way. */
+export const selectCheckoutRequestInFlight = (state: WithPayment) =>
+  state.payment.pendingRequest !== null;
 /** Step, status and error together: what the checkout dialog shows. */
 export const selectCheckoutView = createSelector(
   [

@@ -8,10 +8,12 @@ export type PaymentStatus =
 
 export type PaymentStep = 'CheckoutScreen' | 'OrderRegisterPage';
 
-/** A failed registration: the service's message (or "Erro inesperado na API!") and field errors. */
+/** A failed registration: the service's message (or "Erro inesperado no servidor!") and field errors. */
 export interface PaymentErrorRecord {
   message: string;
   errors: FieldError[];
+  /** The request went out but no answer came (time-out, connection lost): the order may exist. */
+  outcomeUnknown?: boolean;
 }
 
 export type PaymentError = string | PaymentErrorRecord;
@@ -55,6 +57,13 @@ export interface PaymentState {
   error: PaymentError | null;
   allowRetryRegisterOrder: boolean;
   requestCustomer: boolean;
+  /** Sent with every creation of this sale attempt's order, retries included. */
+  idempotencyKey: string | null;
+  /**
+   * The request id of the registration, refresh or cancellation in flight. An answer counts only
+   * while it is still the one awaited: a cleared checkout awaits none.
+   */
+  pendingRequest: string | null;
 }
 
 export interface PaymentAmountTotal {

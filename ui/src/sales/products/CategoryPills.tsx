@@ -1,7 +1,21 @@
 import '@mantine/carousel/styles.css';
 import { Carousel } from '@mantine/carousel';
 import { Button } from '@mantine/core';
+import type { EmblaCarouselType } from 'embla-carousel';
+import { useCallback, useState } from 'react';
 import type { ProductCategory } from '../../catalog/product/productTypes';
+import classes from './CategoryPills.module.css';
+
+/** Whether the carousel can scroll back and on, followed as it scrolls and resizes. */
+function useScrollEnds() {
+  const [ends, setEnds] = useState({ prev: false, next: false });
+  const follow = useCallback((embla: EmblaCarouselType) => {
+    const update = () => setEnds({ prev: embla.canScrollPrev(), next: embla.canScrollNext() });
+    update();
+    embla.on('select', update).on('reInit', update).on('resize', update);
+  }, []);
+  return { ends, follow };
+}
 
 export interface CategoryPillsProps {
   categories: ProductCategory[];
@@ -11,9 +25,14 @@ export interface CategoryPillsProps {
 
 /** One pill per category in a carousel; the active pill is filled, tapping it again clears it. */
 export function CategoryPills({ categories, active, onChange }: CategoryPillsProps) {
+  const { ends, follow } = useScrollEnds();
   if (categories.length === 0) return null;
   return (
     <Carousel
+      getEmblaApi={follow}
+      classNames={{ control: classes.control }}
+      previousControlProps={{ disabled: !ends.prev, 'aria-label': 'Categorias anteriores' }}
+      nextControlProps={{ disabled: !ends.next, 'aria-label': 'Próximas categorias' }}
       aria-label="Categorias"
       slideSize={{ base: '100%', sm: '50%', md: '33.3333%' }}
       slideGap="xs"

@@ -1,5 +1,6 @@
 import {
   AspectRatio,
+  Badge,
   Card,
   Center,
   Image,
@@ -24,12 +25,29 @@ export interface ProductGridProps {
   onClearFilters: () => void;
 }
 
+export const SOLD_OUT_TEXT = 'Esgotado';
+
+/** A product whose stock is counted and used up: the service would refuse it after payment. */
+export const isSoldOut = (product: Product) =>
+  product.estoque !== null && product.estoque !== undefined && Number(product.estoque) <= 0;
+
 function ProductTile({ product, onPick }: { product: Product; onPick: () => void }) {
   const url = product.imagem?.url;
+  const soldOut = isSoldOut(product);
   return (
-    <UnstyledButton onClick={onPick} aria-label={product.nome}>
-      <Card withBorder radius="md" padding="xs" h="100%">
-        <Card.Section>
+    <UnstyledButton
+      onClick={onPick}
+      disabled={soldOut}
+      aria-label={soldOut ? `${product.nome} (${SOLD_OUT_TEXT})` : product.nome}
+      style={soldOut ? { cursor: 'not-allowed' } : undefined}
+    >
+      <Card withBorder radius="md" padding="xs" h="100%" opacity={soldOut ? 0.6 : 1}>
+        <Card.Section pos="relative">
+          {soldOut && (
+            <Badge color="red" size="lg" pos="absolute" top={8} left={8} style={{ zIndex: 1 }}>
+              {SOLD_OUT_TEXT}
+            </Badge>
+          )}
           <AspectRatio ratio={4 / 3}>
             {url ? (
               <Image src={url} alt="" loading="lazy" fit="contain" />
@@ -101,7 +119,13 @@ export function ProductGrid({
     <ScrollArea style={{ flex: 1, minHeight: 0 }} type="auto" offsetScrollbars>
       <SimpleGrid cols={{ base: 3, lg: 4, xl: 6 }} spacing="sm">
         {shown.map((product) => (
-          <ProductTile key={product.id} product={product} onPick={() => onPick(product)} />
+          <ProductTile
+            key={product.id}
+            product={product}
+            onPick={() => {
+              if (!isSoldOut(product)) onPick(product);
+            }}
+          />
         ))}
       </SimpleGrid>
     </ScrollArea>

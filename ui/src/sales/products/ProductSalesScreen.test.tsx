@@ -43,12 +43,12 @@ describe('product filters', () => {
   );
 });
 
-function show() {
+function show(products = PRODUCTS) {
   let loads = 0;
   server.use(
     http.get(`${SERVICE_URL}/eventos/42/produtos`, () => {
       loads += 1;
-      return HttpResponse.json(PRODUCTS);
+      return HttpResponse.json(products);
     }),
   );
   const logged = loggedState();
@@ -104,7 +104,7 @@ describe('ProductSalesScreen', { timeout: 20_000 }, () => {
       expect(store.getState().cart.items).toEqual([{ product: PRODUCTS[2], quantity: 3 }]),
     );
     const line = screen.getByLabelText('Suco', { selector: '.mantine-Paper-root' });
-    expect(within(line).getByText('03')).toBeInTheDocument();
+    expect(within(line).getByRole('textbox', { name: 'Quantidade' })).toHaveValue('03');
     expect(within(line).getByRole('button', { name: 'Aumentar' })).toBeDisabled();
     await user.click(within(line).getByRole('button', { name: 'Diminuir' }));
     await waitFor(() =>
@@ -122,5 +122,40 @@ describe('ProductSalesScreen', { timeout: 20_000 }, () => {
       fireEvent.keyDown(window, { key: 'F5' });
     });
     await waitFor(() => expect(loads()).toBe(before + 1));
+  });
+
+  it('by keyboard: a sold-out product is not added, Enter adds the first found, F6 and F2', async () => {
+    const user = userEvent.setup();
+    const soldOut = product(4, 'Porção de batata', COMIDAS, 0);
+    const { store } = show([...PRODUCTS, soldOut]);
+    const tile = await screen.findByRole('button', { name: 'Porção de batata (Esgotado)' });
+    expect(tile).toBeDisabled();
+    expect(within(tile).getByText('Esgotado')).toBeInTheDocument();
+
+    const search = screen.getByRole('textbox', { name: 'Buscar produto' });
+    expect(search).toHaveFocus();
+    await user.keyboard('batata{Enter}');
+    expect(store.getState().cart.items).toEqual([]);
+    // Enter selected the text: the next name replaces it.
+    await user.keyboard('agua{Enter}');
+    await waitFor(() =>
+      expect(store.getState().cart.items).toEqual([{ product: PRODUCTS[0], quantity: 1 }]),
+    );
+    expect(search).toHaveValue('agua');
+
+    expect(screen.getByRole('button', { name: 'Limpar' })).toHaveAttribute(
+      'aria-keyshortcuts',
+      'F6',
+    );
+    await user.keyboard('{F6}');
+    const ask = await screen.findByRole('dialog', { name: 'Remoção de item' });
+    // A screen key does nothing under a dialog.
+    await user.keyboard('{F2}');
+    expect(store.getState().payment.status).toBe('idle');
+    await user.click(within(ask).getByRole('button', { name: 'Cancelar' }));
+    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+
+    await user.keyboard('{F2}');
+    await waitFor(() => expect(store.getState().payment.status).toBe('ready'));
   });
 });

@@ -1,10 +1,11 @@
-import { CloseButton, Stack, TextInput } from '@mantine/core';
+import { CloseButton, Stack, TextInput, useMatches } from '@mantine/core';
 import { IconSearch } from '@tabler/icons-react';
 import { useEffect, useMemo, useState } from 'react';
 import { ScreenFrame } from '../../app/frame/ScreenFrame';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { loadProducts, selectProductState } from '../../catalog/product/productSlice';
 import { useRefreshKey } from '../../catalog/useRefreshKey';
+import type { Product } from '../../catalog/product/productTypes';
 import { incrementProductCart } from '../cart/cartSlice';
 import { CheckoutDialog } from '../checkout/CheckoutDialog';
 import { OrderPanel } from '../checkout/OrderPanel';
@@ -12,7 +13,7 @@ import { SaleActionBar } from '../checkout/SaleActionBar';
 import { SaleScreenLayout } from '../checkout/SaleScreenLayout';
 import { CategoryPills } from './CategoryPills';
 import { ProductCartList } from './ProductCartList';
-import { ProductGrid } from './ProductGrid';
+import { isSoldOut, ProductGrid } from './ProductGrid';
 import { categoriesInListOrder, filterProducts } from './productFilters';
 
 /** The search follows the field this long after the last keystroke. */
@@ -37,10 +38,22 @@ export function ProductSalesScreen() {
   }, [field]);
 
   const categories = useMemo(() => categoriesInListOrder(products), [products]);
+  // The products take three fifths of the width, two thirds on very narrow windows; from 992
+  // to 1200 px (1024 x 768 screens) half, so the order panel's lines keep names and steppers whole.
+  const columns = useMatches({ base: '2fr 1fr', xs: '3fr 2fr', md: '1fr 1fr', lg: '3fr 2fr' });
   const shown = useMemo(
     () => filterProducts(products, category, search),
     [products, category, search],
   );
+  const pick = (product: Product) => void dispatch(incrementProductCart({ product }));
+  // Enter in the search adds the first product the typed text finds (not waiting for the
+  // search delay), and selects the text so the next name replaces it.
+  const pickFirstFound = (input: HTMLInputElement) => {
+    input.select();
+    if (field.trim() === '') return;
+    const found = filterProducts(products, category, field).find((p) => !isSoldOut(p));
+    if (found) pick(found);
+  };
   const clearFilters = () => {
     setCategory(null);
     setField('');
@@ -50,7 +63,7 @@ export function ProductSalesScreen() {
   return (
     <ScreenFrame>
       <SaleScreenLayout
-        columns="3fr 2fr"
+        columns={columns}
         topLeft={
           <Stack gap="xs">
             <TextInput
@@ -64,7 +77,12 @@ export function ProductSalesScreen() {
                 ) : null
               }
               value={field}
+              autoFocus
+              onFocus={(event) => event.currentTarget.select()}
               onChange={(event) => setField(event.currentTarget.value)}
+              onKeyDown={(event) => {
+                if (event.key === 'Enter') pickFirstFound(event.currentTarget);
+              }}
             />
             <CategoryPills categories={categories} active={category} onChange={setCategory} />
           </Stack>
@@ -77,7 +95,7 @@ export function ProductSalesScreen() {
             products={products}
             shown={shown}
             filtered={category !== null || search !== ''}
-            onPick={(product) => void dispatch(incrementProductCart({ product }))}
+            onPick={pick}
             onReload={() => void dispatch(loadProducts({ useCache: false }))}
             onClearFilters={clearFilters}
           />

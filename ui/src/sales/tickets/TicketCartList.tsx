@@ -1,4 +1,4 @@
-import { ActionIcon, Divider, Group, Paper, Stack, Text } from '@mantine/core';
+import { ActionIcon, Group, Paper, Stack, Text } from '@mantine/core';
 import { IconTicket, IconX } from '@tabler/icons-react';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { formatMoney } from '../../core/format/formatMoney';
@@ -32,21 +32,26 @@ export function TicketCartList() {
       onConfirm: () => void dispatch(removeTicketCart({ sector: line.sector, place: line.place })),
     });
 
+  // The line's amount sits beside its name, so a line of one ticket type takes two rows and four
+  // lines show at 1024 x 768.
   return lines.map((line) => (
-    <Paper key={line.hash} withBorder radius="md" p="sm" aria-label={ticketLineTitle(line)}>
-      <Group justify="space-between" wrap="nowrap" align="flex-start">
-        <Stack gap={4} style={{ minWidth: 0, flex: 1 }}>
-          <Text fw={700} truncate>
-            {ticketLineTitle(line)}
-          </Text>
+    <Paper key={line.hash} withBorder radius="md" px="xs" py={6} aria-label={ticketLineTitle(line)}>
+      <Group justify="space-between" wrap="nowrap" align="center" gap="xs">
+        <Stack gap={2} style={{ minWidth: 0, flex: 1 }}>
+          <Group justify="space-between" wrap="nowrap" gap="xs" align="flex-start">
+            <Text fw={700} size="sm" lineClamp={2} style={{ minWidth: 0 }}>
+              {ticketLineTitle(line)}
+            </Text>
+            <Text fw={700} size="sm" style={{ flex: 'none' }}>
+              {formatMoney(ticketLineAmount(line))}
+            </Text>
+          </Group>
           {line.tickets.map((entry) => (
             <Group key={entry.type.id} gap={6} wrap="nowrap">
-              <IconTicket size={18} />
+              <IconTicket size={16} />
               <Text size="sm">{`${entry.quantity}x ${entry.type.nome}`}</Text>
             </Group>
           ))}
-          <Divider />
-          <Text fw={700}>{formatMoney(ticketLineAmount(line))}</Text>
         </Stack>
         <ActionIcon
           color="red"

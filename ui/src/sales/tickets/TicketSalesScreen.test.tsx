@@ -5,6 +5,7 @@ import { TICKET_MODULE } from '../../app/home/saleModules';
 import { setupStore, type RootState } from '../../app/store';
 import type { EventRecord } from '../../catalog/event/eventTypes';
 import { loggedState, makeEvent, makeSector } from '../../catalog/testing/catalogFixtures';
+import { SEAT_MAP_TEXT } from '../../catalog/ticket/SectorList';
 import { installFakeHost } from '../../../test/installFakeHost';
 import { renderWithProviders } from '../../../test/renderWithProviders';
 import type { CartItem } from '../cart/cartTypes';
@@ -136,5 +137,24 @@ describe('TicketSalesScreen', { timeout: 20_000 }, () => {
     expect(screen.getByRole('button', { name: 'Limpar' })).toBeDisabled();
     expect(screen.getByRole('button', { name: 'Pagamento' })).toBeDisabled();
     expect(screen.getByText('Nenhum item foi adicionado!')).toBeInTheDocument();
+  });
+
+  it('shows a seat-map sector as not sold here, and the operator and point of sale above', async () => {
+    const user = userEvent.setup();
+    const preloaded = state();
+    const MAPA = makeSector({ id: 7, nome: 'Área VIP (mapa)', tem_mapa: 1 });
+    preloaded.ticket!.sectors.data = [PISTA, MAPA];
+    preloaded.auth!.user = {
+      ...preloaded.auth!.user,
+      name: 'Ana',
+      pontovenda: { nome: 'Bilheteria' },
+    };
+    const { store } = show(preloaded);
+    const row = await screen.findByRole('button', { name: /Área VIP \(mapa\)/ });
+    expect(row).toBeDisabled();
+    expect(row).toHaveTextContent(SEAT_MAP_TEXT);
+    await user.click(row);
+    expect(store.getState().ticket.sectorActive).toBeNull();
+    expect(screen.getByLabelText('Operador')).toHaveTextContent('AnaBilheteria');
   });
 });

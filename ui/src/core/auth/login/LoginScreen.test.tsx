@@ -144,4 +144,24 @@ describe('LoginScreen', () => {
     await screen.findByRole('dialog', { name: 'Ops, há algo errado! :(' });
     expect(screen.queryByText(/Sem conexão com o servidor/)).toBeNull();
   });
+
+  it('"Cancelar" while the service cannot be reached stops the attempts and frees the form', async () => {
+    let attempts = 0;
+    server.use(
+      http.post(`${SERVICE_URL}/oauth/token`, () => {
+        attempts += 1;
+        return HttpResponse.error();
+      }),
+    );
+    renderLogin();
+    const user = await fillAndSubmit('caixa1', 'segredo');
+    await screen.findByText(/Sem conexão com o servidor/);
+    await user.click(screen.getByRole('button', { name: 'Cancelar' }));
+    await waitFor(() => expect(screen.getByRole('button', { name: /Entrar/ })).toBeEnabled());
+    const seen = attempts;
+    await delay(2500);
+    expect(attempts).toBe(seen);
+    expect(screen.queryByText(/Sem conexão com o servidor/)).toBeNull();
+    expect(screen.queryByRole('dialog')).toBeNull();
+  });
 });

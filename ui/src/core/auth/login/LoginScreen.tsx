@@ -1,4 +1,5 @@
-import { Box, Card, Center, Container, Image, Stack, Text, Title } from '@mantine/core';
+import { Box, Button, Card, Center, Container, Image, Stack, Text, Title } from '@mantine/core';
+import { useConnectionRetry } from '../../api/connectionRetries';
 import { useEffect, useRef, useState } from 'react';
 import { useNavigate } from 'react-router';
 import { useAppDispatch, useAppSelector } from '../../../app/hooks';
@@ -16,6 +17,10 @@ export function LoginScreen() {
   const version = useAppSelector((state) => state.app.info?.app.version);
   const [alertOpened, setAlertOpened] = useState(false);
   const passwordRef = useRef<HTMLInputElement>(null);
+  // The running log-in, which "Cancelar" aborts while the service cannot be reached.
+  const attempt = useRef<{ abort: () => void } | null>(null);
+  const retrying = useConnectionRetry() !== null;
+  const busy = status === 'loading' || status === 'logged';
 
   // Back to the password once the operator has read why the login was refused.
   const closeAlert = () => {
@@ -65,13 +70,20 @@ export function LoginScreen() {
               </Box>
             )}
             <LoginForm
-              busy={status === 'loading' || status === 'logged'}
-              onSubmit={(values) => void dispatch(logIn(values))}
+              busy={busy}
+              onSubmit={(values) => {
+                attempt.current = dispatch(logIn(values));
+              }}
               passwordRef={passwordRef}
             />
-            <Box mt="sm">
+            <Stack mt="sm" gap="xs" align="center">
               <ConnectionRetryNotice />
-            </Box>
+              {busy && retrying && (
+                <Button variant="default" onClick={() => attempt.current?.abort()}>
+                  Cancelar
+                </Button>
+              )}
+            </Stack>
           </Card>
         </Stack>
       </Container>

@@ -1,0 +1,26 @@
+import { Paper, Text } from '@mantine/core';
+import { formatMoney } from '../../core/format/formatMoney';
+import type { OrderRecord } from '../../sales/order/orderTypes';
+import type { CashHanded } from '../../sales/checkout/checkoutContext';
+
+/** "Resumo do pedido": number, method and total, and for a cash sale what was handed over and the change. */
+export function OrderSummaryBox({ order, cash }: { order: OrderRecord; cash: CashHanded | null }) {
+  return (
+    <Paper withBorder p="md" radius="md" w="100%" maw={560}>
+      <Text fw={700} mb="xs">
+        Resumo do pedido
+      </Text>
+      <Text size="sm">Número: {String(order.numero ?? '')}</Text>
+      <Text size="sm">Forma de pagamento: {order.formapagamento?.nome ?? ''}</Text>
+      <Text size="sm">Valor total: {formatMoney(order.valor_total)}</Text>
+      {cash && (
+        <>
+          <Text size="sm">Valor recebido: {formatMoney(cash.received)}</Text>
+          <Text size="lg" fw={700} c="green" aria-label="Troco">
+            Troco: {formatMoney(cash.change)}
+          </Text>
+        </>
+      )}
+    </Paper>
+  );
+}

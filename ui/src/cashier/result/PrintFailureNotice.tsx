@@ -1,0 +1,47 @@
+import { Alert, Button, Text } from '@mantine/core';
+import { IconPrinterOff, IconRefresh } from '@tabler/icons-react';
+import type { Ref } from 'react';
+
+export const PRINT_FAILURE_TITLE = 'A impressão falhou!';
+export const PRINT_FAILURE_HINT = 'Verifique a impressora e tente imprimir novamente.';
+
+/** A failed print inside the sale result view: its cause and "Tentar imprimir". */
+export function PrintFailureNotice({
+  cause,
+  busy,
+  onRetry,
+  retryRef,
+}: {
+  cause: string;
+  busy: boolean;
+  onRetry: () => void;
+  retryRef?: Ref<HTMLButtonElement>;
+}) {
+  return (
+    <Alert
+      variant="light"
+      color="red"
+      icon={<IconPrinterOff />}
+      title={PRINT_FAILURE_TITLE}
+      w="100%"
+      maw={560}
+    >
+      <Text size="sm" style={{ whiteSpace: 'pre-line' }}>
+        {cause}
+      </Text>
+      <Text size="sm" mt={4}>
+        {PRINT_FAILURE_HINT}
+      </Text>
+      <Button
+        mt="sm"
+        color="red"
+        leftSection={<IconRefresh size={18} />}
+        loading={busy}
+        onClick={onRetry}
+        ref={retryRef}
+      >
+        Tentar imprimir
+      </Button>
+    </Alert>
+  );
+}
