@@ -1,8 +1,10 @@
 #include "page_recorder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -66,7 +68,21 @@ void page_recorder::finish() {
   if (!empty()) write_page(false);
 }
 
+void page_recorder::clear() {
+  m_images.clear();
+  m_commands.clear();
+  m_problems.clear();
+  m_text.clear();
+}
+
 void page_recorder::write_page(bool cut) {
+  if (cut && !m_condition.take_page()) {
+    std::cout << "page lost: out of paper" << std::endl;
+    clear();
+    return;
+  }
+  if (m_condition.page_ms() > 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(m_condition.page_ms()));
   int number = m_sink.next_number();
   char name[32];
   std::snprintf(name, sizeof name, "page-%04d.png", number);
@@ -96,11 +112,7 @@ void page_recorder::write_page(bool cut) {
             << " image(s), text "
             << nlohmann::json(m_text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
             << (cut ? "" : ", not cut") << " -> " << final_path.string() << std::endl;
-
-  m_images.clear();
-  m_commands.clear();
-  m_problems.clear();
-  m_text.clear();
+  clear();
 }
 
 }  // namespace virtual_printer
