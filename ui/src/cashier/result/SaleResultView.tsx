@@ -4,6 +4,8 @@ import { useEffect, useRef, useState } from 'react';
 import { selectAppMode, selectHasPrinter } from '../../app/appSlice';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { formatMoney } from '../../core/format/formatMoney';
+import { PaperLowNotice } from '../../printer/PaperLowNotice';
+import { PrintProgressText } from '../../printer/PrintProgressText';
 import { printJob } from '../../printer/printerSlice';
 import { registerReprintOrder } from '../../sales/order/orderSlice';
 import type { OrderRecord } from '../../sales/order/orderTypes';
@@ -167,6 +169,8 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
           Nova venda
         </Button>
       </SimpleGrid>
+      <PrintProgressText />
+      <PaperLowNotice />
       {pinDialog}
     </Stack>
   );
