@@ -8,6 +8,7 @@
 #include "bridge/serial_worker.h"
 #include "bridge/updater_commands.h"
 #include "platform/window_host.h"
+#include "print/print_service.h"
 #include "secrets/secret_store.h"
 #include "store/sales_journal.h"
 #include "store/settings_store.h"
@@ -46,6 +47,8 @@ class host {
   store::window_state_store m_window_state;
   secrets::secret_store m_secrets;
   bridge::command_table m_commands;
+  // Remembers printers without status and publishes job progress; used by the print worker.
+  print::print_service m_print_service;
   // Print jobs run here one after another; declared last so it stops before the rest goes.
   bridge::serial_worker m_print_worker;
   updater::updater m_updater;

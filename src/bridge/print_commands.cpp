@@ -1,25 +1,40 @@
 #include "bridge/print_commands.h"
 
-#include "print/print_service.h"
 #include "support/print_log.h"
 
 namespace pdv::bridge {
 
-void add_print_commands(command_table& table, serial_worker& worker) {
+void add_print_commands(command_table& table, serial_worker& worker,
+                        print::print_service& service) {
   // Printing failures are answers ("OK" or the error text), never rejections.
-  table.add("print", {{"payload"}}, [&worker](const json& args, reply_fn reply) {
-    reply_from_worker(worker, std::move(reply),
-                      [payload = args.at("payload").get<std::string>()](std::stop_token stop) {
-                        return result<json>(json(support::logged_print(
-                            payload, [&] { return print::print(payload, stop); })));
-                      });
+  table.add("print", {{"payload"}}, [&worker, &service](const json& args, reply_fn reply) {
+    reply_from_worker(
+        worker, std::move(reply),
+        [&service, payload = args.at("payload").get<std::string>()](std::stop_token stop) {
+          return result<json>(json(support::logged_print(
+              payload, [&] { return service.print(payload, stop); })));
+        });
   });
-  table.add("print_test", {{"payload"}}, [&worker](const json& args, reply_fn reply) {
-    reply_from_worker(worker, std::move(reply),
-                      [payload = args.at("payload").get<std::string>()](std::stop_token stop) {
-                        return result<json>(json(support::logged_print(
-                            payload, [&] { return print::print_test(payload, stop); })));
-                      });
+  table.add("print_test", {{"payload"}}, [&worker, &service](const json& args, reply_fn reply) {
+    reply_from_worker(
+        worker, std::move(reply),
+        [&service, payload = args.at("payload").get<std::string>()](std::stop_token stop) {
+          return result<json>(json(support::logged_print(
+              payload, [&] { return service.print_test(payload, stop); })));
+        });
+  });
+  // The state's name ("ready", "paper_out", ...), asked afresh.
+  table.add("printer_status", {{"address"}}, [&worker, &service](const json& args, reply_fn reply) {
+    reply_from_worker(
+        worker, std::move(reply),
+        [&service, address = args.at("address").get<std::string>()](std::stop_token stop) {
+          return result<json>(json(service.check_printer(address, stop)));
+        });
+  });
+  // Pages taken so far of the job printing now; the page asks while it waits for `print`.
+  table.add("print_progress", {}, [&service](const json&, reply_fn reply) {
+    const print::print_progress now = service.progress();
+    reply(result<json>(json{{"active", now.active}, {"sent", now.sent}, {"total", now.total}}));
   });
 }
 

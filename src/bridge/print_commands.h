@@ -1,11 +1,13 @@
-// print and print_test: hand the job text to the printing engine and answer its text.
+// print, print_test, print_progress and printer_status: the printing engine's commands.
 #pragma once
 
 #include "bridge/command_table.h"
 #include "bridge/serial_worker.h"
+#include "print/print_service.h"
 
 namespace pdv::bridge {
-// Both commands run on `worker` (jobs go out one after another, in the order asked) and answer
-// on the main thread; `worker` must outlive `table`'s use.
-void add_print_commands(command_table& table, serial_worker& worker);
-}
+// print, print_test and printer_status run on `worker` (jobs go out one after another, in the
+// order asked) and answer on the main thread; print_progress answers at once. `worker` and
+// `service` must outlive `table`'s use.
+void add_print_commands(command_table& table, serial_worker& worker, print::print_service& service);
+}  // namespace pdv::bridge

@@ -35,6 +35,11 @@ class page_file {
   int m_fd = -1;
 };
 
+// Removes page files that a terminal killed mid-render left in the system temporary directory:
+// names of our pattern, no process holding them open, and a page's width when they have one.
+// Answers how many were removed; errors are ignored.
+std::size_t remove_stale_page_files();
+
 // The top min(height, canvas height) rows of `page` written as a PNG page file.
 result<page_file> finish_page(const canvas& page, int height,
                               png_compression compression = png_compression::fast);

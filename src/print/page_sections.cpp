@@ -8,8 +8,14 @@
 
 namespace pdv::print {
 
+bool is_reprint(const json& record) {
+  const json& mark = member(record, "reimpressao");
+  return mark.is_string() && mark.get<std::string>() == "sim";
+}
+
 result<page_file> finish_with_footer(canvas& page, const page_style& style, int order_line_top,
-                                     const std::string& order_line, const json& organiser) {
+                                     const std::string& order_line, const json& organiser,
+                                     const json& record) {
   const page_geometry& g = style.geometry;
   const int r = g.line_step;
   centred_line(page, style.fonts.regular, g.body_size, order_line_top, order_line);
@@ -32,6 +38,12 @@ result<page_file> finish_with_footer(canvas& page, const page_style& style, int 
   }
   centred_line(page, style.fonts.bold, g.small_size, c,
                std::string("Bilhera PDV v") + pdv::build::version);
+  // Below the footer, so the first print's lines keep their places.
+  if (is_reprint(record)) {
+    c += 3 * r;
+    centred_line(page, style.fonts.bold, g.large_size, c, reprint_mark);
+    c += g.large_size - g.small_size;
+  }
   return finish_page(page, c + g.bottom_margin, style.page_files);
 }
 

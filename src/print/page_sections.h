@@ -19,8 +19,14 @@ struct page_style {
 };
 
 // Draws the order line at `top`, then the organiser block when `organiser` is an object, then the
-// footer; answers the finished page with the bottom margin below the footer.
+// footer, then the reprint mark when `record` is a reprint; answers the finished page with the
+// bottom margin below the last line.
 result<page_file> finish_with_footer(canvas& page, const page_style& style, int order_line_top,
-                                     const std::string& order_line, const json& organiser);
+                                     const std::string& order_line, const json& organiser,
+                                     const json& record = nullptr);
+
+// What a reprinted ticket or voucher (`reimpressao` "sim") shows, so a gate can tell it apart.
+inline constexpr const char* reprint_mark = "2ª VIA";
+bool is_reprint(const json& record);
 
 }  // namespace pdv::print

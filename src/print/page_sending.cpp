@@ -7,21 +7,22 @@
 
 namespace pdv::print {
 
-result<raster_image> raster_from_file(const std::string& path, png_checks checks) {
+result<raster_image> raster_from_file(const std::string& path, png_checks checks, raster_fit fit) {
   auto image = read_png_file(path, checks);
   if (!image) return image.error();
-  return rasterise(*image);
+  return rasterise(*image, fit);
 }
 
-status send_pages(tcp_printer_connection& connection, page_list pages) {
-  if (pages.empty()) return success();
+result<queued_job> queue_pages(page_list pages, raster_fit fit) {
+  queued_job job;
+  if (pages.empty()) return job;
   // Reading a page back is most of the work here, and pages are independent: two threads read
   // them, then the queue is built in page order.
   std::vector<std::optional<result<raster_image>>> rasters(pages.size());
   std::atomic<std::size_t> next = 0;
   auto read_some = [&] {
     for (std::size_t k; (k = next.fetch_add(1)) < pages.size();)
-      rasters[k].emplace(raster_from_file(pages[k].path(), png_checks::skip));
+      rasters[k].emplace(raster_from_file(pages[k].path(), png_checks::skip, fit));
   };
   {
     std::vector<std::jthread> helpers;
@@ -33,14 +34,26 @@ status send_pages(tcp_printer_connection& connection, page_list pages) {
     queue.justify(justification::centre).cancel();
     // A page lost on the way would print short while the operator is told all is well.
     if (!rasters[k]->ok()) return plain_error(unreadable_page_text);
-    queue.raster(**rasters[k]);
+    if (fit.full_width > 0)
+      queue.raster_bands(**rasters[k], full_width_band_rows);
+    else
+      queue.raster(**rasters[k]);
     if (k + 1 < pages.size())
       queue.cut(cut_kind::partial_after_feed).feed(1);
     else
       queue.cut(cut_kind::full_after_feed);
+    job.page_ends.push_back(queue.bytes().size());
     pages[k].remove();
   }
-  if (auto written = connection.write_all(queue.bytes()); !written) return written;
+  job.bytes = queue.bytes();
+  return job;
+}
+
+status send_pages(tcp_printer_connection& connection, page_list pages) {
+  auto job = queue_pages(std::move(pages));
+  if (!job) return job.error();
+  if (job->bytes.empty()) return success();
+  if (auto written = connection.write_all(job->bytes); !written) return written;
   return connection.finish();
 }
 

@@ -15,7 +15,9 @@ result<printer_descriptor> read_printer(const json& printer) {
   if (!address) return address.error();
   auto params = required_integer(printer, "connectionParams");
   if (!params) return params.error();
-  return printer_descriptor{*type, std::move(*model), std::move(*address), *params};
+  const json& full_width = member(printer, "fullWidth");
+  return printer_descriptor{*type, std::move(*model), std::move(*address), *params,
+                            full_width.is_boolean() && full_width.get<bool>()};
 }
 
 }  // namespace

@@ -18,6 +18,9 @@ struct printer_descriptor {
   std::string model;
   std::string connection_address;
   std::int64_t connection_params = 0;  // read but unused: the port is always 9100
+  // `fullWidth` true: pages are scaled to the paper's printable width. Absent or anything else:
+  // the 512 x 512 fit, byte for byte as before the setting existed.
+  bool full_width = false;
 };
 
 struct print_job {

@@ -5,17 +5,48 @@
 #include <string>
 #include <string_view>
 
+#include "print/print_progress.h"
+#include "print/silent_printers.h"
+
 namespace pdv::print {
 
-// Runs one `print` job: `payload` is the JSON text of a print job (printer + job with action and
-// payload). Renders every page first, then sends them all to the printer in one write and waits
-// until the printer has taken them. Answers "OK" after the pages were sent, otherwise the error
-// text shown to the operator. A stop request abandons the job (no page file is left). Blocks for
-// as long as the printer's bounds allow: call it off the main thread. Never throws.
-std::string print(std::string_view payload, std::stop_token stop = {});
+// Appended to "OK", after a line break, when a job printed but the operator should know
+// something (paper near end): "OK\nPouco papel na impressora.".
+inline constexpr char warning_separator = '\n';
 
-// Runs one `print_test` job: `payload` is the JSON text of a print job whose job has `text`.
-// Same answer convention as print().
+// One per application: remembers, until the application ends, which printers give no status,
+// and publishes the progress of the job being printed. Its operations never throw.
+class print_service {
+ public:
+  // Runs one `print` job: `payload` is the JSON text of a print job (printer + job with action
+  // and payload). Renders every page first, asks the printer's status, then sends the pages in
+  // one write and waits until the printer has taken them. Answers "OK" (with a warning after a
+  // line break when there is one) after the pages were sent, otherwise the error text shown to
+  // the operator. A stop request abandons the job (no page file is left). Blocks for as long as
+  // the printer's bounds allow: call it off the main thread.
+  std::string print(std::string_view payload, std::stop_token stop = {});
+
+  // Runs one `print_test` job: `payload` is the JSON text of a print job whose job has `text`.
+  // Same answer convention as print().
+  std::string print_test(std::string_view payload, std::stop_token stop = {});
+
+  // Connects to the printer at `address` and asks its status afresh; answers the state's name
+  // (printer_status.h). Blocks up to the connect bound plus three status bounds.
+  std::string check_printer(const std::string& address, std::stop_token stop = {});
+
+  // The job printing now, when it has more than progress_min_pages pages. Any thread.
+  print_progress progress() const { return m_progress.now(); }
+
+  // Jobs of more pages than this report their progress.
+  static constexpr std::size_t progress_min_pages = 5;
+
+ private:
+  silent_printers m_silent;
+  progress_board m_progress;
+};
+
+// One job through a print_service of its own (nothing remembered between calls).
+std::string print(std::string_view payload, std::stop_token stop = {});
 std::string print_test(std::string_view payload, std::stop_token stop = {});
 
 }  // namespace pdv::print

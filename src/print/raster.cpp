@@ -5,10 +5,9 @@
 
 namespace pdv::print {
 
-decoded_image fit_to_raster_limit(const decoded_image& image) {
-  if (image.width <= raster_limit && image.height <= raster_limit) return image;
-  double ratio = std::min(static_cast<double>(raster_limit) / image.width,
-                          static_cast<double>(raster_limit) / image.height);
+namespace {
+
+decoded_image resized(const decoded_image& image, double ratio) {
   decoded_image out;
   out.width = std::max(1, static_cast<int>(std::lround(image.width * ratio)));
   out.height = std::max(1, static_cast<int>(std::lround(image.height * ratio)));
@@ -29,6 +28,23 @@ decoded_image fit_to_raster_limit(const decoded_image& image) {
       std::copy_n(src + static_cast<std::size_t>(source_cols[x]) * n, n, dst + x * n);
   }
   return out;
+}
+
+}  // namespace
+
+int printable_width_for(long long paper_width_mm) {
+  return paper_width_mm == 58 ? 384 : 576;
+}
+
+decoded_image fit_to_raster_limit(const decoded_image& image) {
+  if (image.width <= raster_limit && image.height <= raster_limit) return image;
+  return resized(image, std::min(static_cast<double>(raster_limit) / image.width,
+                                 static_cast<double>(raster_limit) / image.height));
+}
+
+decoded_image fit_to_width(const decoded_image& image, int width) {
+  if (image.width == width) return image;
+  return resized(image, static_cast<double>(width) / image.width);
 }
 
 raster_image threshold_to_dots(const decoded_image& image) {
@@ -56,7 +72,8 @@ raster_image threshold_to_dots(const decoded_image& image) {
   return raster;
 }
 
-raster_image rasterise(const decoded_image& image) {
+raster_image rasterise(const decoded_image& image, raster_fit fit) {
+  if (fit.full_width > 0) return threshold_to_dots(fit_to_width(image, fit.full_width));
   return threshold_to_dots(fit_to_raster_limit(image));
 }
 

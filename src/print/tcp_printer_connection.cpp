@@ -156,6 +156,22 @@ std::string stalled_text(milliseconds bound) {
          ". Verifique o papel e a impressora e imprima novamente.";
 }
 
+std::string unresolved_text(const std::string& host) {
+  return "Não foi possível encontrar a impressora pelo endereço " + host +
+         ". Confira o endereço da impressora em Ajustes.";
+}
+
+std::string refused_text(const std::string& host) {
+  return "A impressora em " + host +
+         " recusou a conexão. Verifique se ela está ligada e se o endereço em Ajustes está "
+         "correto.";
+}
+
+std::string unreachable_text(const std::string& host) {
+  return "Não foi possível alcançar a impressora em " + host +
+         ". Verifique se ela está ligada, o cabo de rede e o endereço em Ajustes.";
+}
+
 result<tcp_printer_connection> tcp_printer_connection::open(const std::string& host, options opts) {
   const auto deadline = clock::now() + opts.timeouts.connect;
   addrinfo* found = nullptr;
@@ -163,8 +179,7 @@ result<tcp_printer_connection> tcp_printer_connection::open(const std::string& h
     if (code == EAI_CANCELED) return plain_error(cancelled_text);
     if (code == EAI_AGAIN && clock::now() >= deadline)
       return plain_error(connect_timeout_text(opts.timeouts.connect));
-    return detailed_error(std::string("Failed to resolve the printer address: ") +
-                          ::gai_strerror(code));
+    return plain_error(unresolved_text(host));
   }
   int last_failure = EHOSTUNREACH;
   int fd = -1;
@@ -188,14 +203,15 @@ result<tcp_printer_connection> tcp_printer_connection::open(const std::string& h
   if (fd >= 0) return tcp_printer_connection(fd, opts.timeouts, std::move(opts.stop));
   if (last_failure == ECANCELED) return plain_error(cancelled_text);
   if (last_failure == ETIMEDOUT) return plain_error(connect_timeout_text(opts.timeouts.connect));
-  return detailed_error(std::string("Failed to connect to the printer: ") +
-                        std::strerror(last_failure));
+  return plain_error(last_failure == ECONNREFUSED ? refused_text(host) : unreachable_text(host));
 }
 
 tcp_printer_connection::tcp_printer_connection(tcp_printer_connection&& other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)),
       m_timeouts(other.m_timeouts),
-      m_stop(std::move(other.m_stop)) {}
+      m_stop(std::move(other.m_stop)),
+      m_written(other.m_written),
+      m_received(other.m_received) {}
 
 tcp_printer_connection& tcp_printer_connection::operator=(tcp_printer_connection&& other) noexcept {
   if (this != &other) {
@@ -203,6 +219,8 @@ tcp_printer_connection& tcp_printer_connection::operator=(tcp_printer_connection
     m_fd = std::exchange(other.m_fd, -1);
     m_timeouts = other.m_timeouts;
     m_stop = std::move(other.m_stop);
+    m_written = other.m_written;
+    m_received = other.m_received;
   }
   return *this;
 }
@@ -218,7 +236,8 @@ tcp_printer_connection::~tcp_printer_connection() {
   ::close(m_fd);
 }
 
-status tcp_printer_connection::write_all(std::span<const std::uint8_t> bytes) {
+status tcp_printer_connection::write_all(std::span<const std::uint8_t> bytes,
+                                         const std::function<void(std::size_t)>& taken) {
   const std::uint8_t* next = bytes.data();
   std::size_t left = bytes.size();
   auto stall_deadline = clock::now() + m_timeouts.stall;
@@ -226,6 +245,7 @@ status tcp_printer_connection::write_all(std::span<const std::uint8_t> bytes) {
     // MSG_NOSIGNAL: a printer that hung up is an error to report, not a SIGPIPE.
     ssize_t sent = ::send(m_fd, next, left, MSG_NOSIGNAL);
     if (sent > 0) {
+      m_written += static_cast<std::size_t>(sent);
       next += sent;
       left -= static_cast<std::size_t>(sent);
       stall_deadline = clock::now() + m_timeouts.stall;
@@ -233,6 +253,7 @@ status tcp_printer_connection::write_all(std::span<const std::uint8_t> bytes) {
     }
     if (sent < 0 && errno == EINTR) continue;
     if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (taken) taken(m_written - static_cast<std::size_t>(unacknowledged(m_fd)));
       int ready = wait_for(m_fd, POLLOUT, stall_deadline, m_stop);
       if (ready < 0) return plain_error(cancelled_text);
       if (ready == 0) return plain_error(stalled_text(m_timeouts.stall));
@@ -241,6 +262,65 @@ status tcp_printer_connection::write_all(std::span<const std::uint8_t> bytes) {
     return plain_error(connection_lost(sent < 0 ? errno : EIO));
   }
   return success();
+}
+
+std::size_t tcp_printer_connection::drop_pending_input() {
+  std::size_t dropped = 0;
+  char sink[512];
+  for (ssize_t got; (got = ::recv(m_fd, sink, sizeof sink, MSG_DONTWAIT)) > 0;)
+    dropped += static_cast<std::size_t>(got);
+  m_received += dropped;
+  return dropped;
+}
+
+result<std::optional<std::uint8_t>> tcp_printer_connection::request_byte(
+    std::span<const std::uint8_t> request, milliseconds bound, std::size_t skip,
+    milliseconds settle) {
+  drop_pending_input();
+  if (auto written = write_all(request); !written) return written.error();
+  auto deadline = clock::now() + bound;
+  std::optional<std::uint8_t> last;
+  bool answered = false;
+  for (;;) {
+    int ready = wait_for(m_fd, POLLIN, deadline, m_stop);
+    if (ready < 0) return plain_error(cancelled_text);
+    if (ready == 0) return last;
+    std::uint8_t got[64];
+    // Only as many as still owed plus the answer: later bytes belong to nobody yet.
+    ssize_t count = ::recv(m_fd, got, std::min(sizeof got, skip + 1), MSG_DONTWAIT);
+    if (count == 0) return plain_error(reset_text);
+    if (count < 0) {
+      if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;
+      return plain_error(connection_lost(errno));
+    }
+    m_received += static_cast<std::size_t>(count);
+    last = got[count - 1];
+    if (!answered && static_cast<std::size_t>(count) > skip) {
+      if (settle.count() <= 0) return last;
+      answered = true;
+    }
+    skip = answered ? 0 : skip - static_cast<std::size_t>(count);
+    // Once answered, only bytes that keep coming are still read.
+    if (answered) deadline = clock::now() + settle;
+  }
+}
+
+status tcp_printer_connection::wait_until_taken(const std::function<void(std::size_t)>& taken) {
+  auto stall_deadline = clock::now() + m_timeouts.stall;
+  int queued = unacknowledged(m_fd);
+  for (;;) {
+    drop_pending_input();
+    int now_queued = unacknowledged(m_fd);
+    if (taken) taken(m_written - static_cast<std::size_t>(now_queued));
+    if (now_queued == 0) return success();
+    if (now_queued < queued) stall_deadline = clock::now() + m_timeouts.stall;
+    queued = now_queued;
+    if (clock::now() >= stall_deadline) return plain_error(stalled_text(m_timeouts.stall));
+    if (m_stop.stop_requested()) return plain_error(cancelled_text);
+    if (int code = pending_socket_error(m_fd); code != 0) return plain_error(connection_lost(code));
+    // Acknowledgements raise no event: look again shortly.
+    ::poll(nullptr, 0, 2);
+  }
 }
 
 status tcp_printer_connection::finish() {

@@ -50,7 +50,7 @@ result<page_file> draw_ticket(const page_style& style, const json& order, const 
                            raw_text(member(order, "quantidade_ingresso")) +
                            " - PDV: " + raw_text(member(member(order, "pontovenda"), "id"));
   return finish_with_footer(page, style, qr_top + *qr_side + 20, order_line,
-                            member(ticket, "responsavel"));
+                            member(ticket, "responsavel"), ticket);
 }
 
 }  // namespace

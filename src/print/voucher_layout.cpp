@@ -50,7 +50,7 @@ result<page_file> draw_voucher(const page_style& style, const json& order, const
                            clean_text(member(order, "quantidade_voucher")) +
                            " - PDV: " + raw_text(member(member(order, "pontovenda"), "id"));
   return finish_with_footer(page, style, qr_top + *qr_side + 20, order_line,
-                            member(voucher, "responsavel"));
+                            member(voucher, "responsavel"), voucher);
 }
 
 }  // namespace

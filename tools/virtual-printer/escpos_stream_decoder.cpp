@@ -56,6 +56,14 @@ bool escpos_stream_decoder::decode_one(std::vector<decoded_item>& out) {
     m_pos += n;
     return true;
   }
+  if (lead == 0x10) {
+    // DLE EOT n: a status request, answered as it arrives (realtime_scanner); nothing to print.
+    if (left < 3) return false;
+    if (p[1] == 0x04) {
+      m_pos += 3;
+      return true;
+    }
+  }
   if (lead == 0x18) {
     out.push_back(decoded_command{"CAN"});
     m_pos += 1;

@@ -1,5 +1,10 @@
-// virtual-printer: an ESC/POS network printer on TCP that writes each cut page as a PNG.
-//   virtual-printer [--host 127.0.0.1] [--port 9100] --out DIR
+// virtual-printer: an ESC/POS network printer on TCP that writes each cut page as a PNG and
+// answers status requests (DLE EOT 1, 2, 4) as its condition says.
+//   virtual-printer [--host 127.0.0.1] [--port 9100] --out DIR [--state ready|paper-low|
+//                   paper-out|cover-open|offline|silent] [--paper-out-after N] [--page-ms MS]
+//                   [--control-port 9101]
+// The control port (same host; 0 for none) takes one line per connection, answered "ok" or
+// what was wrong: "state NAME", "paper-out-after N", "page-ms MS".
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -14,16 +19,21 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "escpos_stream_decoder.h"
 #include "page_recorder.h"
+#include "printer_condition.h"
+#include "realtime_scanner.h"
 
 namespace {
 
 struct options {
   std::string host = "127.0.0.1";
   int port = 9100;
+  int control_port = 9101;
   std::string out;
+  std::vector<std::string> control_lines;  // from the flags, applied at start
 };
 
 bool parse_options(int argc, char** argv, options& opts) {
@@ -36,10 +46,19 @@ bool parse_options(int argc, char** argv, options& opts) {
       opts.port = std::atoi(argv[++i]);
     else if (arg == "--out")
       opts.out = argv[++i];
+    else if (arg == "--control-port")
+      opts.control_port = std::atoi(argv[++i]);
+    else if (arg == "--state")
+      opts.control_lines.push_back(std::string("state ") + argv[++i]);
+    else if (arg == "--paper-out-after")
+      opts.control_lines.push_back(std::string("paper-out-after ") + argv[++i]);
+    else if (arg == "--page-ms")
+      opts.control_lines.push_back(std::string("page-ms ") + argv[++i]);
     else
       return false;
   }
-  return !opts.out.empty() && opts.port >= 0 && opts.port <= 65535;
+  return !opts.out.empty() && opts.port >= 0 && opts.port <= 65535 && opts.control_port >= 0 &&
+         opts.control_port <= 65535;
 }
 
 // A socket descriptor closed when it goes out of scope.
@@ -49,6 +68,10 @@ class fd_holder {
   fd_holder(fd_holder&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
   fd_holder(const fd_holder&) = delete;
   fd_holder& operator=(const fd_holder&) = delete;
+  fd_holder& operator=(fd_holder&& other) noexcept {
+    std::swap(m_fd, other.m_fd);
+    return *this;
+  }
   ~fd_holder() {
     if (m_fd >= 0) ::close(m_fd);
   }
@@ -62,7 +85,56 @@ struct connection {
   fd_holder socket;
   virtual_printer::escpos_stream_decoder decoder;
   virtual_printer::page_recorder recorder;
+  virtual_printer::realtime_scanner scanner;
 };
+
+// Prints what arrived, answering each status request once everything before it was printed.
+void take_bytes(connection& conn, const virtual_printer::printer_condition& condition,
+                const std::uint8_t* data, std::size_t size) {
+  std::size_t done = 0;
+  for (auto [end, n] : conn.scanner.scan(data, size)) {
+    conn.recorder.apply(conn.decoder.feed(data + done, end - done));
+    done = end;
+    if (auto answer = condition.answer(n))
+      (void)!send(conn.socket.get(), &*answer, 1, MSG_NOSIGNAL);
+  }
+  conn.recorder.apply(conn.decoder.feed(data + done, size - done));
+}
+
+// Listens on `host`:`port`; -1 on failure.
+int listen_on(const std::string& host, int port, sockaddr_in& address, int receive_buffer = 0) {
+  address = {};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  if (inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1) return -1;
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int yes = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  // Set before listening so accepted connections get it: a printer's buffer is small, so a
+  // slow printer holds the sender back as a real one does.
+  if (receive_buffer > 0)
+    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 16) != 0) {
+    close(fd);
+    return -1;
+  }
+  socklen_t length = sizeof address;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  return fd;
+}
+
+// One control request: a line in, a line out, then the connection closes.
+void serve_control(int fd, virtual_printer::printer_condition& condition) {
+  std::string line;
+  char c;
+  pollfd watched{fd, POLLIN, 0};
+  while (line.size() < 200 && poll(&watched, 1, 1000) > 0 && recv(fd, &c, 1, 0) == 1 && c != '\n')
+    line.push_back(c);
+  std::string answer = condition.apply_control(line) + "\n";
+  std::cout << "control: " << line << " -> " << answer << std::flush;
+  (void)!send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+  close(fd);
+}
 
 int fail(const std::string& message) {
   std::cerr << "virtual-printer: " << message << std::endl;
@@ -74,7 +146,9 @@ int fail(const std::string& message) {
 int main(int argc, char** argv) {
   options opts;
   if (!parse_options(argc, argv, opts)) {
-    std::cerr << "usage: virtual-printer [--host 127.0.0.1] [--port 9100] --out DIR" << std::endl;
+    std::cerr << "usage: virtual-printer [--host 127.0.0.1] [--port 9100] --out DIR [--state S] "
+                 "[--paper-out-after N] [--page-ms MS] [--control-port 9101]"
+              << std::endl;
     return 2;
   }
   std::error_code error;
@@ -91,27 +165,34 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
   fd_holder signals(signalfd(-1, &stop_signals, SFD_CLOEXEC));
 
+  virtual_printer::printer_condition condition;
+  for (const auto& line : opts.control_lines)
+    if (auto outcome = condition.apply_control(line); outcome != "ok") return fail(outcome);
+
   sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(opts.port));
-  if (inet_pton(AF_INET, opts.host.c_str(), &address.sin_addr) != 1)
-    return fail("not an IPv4 address: " + opts.host);
-  fd_holder listener(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  int yes = 1;
-  setsockopt(listener.get(), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  if (bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(listener.get(), 16) != 0)
+  constexpr int printer_buffer = 32 * 1024;
+  fd_holder listener(listen_on(opts.host, opts.port, address, printer_buffer));
+  if (listener.get() < 0)
     return fail("cannot listen on " + opts.host + ":" + std::to_string(opts.port) + ": " +
                 std::strerror(errno));
-  socklen_t length = sizeof address;
-  getsockname(listener.get(), reinterpret_cast<sockaddr*>(&address), &length);
-  std::cout << "listening on " << opts.host << ":" << ntohs(address.sin_port) << std::endl;
+  fd_holder control;
+  std::string control_note;
+  if (opts.control_port > 0) {
+    sockaddr_in control_address{};
+    control = fd_holder(listen_on(opts.host, opts.control_port, control_address));
+    if (control.get() < 0)
+      return fail("cannot listen on " + opts.host + ":" + std::to_string(opts.control_port));
+    control_note = " (control on port " + std::to_string(ntohs(control_address.sin_port)) + ")";
+  }
+  std::cout << "listening on " << opts.host << ":" << ntohs(address.sin_port) << control_note
+            << std::endl;
 
   std::map<int, std::unique_ptr<connection>> connections;
   int connection_count = 0;
   std::vector<std::uint8_t> buffer(1 << 16);
   for (;;) {
-    std::vector<pollfd> watched = {{signals.get(), POLLIN, 0}, {listener.get(), POLLIN, 0}};
+    std::vector<pollfd> watched = {
+        {signals.get(), POLLIN, 0}, {listener.get(), POLLIN, 0}, {control.get(), POLLIN, 0}};
     for (auto& [fd, conn] : connections) watched.push_back({fd, POLLIN, 0});
     if (poll(watched.data(), watched.size(), -1) < 0) {
       if (errno == EINTR) continue;
@@ -122,17 +203,21 @@ int main(int argc, char** argv) {
       int fd = accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC);
       if (fd >= 0) {
         ++connection_count;
-        connections.emplace(fd, std::make_unique<connection>(
-                                    connection{fd_holder(fd), {}, {sink, connection_count}}));
+        connections.emplace(fd, std::make_unique<connection>(connection{
+                                    fd_holder(fd), {}, {sink, condition, connection_count}, {}}));
       }
     }
-    for (std::size_t i = 2; i < watched.size(); ++i) {
+    if (watched[2].revents & POLLIN) {
+      int fd = accept4(control.get(), nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd >= 0) serve_control(fd, condition);
+    }
+    for (std::size_t i = 3; i < watched.size(); ++i) {
       if (!watched[i].revents) continue;
       auto& conn = *connections.at(watched[i].fd);
       ssize_t got = recv(watched[i].fd, buffer.data(), buffer.size(), 0);
       if (got < 0 && errno == EINTR) continue;
       if (got > 0) {
-        conn.recorder.apply(conn.decoder.feed(buffer.data(), static_cast<std::size_t>(got)));
+        take_bytes(conn, condition, buffer.data(), static_cast<std::size_t>(got));
         continue;
       }
       // End of stream (or a reset): whatever is pending is reported and the page closed.

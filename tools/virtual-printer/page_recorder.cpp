@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -67,7 +68,21 @@ void page_recorder::finish() {
   if (!empty()) write_page(false);
 }
 
+void page_recorder::clear() {
+  m_images.clear();
+  m_commands.clear();
+  m_problems.clear();
+  m_text.clear();
+}
+
 void page_recorder::write_page(bool cut) {
+  if (cut && !m_condition.take_page()) {
+    std::cout << "page lost: out of paper" << std::endl;
+    clear();
+    return;
+  }
+  if (m_condition.page_ms() > 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(m_condition.page_ms()));
   // When the page was complete at the printer, before its picture is encoded (epoch ms).
   const auto done_at = std::chrono::duration_cast<std::chrono::milliseconds>(
                            std::chrono::system_clock::now().time_since_epoch())
@@ -103,11 +118,7 @@ void page_recorder::write_page(bool cut) {
             << " image(s), text "
             << nlohmann::json(m_text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
             << (cut ? "" : ", not cut") << " -> " << final_path.string() << std::endl;
-
-  m_images.clear();
-  m_commands.clear();
-  m_problems.clear();
-  m_text.clear();
+  clear();
 }
 
 }  // namespace virtual_printer

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "escpos_stream_decoder.h"
+#include "printer_condition.h"
 
 namespace virtual_printer {
 
@@ -28,7 +29,8 @@ class page_sink {
 
 class page_recorder {
  public:
-  page_recorder(page_sink& sink, int connection) : m_sink(sink), m_connection(connection) {}
+  page_recorder(page_sink& sink, printer_condition& condition, int connection)
+      : m_sink(sink), m_condition(condition), m_connection(connection) {}
 
   // Applies decoded items; a cut finishes the page.
   void apply(std::vector<decoded_item> items);
@@ -39,7 +41,10 @@ class page_recorder {
   void write_page(bool cut);
   bool empty() const { return m_commands.empty() && m_text.empty() && m_problems.empty(); }
 
+  void clear();
+
   page_sink& m_sink;
+  printer_condition& m_condition;
   int m_connection;
   std::vector<raster_block> m_images;
   std::vector<std::string> m_commands;

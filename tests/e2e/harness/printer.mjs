@@ -1,6 +1,7 @@
 // The virtual ESC/POS printer, on a loopback address of its own so that it never meets another
 // listener on port 9100. It writes each cut page as a PNG and one JSON line per page.
 import { execFile } from 'node:child_process';
+import { connect } from 'node:net';
 import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -10,6 +11,9 @@ import { virtual_printer_binary } from './paths.mjs';
 import { start_process } from './process.mjs';
 
 const run = promisify(execFile);
+
+/** The virtual printer's control port, on its own host. */
+const control_port = 9101;
 
 export async function start_printer(out_dir, log_path) {
   if (!existsSync(virtual_printer_binary)) {
@@ -21,7 +25,7 @@ export async function start_printer(out_dir, log_path) {
   const service = await start_process({
     name: 'virtual printer',
     command: virtual_printer_binary,
-    args: ['--host', host, '--port', '9100', '--out', out_dir],
+    args: ['--host', host, '--port', '9100', '--out', out_dir, '--control-port', `${control_port}`],
     ready: /listening on \S+/,
     log_path,
   });
@@ -58,8 +62,30 @@ export async function start_printer(out_dir, log_path) {
         await sleep(100);
       }
     },
+    /**
+     * Tells the printer how to be: "state ready|paper-low|paper-out|cover-open|offline|silent",
+     * "paper-out-after N" or "page-ms MS" (time to print each page).
+     */
+    control: (line) => control_request(host, line),
     stop: () => service.stop(),
   };
+}
+
+/** One line to the printer's control port; resolves with its answer, rejects unless "ok". */
+function control_request(host, line) {
+  return new Promise((resolve, reject) => {
+    const socket = connect({ host, port: control_port });
+    let answer = '';
+    socket.setEncoding('utf8');
+    socket.on('connect', () => socket.write(`${line}\n`));
+    socket.on('data', (chunk) => (answer += chunk));
+    socket.on('error', reject);
+    socket.on('close', () =>
+      answer.trim() === 'ok'
+        ? resolve()
+        : reject(new Error(`virtual printer: ${line} -> ${answer.trim()}`)),
+    );
+  });
 }
 
 /** The texts of the QR codes zbarimg finds in a picture (empty when none is readable). */

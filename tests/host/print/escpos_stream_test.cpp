@@ -37,7 +37,7 @@ TEST(escpos_stream, three_tickets_go_in_one_connection_with_cuts_between_pages) 
 
   auto connections = printer.received();
   ASSERT_EQ(connections.size(), 1u);
-  const bytes& stream = connections[0];
+  const bytes stream = job_stream(connections[0]);
   // A complete wide ticket (945 x 1672) fits 512 rows as 289 dots: 37 bytes a row.
   const bytes image_header = {0x1B, 0x61, 0x01, 0x18, 0x1D, 0x76, 0x30, 0x00, 37, 0, 0x00, 0x02};
   const std::size_t raster_size = 37 * 512;
@@ -139,7 +139,7 @@ TEST(escpos_stream, test_page_picture_from_the_working_directory_else_built_in) 
     ASSERT_EQ(print_test(test_payload(descriptor, "Teste ç")), "OK") << c.name;
     auto connections = printer.received();
     ASSERT_EQ(connections.size(), 1u) << c.name;
-    EXPECT_EQ(connections[0], c.expected) << c.name;
+    EXPECT_EQ(job_stream(connections[0]), c.expected) << c.name;
   }
 }
 

@@ -6,12 +6,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <stdexcept>
 
 namespace pdv::print::testing {
 
-local_printer::local_printer(std::string address, bool reset_on_accept)
-    : m_address(std::move(address)), m_reset_on_accept(reset_on_accept) {
+local_printer::local_printer(std::string address, bool reset_on_accept, status_answer_fn answer)
+    : m_address(std::move(address)),
+      m_reset_on_accept(reset_on_accept),
+      m_answer(std::move(answer)) {
   m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   int yes = 1;
   ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -42,13 +47,43 @@ void local_printer::serve() {
       ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
     } else {
       std::uint8_t chunk[65536];
-      for (ssize_t got; (got = ::recv(fd, chunk, sizeof chunk, 0)) > 0;)
-        bytes.insert(bytes.end(), chunk, chunk + got);
+      std::size_t requests = 0, cuts = 0;
+      bool unasked_sent = m_unasked.empty();
+      for (ssize_t got; (got = ::recv(fd, chunk, sizeof chunk, 0)) > 0;) {
+        for (ssize_t k = 0; k < got; ++k) {
+          bytes.push_back(chunk[k]);
+          const std::size_t size = bytes.size();
+          if (!unasked_sent && size >= m_unasked_after) {
+            (void)!::send(fd, m_unasked.data(), m_unasked.size(), MSG_NOSIGNAL);
+            unasked_sent = true;
+          }
+          if (size < 3) continue;
+          const std::uint8_t* last = &bytes[size - 3];
+          if (last[0] == 0x1D && last[1] == 0x56 && last[2] == 0x41) ++cuts;
+          // Requests cannot overlap: n (1 to 4) is never the DLE that starts the next one.
+          if (last[0] == 0x10 && last[1] == 0x04 && last[2] >= 1 && last[2] <= 4) {
+            if (auto answer = m_answer({last[2], requests++, cuts}))
+              (void)!::send(fd, &*answer, 1, MSG_NOSIGNAL);
+          }
+        }
+      }
     }
     ::close(fd);
     std::lock_guard lock(m_mutex);
     m_connections.push_back(std::move(bytes));
   }
+}
+
+std::vector<std::uint8_t> job_stream(const std::vector<std::uint8_t>& received) {
+  const std::size_t before = status_requests_before.size();
+  const std::size_t after = status_request_after.size();
+  const bool framed =
+      received.size() >= before + after &&
+      std::equal(status_requests_before.begin(), status_requests_before.end(), received.begin()) &&
+      std::equal(status_request_after.begin(), status_request_after.end(), received.end() - after);
+  EXPECT_TRUE(framed) << "the job is not framed by its status requests";
+  if (!framed) return {};
+  return {received.begin() + before, received.end() - after};
 }
 
 std::vector<std::vector<std::uint8_t>> local_printer::received() {

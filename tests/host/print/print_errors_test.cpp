@@ -94,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const std::string&) {
                      return print(ticket_job(complete_ticket(), nobody_listening));
                    },
-                   "Unknown error", 3},
+                   // Names the address and what to check, instead of "Unknown error".
+                   refused_text(nobody_listening), 3},
         error_case{"non_string_ticket_type",
                    [](const std::string& at) {
                      return print(ticket_job(ticket_with("/tipoingresso/tipo", 5), at));

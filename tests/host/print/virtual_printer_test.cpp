@@ -94,7 +94,7 @@ TEST(virtual_printer, printed_tickets_arrive_at_their_size_with_a_readable_qr_co
   scratch_dir out;
   const std::string host = "127.0.23.1";
   virtual_printer_process printer(host, out.path());
-  ASSERT_EQ(printer.first_line(), "listening on " + host + ":9100\n");
+  ASSERT_EQ(printer.first_line(), "listening on " + host + ":9100 (control on port 9101)\n");
 
   struct sized_case {
     int paper_width;

@@ -25,8 +25,22 @@ export interface MessageDialogArgs {
   button: string;
 }
 
+/** What a printer says of itself when asked ("printer_status"). */
+export type PrinterStatusName =
+  'ready' | 'paper_low' | 'paper_out' | 'cover_open' | 'error' | 'no_status' | 'unreachable';
+
+/** Pages the printer has taken of the job printing now (jobs of more than 5 pages). */
+export interface PrintProgress {
+  active: boolean;
+  sent: number;
+  total: number;
+}
+
 export interface HostCommands {
+  // "OK", "OK" + line break + a warning for the operator, or the error text.
   print: { args: { payload: string }; result: string };
+  printer_status: { args: { address: string }; result: PrinterStatusName };
+  print_progress: { args: NoArgs; result: PrintProgress };
   print_test: { args: { payload: string }; result: string };
   calc_sha256: { args: { payload: string }; result: string };
   get_system_info: { args: NoArgs; result: SystemInfo };

@@ -10,4 +10,6 @@ export type {
   JsonValue,
   UpdateCheck,
   MessageDialogArgs,
+  PrinterStatusName,
+  PrintProgress,
 } from './hostCommands';

@@ -1,4 +1,4 @@
-import { Button, Modal, Select, Stack, Text, TextInput } from '@mantine/core';
+import { Button, Checkbox, Modal, Select, Stack, Text, TextInput } from '@mantine/core';
 import { notifications } from '@mantine/notifications';
 import { IconCheck } from '@tabler/icons-react';
 import { useState, type FormEvent } from 'react';
@@ -13,6 +13,7 @@ import {
 } from './printerCatalogue';
 import {
   changePrinterForm,
+  printerRecordOf,
   validatePrinterForm,
   type PrinterFormErrors,
   type PrinterFormValues,
@@ -84,11 +85,12 @@ function PrinterForm({
     if (Object.keys(found).length > 0) return;
     setSaving(true);
     try {
+      const record = printerRecordOf(values);
       if (adding) {
-        const { id: _id, ...printer } = values;
+        const { id: _id, ...printer } = record;
         await dispatch(addPrinter(printer)).unwrap();
       } else {
-        await dispatch(updatePrinter(values)).unwrap();
+        await dispatch(updatePrinter(record)).unwrap();
       }
     } catch {
       // The refusal is in the printer store and shown under the title.
@@ -148,6 +150,11 @@ function PrinterForm({
           value={String(values.paperWidth)}
           onChange={(width) => width && change({ paperWidth: width as '58' | '80' })}
           allowDeselect={false}
+        />
+        <Checkbox
+          label="Usar a largura total do papel"
+          checked={values.fullWidth}
+          onChange={(event) => change({ fullWidth: event.currentTarget.checked })}
         />
         <Button type="submit" leftSection={<IconCheck size={16} />} loading={saving}>
           Salvar

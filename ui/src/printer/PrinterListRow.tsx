@@ -1,7 +1,11 @@
-import { ActionIcon, Group, Menu, Paper, Stack, Text } from '@mantine/core';
-import { IconPencil, IconPrinter, IconSettings, IconTrash } from '@tabler/icons-react';
+import { ActionIcon, Button, Group, Menu, Paper, Stack, Text } from '@mantine/core';
+import { IconPencil, IconPrinter, IconRefresh, IconSettings, IconTrash } from '@tabler/icons-react';
+import { useEffect } from 'react';
+import { useAppDispatch, useAppSelector } from '../app/hooks';
+import { PrinterStatusBadge } from './PrinterStatusBadge';
 import { findConnectionType, findPrinterModel } from './printerCatalogue';
 import { paperWidthOf, type PrinterRecord } from './printerRecords';
+import { checkPrinterStatus, selectPrinterStatus } from './printerSlice';
 
 function connectionText(printer: PrinterRecord): string {
   if (printer.connectionType === 'ethernet') return `IP: ${printer.connectionAddress}`;
@@ -16,6 +20,15 @@ interface PrinterListRowProps {
 }
 
 export function PrinterListRow({ printer, onUpdate, onRemove, onTest }: PrinterListRowProps) {
+  const dispatch = useAppDispatch();
+  const status = useAppSelector((state) => selectPrinterStatus(state, printer.id));
+  const network = printer.connectionType === 'ethernet';
+  // Each network printer is asked how it is when the screen shows it.
+  useEffect(() => {
+    if (network) void dispatch(checkPrinterStatus(printer));
+    // Asked again only when the printer's address changes; "Verificar" asks on demand.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [dispatch, network, printer.id, printer.connectionAddress]);
   return (
     <Paper withBorder p="sm" radius="md">
       <Group justify="space-between" wrap="nowrap">
@@ -32,6 +45,20 @@ export function PrinterListRow({ printer, onUpdate, onRemove, onTest }: PrinterL
             </Text>
           </Stack>
         </Group>
+        {network && (
+          <Group gap="xs" wrap="nowrap" ml="auto">
+            {status && <PrinterStatusBadge status={status} />}
+            <Button
+              size="xs"
+              variant="light"
+              leftSection={<IconRefresh size={14} />}
+              disabled={status === 'checking'}
+              onClick={() => void dispatch(checkPrinterStatus(printer))}
+            >
+              Verificar
+            </Button>
+          </Group>
+        )}
         <Menu position="bottom-end" withinPortal>
           <Menu.Target>
             <ActionIcon variant="subtle" size="lg" aria-label={`Opções de ${printer.name}`}>

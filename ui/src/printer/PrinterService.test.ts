@@ -59,6 +59,22 @@ describe('makePrintJob', () => {
   });
 
   it.each([
+    [true, { fullWidth: true }],
+    [false, {}],
+    [undefined, {}],
+  ] as const)('carries the full width setting only when it is on (%s)', (fullWidth, member) => {
+    const made = service.makePrintJob({ ...networkPrinter, fullWidth }, {});
+    expect(made.printer).toEqual({
+      model: 'i9',
+      connectionType: 3,
+      connectionAddress: '10.0.0.7',
+      connectionParams: 9100,
+      paperWidth: 80,
+      ...member,
+    });
+  });
+
+  it.each([
     [{ model: 'epson-tm-t88' }, 'Modelo de impressora inválido ou não suportado!'],
     [{ connectionType: 'bluetooth' }, 'Tipo de conexão com a impressora inválido!'],
   ])('refuses %o', (change, text) => {
@@ -103,5 +119,26 @@ describe('printer state in the settings file', () => {
       printers: [networkPrinter],
       settings: null,
     });
+  });
+});
+
+describe('print answers', () => {
+  it.each([
+    ['OK', { warning: null }],
+    ['OK\nPouco papel na impressora.', { warning: 'Pouco papel na impressora.' }],
+  ])('reads "%s" as printed', async (answer, outcome) => {
+    installPrinterHost(answer);
+    const job = { action: 'printTicket' as const, payload: { ticketList: [] } };
+    await expect(new PrinterServiceImpl().print({ job, printer: networkPrinter })).resolves.toEqual(
+      outcome,
+    );
+  });
+
+  it('reads any other answer as a failure', async () => {
+    installPrinterHost('A impressora está sem papel.');
+    const job = { action: 'printTicket' as const, payload: { ticketList: [] } };
+    await expect(new PrinterServiceImpl().print({ job, printer: networkPrinter })).rejects.toThrow(
+      'Erro ao imprimir: A impressora está sem papel.',
+    );
   });
 });

@@ -1,6 +1,6 @@
 import { SettingsStore, type SettingsStoreService } from '../core/storage/SettingsStore';
 import { STORAGE_KEY_PRINTER_STATE } from '../core/storage/storageKeys';
-import { invoke, type JsonValue } from '../native';
+import { invoke, type JsonValue, type PrinterStatusName, type PrintProgress } from '../native';
 import { findPrinterModel, RAW_PRINTING_PORT } from './printerCatalogue';
 import { paperWidthOf, type PersistedPrinterState, type PrinterRecord } from './printerRecords';
 
@@ -11,6 +11,8 @@ export interface PrinterDescriptor {
   connectionAddress: string;
   connectionParams: number;
   paperWidth: number;
+  /** Only when the printer uses the paper's full width: other jobs stay as they always were. */
+  fullWidth?: true;
 }
 
 export interface PrintJob<J> {
@@ -19,8 +21,13 @@ export interface PrintJob<J> {
 }
 
 export interface TicketOrVoucherJob {
-  action: 'printTicket' | 'printVoucher';
+  action: 'printTicket' | 'printVoucher' | 'printStatement';
   payload: JsonValue;
+}
+
+/** How a print went when it went: a warning for the operator (paper near end), or none. */
+export interface PrintOutcome {
+  warning: string | null;
 }
 
 export interface TestPageJob {
@@ -32,6 +39,8 @@ export const INVALID_CONNECTION_TEXT = 'Tipo de conexão com a impressora invál
 export const PRINT_FAILURE_PREFIX = 'Erro ao imprimir: ';
 
 const PRINTED = 'OK';
+// The host puts a warning after "OK" and a line break.
+const WARNING_SEPARATOR = '\n';
 
 /** Keeps the configured printers and sends print jobs to the host. */
 export class PrinterServiceImpl {
@@ -70,6 +79,7 @@ export class PrinterServiceImpl {
       connectionParams: 0,
       paperWidth: paperWidthOf(printer),
     };
+    if (printer.fullWidth === true) descriptor.fullWidth = true;
     switch (printer.connectionType) {
       case 'usb':
         descriptor.connectionType = 1;
@@ -87,16 +97,44 @@ export class PrinterServiceImpl {
   }
 
   /** Prints tickets or vouchers; resolves once the host answered that the pages were sent. */
-  async print({ job, printer }: { job: TicketOrVoucherJob; printer: PrinterRecord }) {
-    await this.send('print', this.makePrintJob(printer, job));
+  async print({
+    job,
+    printer,
+  }: {
+    job: TicketOrVoucherJob;
+    printer: PrinterRecord;
+  }): Promise<PrintOutcome> {
+    return this.send('print', this.makePrintJob(printer, job));
   }
 
   /** Prints the test page with `text` under its image. */
   async printTest({ printer, text }: { printer: PrinterRecord; text: string }) {
-    await this.send('print_test', this.makePrintJob<TestPageJob>(printer, { text }));
+    return this.send('print_test', this.makePrintJob<TestPageJob>(printer, { text }));
   }
 
-  private async send(command: 'print' | 'print_test', printJob: PrintJob<unknown>) {
+  /** Asks a network printer how it is; a USB printer or a failed call counts as no answer. */
+  async checkStatus(printer: PrinterRecord): Promise<PrinterStatusName> {
+    if (printer.connectionType !== 'ethernet') return 'no_status';
+    try {
+      return await invoke('printer_status', { address: printer.connectionAddress });
+    } catch {
+      return 'unreachable';
+    }
+  }
+
+  /** The progress of the job printing now; inactive when the host cannot tell. */
+  async progress(): Promise<PrintProgress> {
+    try {
+      return await invoke('print_progress');
+    } catch {
+      return { active: false, sent: 0, total: 0 };
+    }
+  }
+
+  private async send(
+    command: 'print' | 'print_test',
+    printJob: PrintJob<unknown>,
+  ): Promise<PrintOutcome> {
     let answer: string;
     try {
       answer = await invoke(command, { payload: JSON.stringify(printJob) });
@@ -104,7 +142,11 @@ export class PrinterServiceImpl {
       // A rejected command is a print failure like any other answer but "OK".
       answer = failure instanceof Error ? failure.message : String(failure);
     }
-    if (answer !== PRINTED) throw new Error(`${PRINT_FAILURE_PREFIX}${answer}`);
+    if (answer === PRINTED) return { warning: null };
+    if (answer.startsWith(PRINTED + WARNING_SEPARATOR)) {
+      return { warning: answer.slice(PRINTED.length + WARNING_SEPARATOR.length) };
+    }
+    throw new Error(`${PRINT_FAILURE_PREFIX}${answer}`);
   }
 }
 

@@ -53,6 +53,20 @@ async function openRowMenu(user: ReturnType<typeof userEvent.setup>, entry: stri
 afterEach(() => setHostBridge(null));
 
 describe('printer settings screen', { timeout: 20_000 }, () => {
+  it('shows each network printer\'s status when it opens and again on "Verificar"', async () => {
+    const host = installPrinterHost();
+    const user = userEvent.setup({ delay: null });
+    renderPrinterScreen([padrao]);
+    expect(await screen.findByText('Pronta')).toBeInTheDocument();
+    expect(host.callsOf('printer_status')).toEqual([
+      { cmd: 'printer_status', args: { address: '10.0.0.7' } },
+    ]);
+
+    host.printerStatus = 'paper_out';
+    await user.click(screen.getByRole('button', { name: 'Verificar' }));
+    expect(await screen.findByText('Sem papel')).toBeInTheDocument();
+  });
+
   it('adds a network printer after showing what is missing, then hides the add button', async () => {
     installPrinterHost();
     const user = userEvent.setup({ delay: null });

@@ -8,6 +8,8 @@ export interface PrinterFormValues {
   connectionType: string;
   connectionAddress: string;
   paperWidth: PaperWidth | `${PaperWidth}`;
+  /** "Usar a largura total do papel": on for printers added now, off for those stored before. */
+  fullWidth: boolean;
   name: string;
 }
 
@@ -21,6 +23,7 @@ export const NEW_PRINTER_FORM: PrinterFormValues = {
   connectionType: '',
   connectionAddress: '',
   paperWidth: DEFAULT_PAPER_WIDTH,
+  fullWidth: true,
   name: 'Padrão',
 };
 
@@ -67,6 +70,16 @@ export function formValuesOf(printer: PrinterRecord): PrinterFormValues {
     connectionType: printer.connectionType,
     connectionAddress: printer.connectionAddress,
     paperWidth: printer.paperWidth ?? DEFAULT_PAPER_WIDTH,
+    fullWidth: printer.fullWidth === true,
     name: printer.name,
   };
+}
+
+/**
+ * The record the form's values make: `fullWidth` is kept only when on, so a printer stored
+ * before the setting existed stays as it was unless the operator turns it on.
+ */
+export function printerRecordOf(values: PrinterFormValues): PrinterRecord {
+  const { fullWidth, ...record } = values;
+  return fullWidth ? { ...record, fullWidth } : record;
 }

@@ -15,6 +15,8 @@ export interface PrinterRecord {
   /** IPv4 address in dotted decimal for "ethernet"; empty otherwise. */
   connectionAddress: string;
   paperWidth?: PaperWidth | `${PaperWidth}` | null;
+  /** Pages scaled to the paper's printable width; absent on printers stored before it existed. */
+  fullWidth?: boolean;
 }
 
 export type NewPrinterRecord = Omit<PrinterRecord, 'id'>;

@@ -1,6 +1,7 @@
-import { createAsyncThunk, createSlice } from '@reduxjs/toolkit';
+import { createAsyncThunk, createSlice, type PayloadAction } from '@reduxjs/toolkit';
 import { nanoid } from 'nanoid';
 import { logError } from '../core/log';
+import type { PrinterStatusName } from '../native';
 import { PrinterService, type TicketOrVoucherJob } from './PrinterService';
 import {
   isSamePrinter,
@@ -11,11 +12,20 @@ import {
   type SectorPrinterAssignment,
 } from './printerRecords';
 
+/** A printer's status as its row shows it, or "checking" while asked. */
+export type PrinterRowStatus = PrinterStatusName | 'checking';
+
 export interface PrinterState {
   status: 'idle' | 'ready' | 'error';
   error: string | null;
   printers: PrinterRecord[];
   settings: PrinterSettings | null;
+  /** Pages taken of the job printing now, while a long job prints. */
+  progress?: { sent: number; total: number } | null;
+  /** The warning of the last job that printed (paper near end), until the next one starts. */
+  warning?: string | null;
+  /** The last status asked of each printer, by printer id. */
+  statuses?: Record<string, PrinterRowStatus>;
 }
 
 const initialState: PrinterState = { status: 'idle', error: null, printers: [], settings: null };
@@ -100,21 +110,42 @@ export const testPrinter = createAsyncThunk<
   return { printerJob: { printer, text }, status: 'success' };
 });
 
+/** How often the page asks the host how far a long job is. */
+export const PROGRESS_POLL_MS = 250;
+
 export const printJob = createAsyncThunk<
-  { job: TicketOrVoucherJob; printer: PrinterRecord; status: 'success' },
+  {
+    job: TicketOrVoucherJob;
+    printer: PrinterRecord;
+    status: 'success';
+    warning: string | null;
+  },
   { job: TicketOrVoucherJob },
   ThunkConfig
->('printer/printJob', async ({ job }, { getState, rejectWithValue }) => {
+>('printer/printJob', async ({ job }, { getState, rejectWithValue, dispatch }) => {
   const printer = selectDefaultPrinter(getState());
   if (!printer) return rejectWithValue(NO_PRINTER_TEXT);
+  // The host answers only at the end; meanwhile it tells how many pages the printer took.
+  const poll = setInterval(() => {
+    void PrinterService.progress().then((now) =>
+      dispatch(printProgressChanged(now.active ? { sent: now.sent, total: now.total } : null)),
+    );
+  }, PROGRESS_POLL_MS);
   try {
-    await PrinterService.print({ job, printer });
+    const { warning } = await PrinterService.print({ job, printer });
+    return { job, printer, status: 'success', warning };
   } catch (failure) {
     logError('printJob.error: ', failure);
     return rejectWithValue(messageOf(failure));
+  } finally {
+    clearInterval(poll);
   }
-  return { job, printer, status: 'success' };
 });
+
+export const checkPrinterStatus = createAsyncThunk<PrinterStatusName, PrinterRecord, ThunkConfig>(
+  'printer/checkPrinterStatus',
+  async (printer) => PrinterService.checkStatus(printer),
+);
 
 function refuse(state: PrinterState, error: string | undefined) {
   state.status = 'error';
@@ -128,9 +159,33 @@ const printerSlice = createSlice({
     unsetErrorPrinter(state) {
       state.error = null;
     },
+    printProgressChanged(
+      state,
+      { payload }: PayloadAction<{ sent: number; total: number } | null>,
+    ) {
+      // A poll answered after the job ended must not bring the progress back.
+      if (state.progress !== undefined) state.progress = payload;
+    },
   },
   extraReducers: (builder) => {
     builder
+      .addCase(printJob.pending, (state) => {
+        state.progress = null;
+        state.warning = null;
+      })
+      .addCase(printJob.fulfilled, (state, { payload }) => {
+        state.progress = undefined;
+        state.warning = payload.warning;
+      })
+      .addCase(printJob.rejected, (state) => {
+        state.progress = undefined;
+      })
+      .addCase(checkPrinterStatus.pending, (state, { meta }) => {
+        state.statuses = { ...state.statuses, [meta.arg.id]: 'checking' };
+      })
+      .addCase(checkPrinterStatus.fulfilled, (state, { meta, payload }) => {
+        state.statuses = { ...state.statuses, [meta.arg.id]: payload };
+      })
       .addCase(initializePrinter.fulfilled, (state, { payload }) => {
         state.status = 'ready';
         state.error = null;
@@ -165,7 +220,7 @@ const printerSlice = createSlice({
   },
 });
 
-export const { unsetErrorPrinter } = printerSlice.actions;
+export const { unsetErrorPrinter, printProgressChanged } = printerSlice.actions;
 export default printerSlice.reducer;
 
 export const selectPrinterError = (state: WithPrinter) => state.printer.error;
@@ -174,3 +229,7 @@ export const selectPrinterSettings = (state: WithPrinter) => state.printer.setti
 export const selectHasPrinter = (state: WithPrinter) => state.printer.printers.length > 0;
 export const selectDefaultPrinter = (state: WithPrinter): PrinterRecord | null =>
   state.printer.printers[0] ?? null;
+export const selectPrintProgress = (state: WithPrinter) => state.printer.progress ?? null;
+export const selectPrintWarning = (state: WithPrinter) => state.printer.warning ?? null;
+export const selectPrinterStatus = (state: WithPrinter, printerId: string) =>
+  state.printer.statuses?.[printerId];

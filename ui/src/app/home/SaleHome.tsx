@@ -15,6 +15,7 @@ import {
 import { clearCart, clearPayment } from '../../catalog/salesActions';
 import { DAY_SALES_ROUTE } from '../../sales/journal/UnprintedSalesNotice';
 import { selectCashierControlActive } from '../../core/auth/authSlice';
+import { NoPrinterNotice } from '../../printer/NoPrinterNotice';
 import { selectAppMode, unsetAppModeActive } from '../appSlice';
 import { ScreenFrame } from '../frame/ScreenFrame';
 import { useAppDispatch, useAppSelector } from '../hooks';
@@ -53,6 +54,7 @@ export function SaleHome() {
         </Button>
       }
     >
+      <NoPrinterNotice />
       <TileGrid>
         <HomeTile
           icon={<SaleModuleIcon name={module.icon} />}

@@ -10,6 +10,7 @@ import {
   selectCashierRecord,
   selectCashierStatus,
 } from '../cashierSlice';
+import { StatementPrintButton } from './StatementPrintButton';
 import { statementSections, type StatementSection } from './statementSections';
 
 const FAILURE_TITLE = 'Ops, não foi possível obter o extrato :(';
@@ -48,6 +49,9 @@ export function CashierBalanceScreen() {
     content = (
       <ScrollArea style={{ flex: 1 }}>
         <Stack gap="lg" maw={720}>
+          <Group>
+            <StatementPrintButton record={record} />
+          </Group>
           {statementSections(record, operatorName).map((section) => (
             <Section key={section.title} section={section} />
           ))}

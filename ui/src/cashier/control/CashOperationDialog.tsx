@@ -11,6 +11,7 @@ import {
   selectCashierStatus,
   withdrawCashCashier,
 } from '../cashierSlice';
+import { StatementPrintButton } from '../balance/StatementPrintButton';
 import { CASH_OPERATIONS, type CashOperationKind } from './cashOperations';
 
 export interface CashOperationDialogProps {
@@ -109,6 +110,10 @@ function CashOperationForm({ kind, succeeded, onSuccess, onClose }: CashOperatio
         <Button variant="default" disabled={processing} onClick={onClose}>
           {succeeded ? 'Fechar' : 'Cancelar'}
         </Button>
+        {/* A closed register's statement goes on paper at once, if the operator wants it. */}
+        {kind === 'closing' && succeeded && (
+          <StatementPrintButton record={null} label="Imprimir extrato" />
+        )}
         {!succeeded && (
           <BusyButton busy={processing} leftSection={<IconCheck size={18} />} onClick={confirm}>
             Confirmar

@@ -3,6 +3,8 @@ import { IconCheck, IconPlus, IconPrinter } from '@tabler/icons-react';
 import { useEffect, useRef, useState } from 'react';
 import { selectAppMode, selectHasPrinter } from '../../app/appSlice';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
+import { PaperLowNotice } from '../../printer/PaperLowNotice';
+import { PrintProgressText } from '../../printer/PrintProgressText';
 import { printJob } from '../../printer/printerSlice';
 import { registerReprintOrder } from '../../sales/order/orderSlice';
 import type { OrderRecord } from '../../sales/order/orderTypes';
@@ -196,6 +198,8 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
           Nova venda
         </Button>
       </SimpleGrid>
+      <PrintProgressText />
+      <PaperLowNotice />
       {pinDialog}
     </Stack>
   );

@@ -1,13 +1,28 @@
 import { FakeHost } from '../../../test/fakeHost';
-import { setHostBridge, type JsonValue } from '../../native';
+import {
+  setHostBridge,
+  type JsonValue,
+  type PrinterStatusName,
+  type PrintProgress,
+} from '../../native';
 
-/** The fake host with a printer that answers every print command with `printAnswer`. */
+/**
+ * The fake host with a printer that answers every print command with `printAnswer`, status
+ * requests with `printerStatus`, and progress requests with `progress`.
+ */
 export class PrinterHost extends FakeHost {
   printAnswer: string;
+  printerStatus: PrinterStatusName = 'ready';
+  progress: PrintProgress = { active: false, sent: 0, total: 0 };
 
   constructor(printAnswer = 'OK') {
     const answer = () => this.printAnswer;
-    super({ print: answer, print_test: answer });
+    super({
+      print: answer,
+      print_test: answer,
+      printer_status: () => this.printerStatus,
+      print_progress: () => this.progress,
+    });
     this.printAnswer = printAnswer;
   }
 

@@ -1,5 +1,6 @@
 import { Box, Card } from '@mantine/core';
 import type { ReactNode } from 'react';
+import { NoPrinterNotice } from '../../printer/NoPrinterNotice';
 
 export interface SaleScreenLayoutProps {
   /** Left share of the width: "2fr" of 3 on the ticket screen, "3fr" of 5 on the product one. */
@@ -23,29 +24,32 @@ export function SaleScreenLayout({
   bottomRight,
 }: SaleScreenLayoutProps) {
   return (
-    <Box
-      style={{
-        flex: 1,
-        minHeight: 0,
-        display: 'grid',
-        gridTemplateColumns: columns,
-        gridTemplateRows: 'auto minmax(0, 1fr)',
-        gap: 'var(--mantine-spacing-md)',
-      }}
-    >
-      <Box style={{ minWidth: 0 }}>{topLeft}</Box>
-      <Box style={{ minWidth: 0 }}>{topRight}</Box>
-      <Box style={{ minWidth: 0, minHeight: 0, display: 'flex', flexDirection: 'column' }}>
-        <Card
-          withBorder
-          radius="md"
-          padding="sm"
-          style={{ flex: 1, minHeight: 0, display: 'flex', flexDirection: 'column' }}
-        >
-          {bottomLeft}
-        </Card>
+    <>
+      <NoPrinterNotice />
+      <Box
+        style={{
+          flex: 1,
+          minHeight: 0,
+          display: 'grid',
+          gridTemplateColumns: columns,
+          gridTemplateRows: 'auto minmax(0, 1fr)',
+          gap: 'var(--mantine-spacing-md)',
+        }}
+      >
+        <Box style={{ minWidth: 0 }}>{topLeft}</Box>
+        <Box style={{ minWidth: 0 }}>{topRight}</Box>
+        <Box style={{ minWidth: 0, minHeight: 0, display: 'flex', flexDirection: 'column' }}>
+          <Card
+            withBorder
+            radius="md"
+            padding="sm"
+            style={{ flex: 1, minHeight: 0, display: 'flex', flexDirection: 'column' }}
+          >
+            {bottomLeft}
+          </Card>
+        </Box>
+        <Box style={{ minWidth: 0, minHeight: 0 }}>{bottomRight}</Box>
       </Box>
-      <Box style={{ minWidth: 0, minHeight: 0 }}>{bottomRight}</Box>
-    </Box>
+    </>
   );
 }

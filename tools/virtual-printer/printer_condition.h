@@ -1,0 +1,46 @@
+// What the virtual printer says of itself when asked (DLE EOT n), and its paper.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace virtual_printer {
+
+enum class condition { ready, paper_low, paper_out, cover_open, offline, silent };
+
+// The condition named by `name` ("ready", "paper-low", "paper-out", "cover-open", "offline",
+// "silent"); nothing for another name.
+std::optional<condition> condition_named(const std::string& name);
+
+// Shared by every connection of the printer.
+class printer_condition {
+ public:
+  // The byte answered to DLE EOT n, or nothing (a silent printer answers nothing).
+  std::optional<std::uint8_t> answer(std::uint8_t n) const;
+
+  // A cut page is about to come out: false when there is no paper (the page is lost). Counts
+  // down the pages left before the paper runs out, when that was set.
+  bool take_page();
+
+  void set(condition now) {
+    m_now = now;
+    m_pages_left.reset();
+  }
+  // The paper runs out after `pages` more pages.
+  void run_out_after(int pages) { m_pages_left = pages; }
+  // How long printing one page takes, in milliseconds (a slow printer reads its input slowly).
+  void set_page_ms(int ms) { m_page_ms = ms; }
+  int page_ms() const { return m_page_ms; }
+
+  // Applies one control line ("state paper-out", "paper-out-after 3", "page-ms 100"); answers
+  // "ok" or what was wrong.
+  std::string apply_control(const std::string& line);
+
+ private:
+  condition m_now = condition::ready;
+  std::optional<int> m_pages_left;
+  int m_page_ms = 0;
+};
+
+}  // namespace virtual_printer
