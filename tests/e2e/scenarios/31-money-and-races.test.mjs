@@ -3,7 +3,7 @@
 // with "Cancelar venda" pressed, each ending in one order printed once; and the three answers
 // that arrive while the operator moves on (registration, cancellation, refresh).
 import assert from 'node:assert/strict';
-import { By, Key } from 'selenium-webdriver';
+import { Key } from 'selenium-webdriver';
 
 import { accounts, choose_event, log_in } from '../harness/journeys.mjs';
 import { decode_qr_codes } from '../harness/printer.mjs';
@@ -77,11 +77,26 @@ async function printed_once(run, driver, { orders_before, since, units }) {
   return order;
 }
 
-async function button_enabled(driver, text) {
-  const buttons = await driver.findElements(
-    By.xpath(`//*[@role="dialog"]//button[.//text()[contains(., "${text}")]]`),
+/**
+ * Watches in the page, every 50 ms, whether the checkout's buttons showing these texts are all
+ * there and disabled at once (the page changes faster than the driver can ask).
+ */
+async function watch_both_disabled(driver, texts) {
+  await driver.executeScript(
+    `const texts = arguments[0];
+     window.__e2eBothDisabled = false;
+     clearInterval(window.__e2eWatch);
+     window.__e2eWatch = setInterval(() => {
+       const buttons = [...document.querySelectorAll('[role="dialog"] button')];
+       const found = texts.map((text) => buttons.find((b) => b.textContent.includes(text)));
+       if (found.every((b) => b && b.disabled)) window.__e2eBothDisabled = true;
+     }, 50);`,
+    texts,
   );
-  return buttons.length === 0 ? null : buttons[buttons.length - 1].isEnabled();
+}
+
+async function seen_both_disabled(driver) {
+  return driver.executeScript('clearInterval(window.__e2eWatch); return window.__e2eBothDisabled;');
 }
 
 scenario(
@@ -157,15 +172,10 @@ scenario('answers that come while the operator moves on', async (run) => {
   await wait_for_text(driver, 'Pedido aguardando pagamento!');
   await click_button(driver, 'Cancelar venda');
   await wait_for_text(driver, 'Tem certeza que deseja cancelar o pedido?');
+  await watch_both_disabled(driver, ['Finalizar', 'Cancelar venda']);
   await click_button(driver, 'Confirmar');
-  await driver.wait(
-    async () =>
-      (await button_enabled(driver, 'Finalizar')) === false &&
-      (await button_enabled(driver, 'Cancelar venda')) === false,
-    5000,
-    '"Finalizar" and "Cancelar venda" not disabled while the cancellation runs',
-  );
   await wait_for_text(driver, 'O pedido foi cancelado com sucesso!', { timeout_ms: 15000 });
+  assert.equal(await seen_both_disabled(driver), true, 'both buttons waited for the answer');
   await click_button(driver, 'Ok, entendi!');
   await wait_for_labelled_text(driver, 'Total do pedido', 'R$ 5,00');
 
@@ -194,6 +204,8 @@ scenario('answers that come while the operator moves on', async (run) => {
     'no refresh asked',
   );
   await admin.pay_order(pending.id);
-  assert.equal(await button_enabled(driver, 'Finalizar'), false);
+  await watch_both_disabled(driver, ['Finalizar', 'Cancelar venda']);
+  await wait_for_sale_finished(driver, 20000);
+  assert.equal(await seen_both_disabled(driver), true, 'both buttons waited for the refresh');
   await printed_once(run, driver, { orders_before, since, units: 1 });
 });
