@@ -99,54 +99,67 @@ async function seen_both_disabled(driver) {
   return driver.executeScript('clearInterval(window.__e2eWatch); return window.__e2eBothDisabled;');
 }
 
+/**
+ * Sells one water per case with the registration's answer held past the time-out ("late") or
+ * cut ("drop_after"); `give_up_first` presses "Cancelar venda" and steps back at its warning.
+ * Each sale ends in one new order, printed once, found again under the same key.
+ */
+async function one_order_each(run, driver, cases) {
+  const admin = sandbox_admin(run.sandbox);
+  for (const { kind, give_up_first } of cases) {
+    const orders_before = (await sandbox_orders(run.sandbox)).length;
+    const since = run.printer.pages().length;
+    await admin.add_fault({ path: '/pedidos', method: 'POST', kind, delayMs: 7000 });
+    await check_out(driver, 'Água mineral 500 ml', 1, 'R$ 5,00');
+    await pay_in_cash(driver);
+
+    await wait_for_text(driver, 'Não foi possível registrar a venda!', { timeout_ms: 30000 });
+    await wait_for_text(driver, UNKNOWN_OUTCOME);
+    assert.equal((await sandbox_orders(run.sandbox)).length, orders_before + 1, 'created');
+    if (give_up_first) {
+      await click_button(driver, 'Cancelar venda');
+      await wait_for_text(driver, 'Deseja mesmo cancelar a venda?');
+      await screenshot_at(driver, 'registration-give-up-warning', 1024, 768);
+      await click_button(driver, 'Voltar');
+      await wait_for_text(driver, 'Tentar novamente');
+    } else if (kind === 'late') {
+      await screenshot_at(driver, 'registration-outcome-unknown', 1024, 768);
+    }
+    await click_button(driver, 'Tentar novamente');
+    await printed_once(run, driver, { orders_before, since, units: 1 });
+
+    const requests = (await order_requests(run)).slice(-2);
+    assert.deepEqual(
+      requests.map((entry) => entry.answer),
+      [kind, 201],
+    );
+    assert.ok(requests[0].idempotencyKey, 'sent with a key');
+    assert.equal(requests[1].idempotencyKey, requests[0].idempotencyKey, 'the same key');
+    assert.equal(requests[1].orderId, requests[0].orderId, 'the same order');
+  }
+}
+
+scenario('3 x R$ 2,20 paid with "6,60"; an answer late: one order, printed once', async (run) => {
+  const driver = await at_the_bar(run);
+  const first = run.printer.pages().length;
+  await check_out(driver, 'Bala de goma', 3, 'R$ 6,60');
+  await pay_in_cash(driver, '6,60');
+  assert.equal(await text_shown(driver, 'não pode ser menor'), false);
+  const sold = await printed_once(run, driver, { orders_before: 0, since: first, units: 3 });
+  assert.equal(sold.valor_total, 6.6);
+  assert.equal((await order_requests(run))[0].body.pagamento.amount, 6.6);
+
+  await one_order_each(run, driver, [{ kind: 'late', give_up_first: false }]);
+});
+
 scenario(
-  '3 x R$ 2,20 paid with "6,60"; then answers late, dropped, or late with "Cancelar venda": one order each, printed once',
+  'an answer dropped, then late with "Cancelar venda": one order each, printed once',
   async (run) => {
     const driver = await at_the_bar(run);
-    const admin = sandbox_admin(run.sandbox);
-
-    const first = run.printer.pages().length;
-    await check_out(driver, 'Bala de goma', 3, 'R$ 6,60');
-    await pay_in_cash(driver, '6,60');
-    assert.equal(await text_shown(driver, 'não pode ser menor'), false);
-    const sold = await printed_once(run, driver, { orders_before: 0, since: first, units: 3 });
-    assert.equal(sold.valor_total, 6.6);
-    assert.equal((await order_requests(run))[0].body.pagamento.amount, 6.6);
-
-    const cases = [
-      { kind: 'late', give_up_first: false },
+    await one_order_each(run, driver, [
       { kind: 'drop_after', give_up_first: false },
       { kind: 'late', give_up_first: true },
-    ];
-    for (const [index, { kind, give_up_first }] of cases.entries()) {
-      const since = run.printer.pages().length;
-      await admin.add_fault({ path: '/pedidos', method: 'POST', kind, delayMs: 7000 });
-      await check_out(driver, 'Água mineral 500 ml', 1, 'R$ 5,00');
-      await pay_in_cash(driver);
-
-      await wait_for_text(driver, 'Não foi possível registrar a venda!', { timeout_ms: 30000 });
-      await wait_for_text(driver, UNKNOWN_OUTCOME);
-      if (index === 0) await screenshot_at(driver, 'registration-outcome-unknown', 1024, 768);
-      assert.equal((await sandbox_orders(run.sandbox)).length, index + 2, 'created at once');
-      if (give_up_first) {
-        await click_button(driver, 'Cancelar venda');
-        await wait_for_text(driver, 'Deseja mesmo cancelar a venda?');
-        await screenshot_at(driver, 'registration-give-up-warning', 1024, 768);
-        await click_button(driver, 'Voltar');
-        await wait_for_text(driver, 'Tentar novamente');
-      }
-      await click_button(driver, 'Tentar novamente');
-      await printed_once(run, driver, { orders_before: index + 1, since, units: 1 });
-
-      const requests = (await order_requests(run)).slice(-2);
-      assert.deepEqual(
-        requests.map((entry) => entry.answer),
-        [kind, 201],
-      );
-      assert.ok(requests[0].idempotencyKey, 'sent with a key');
-      assert.equal(requests[1].idempotencyKey, requests[0].idempotencyKey, 'the same key');
-      assert.equal(requests[1].orderId, requests[0].orderId, 'the same order');
-    }
+    ]);
   },
 );
 
