@@ -3,7 +3,7 @@
 // with "Cancelar venda" pressed, each ending in one order printed once; and the three answers
 // that arrive while the operator moves on (registration, cancellation, refresh).
 import assert from 'node:assert/strict';
-import { By, Key } from 'selenium-webdriver';
+import { Key } from 'selenium-webdriver';
 
 import { accounts, choose_event, log_in } from '../harness/journeys.mjs';
 import { decode_qr_codes } from '../harness/printer.mjs';
@@ -77,61 +77,89 @@ async function printed_once(run, driver, { orders_before, since, units }) {
   return order;
 }
 
-async function button_enabled(driver, text) {
-  const buttons = await driver.findElements(
-    By.xpath(`//*[@role="dialog"]//button[.//text()[contains(., "${text}")]]`),
+/**
+ * Watches in the page, every 50 ms, whether the checkout's buttons showing these texts are all
+ * there and disabled at once (the page changes faster than the driver can ask).
+ */
+async function watch_both_disabled(driver, texts) {
+  await driver.executeScript(
+    `const texts = arguments[0];
+     window.__e2eBothDisabled = false;
+     clearInterval(window.__e2eWatch);
+     window.__e2eWatch = setInterval(() => {
+       const buttons = [...document.querySelectorAll('[role="dialog"] button')];
+       const found = texts.map((text) => buttons.find((b) => b.textContent.includes(text)));
+       if (found.every((b) => b && b.disabled)) window.__e2eBothDisabled = true;
+     }, 50);`,
+    texts,
   );
-  return buttons.length === 0 ? null : buttons[buttons.length - 1].isEnabled();
 }
 
+async function seen_both_disabled(driver) {
+  return driver.executeScript('clearInterval(window.__e2eWatch); return window.__e2eBothDisabled;');
+}
+
+/**
+ * Sells one water per case with the registration's answer held past the time-out ("late") or
+ * cut ("drop_after"); `give_up_first` presses "Cancelar venda" and steps back at its warning.
+ * Each sale ends in one new order, printed once, found again under the same key.
+ */
+async function one_order_each(run, driver, cases) {
+  const admin = sandbox_admin(run.sandbox);
+  for (const { kind, give_up_first } of cases) {
+    const orders_before = (await sandbox_orders(run.sandbox)).length;
+    const since = run.printer.pages().length;
+    await admin.add_fault({ path: '/pedidos', method: 'POST', kind, delayMs: 7000 });
+    await check_out(driver, 'Água mineral 500 ml', 1, 'R$ 5,00');
+    await pay_in_cash(driver);
+
+    await wait_for_text(driver, 'Não foi possível registrar a venda!', { timeout_ms: 30000 });
+    await wait_for_text(driver, UNKNOWN_OUTCOME);
+    assert.equal((await sandbox_orders(run.sandbox)).length, orders_before + 1, 'created');
+    if (give_up_first) {
+      await click_button(driver, 'Cancelar venda');
+      await wait_for_text(driver, 'Deseja mesmo cancelar a venda?');
+      await screenshot_at(driver, 'registration-give-up-warning', 1024, 768);
+      await click_button(driver, 'Voltar');
+      await wait_for_text(driver, 'Tentar novamente');
+    } else if (kind === 'late') {
+      await screenshot_at(driver, 'registration-outcome-unknown', 1024, 768);
+    }
+    await click_button(driver, 'Tentar novamente');
+    await printed_once(run, driver, { orders_before, since, units: 1 });
+
+    const requests = (await order_requests(run)).slice(-2);
+    assert.deepEqual(
+      requests.map((entry) => entry.answer),
+      [kind, 201],
+    );
+    assert.ok(requests[0].idempotencyKey, 'sent with a key');
+    assert.equal(requests[1].idempotencyKey, requests[0].idempotencyKey, 'the same key');
+    assert.equal(requests[1].orderId, requests[0].orderId, 'the same order');
+  }
+}
+
+scenario('3 x R$ 2,20 paid with "6,60"; an answer late: one order, printed once', async (run) => {
+  const driver = await at_the_bar(run);
+  const first = run.printer.pages().length;
+  await check_out(driver, 'Bala de goma', 3, 'R$ 6,60');
+  await pay_in_cash(driver, '6,60');
+  assert.equal(await text_shown(driver, 'não pode ser menor'), false);
+  const sold = await printed_once(run, driver, { orders_before: 0, since: first, units: 3 });
+  assert.equal(sold.valor_total, 6.6);
+  assert.equal((await order_requests(run))[0].body.pagamento.amount, 6.6);
+
+  await one_order_each(run, driver, [{ kind: 'late', give_up_first: false }]);
+});
+
 scenario(
-  '3 x R$ 2,20 paid with "6,60"; then answers late, dropped, or late with "Cancelar venda": one order each, printed once',
+  'an answer dropped, then late with "Cancelar venda": one order each, printed once',
   async (run) => {
     const driver = await at_the_bar(run);
-    const admin = sandbox_admin(run.sandbox);
-
-    const first = run.printer.pages().length;
-    await check_out(driver, 'Bala de goma', 3, 'R$ 6,60');
-    await pay_in_cash(driver, '6,60');
-    assert.equal(await text_shown(driver, 'não pode ser menor'), false);
-    const sold = await printed_once(run, driver, { orders_before: 0, since: first, units: 3 });
-    assert.equal(sold.valor_total, 6.6);
-    assert.equal((await order_requests(run))[0].body.pagamento.amount, 6.6);
-
-    const cases = [
-      { kind: 'late', give_up_first: false },
+    await one_order_each(run, driver, [
       { kind: 'drop_after', give_up_first: false },
       { kind: 'late', give_up_first: true },
-    ];
-    for (const [index, { kind, give_up_first }] of cases.entries()) {
-      const since = run.printer.pages().length;
-      await admin.add_fault({ path: '/pedidos', method: 'POST', kind, delayMs: 7000 });
-      await check_out(driver, 'Água mineral 500 ml', 1, 'R$ 5,00');
-      await pay_in_cash(driver);
-
-      await wait_for_text(driver, 'Não foi possível registrar a venda!', { timeout_ms: 30000 });
-      await wait_for_text(driver, UNKNOWN_OUTCOME);
-      if (index === 0) await screenshot_at(driver, 'registration-outcome-unknown', 1024, 768);
-      assert.equal((await sandbox_orders(run.sandbox)).length, index + 2, 'created at once');
-      if (give_up_first) {
-        await click_button(driver, 'Cancelar venda');
-        await wait_for_text(driver, 'Deseja mesmo cancelar a venda?');
-        await screenshot_at(driver, 'registration-give-up-warning', 1024, 768);
-        await click_button(driver, 'Voltar');
-        await wait_for_text(driver, 'Tentar novamente');
-      }
-      await click_button(driver, 'Tentar novamente');
-      await printed_once(run, driver, { orders_before: index + 1, since, units: 1 });
-
-      const requests = (await order_requests(run)).slice(-2);
-      assert.deepEqual(
-        requests.map((entry) => entry.answer),
-        [kind, 201],
-      );
-      assert.ok(requests[0].idempotencyKey, 'sent with a key');
-      assert.equal(requests[1].idempotencyKey, requests[0].idempotencyKey, 'the same key');
-      assert.equal(requests[1].orderId, requests[0].orderId, 'the same order');
-    }
+    ]);
   },
 );
 
@@ -157,15 +185,10 @@ scenario('answers that come while the operator moves on', async (run) => {
   await wait_for_text(driver, 'Pedido aguardando pagamento!');
   await click_button(driver, 'Cancelar venda');
   await wait_for_text(driver, 'Tem certeza que deseja cancelar o pedido?');
+  await watch_both_disabled(driver, ['Finalizar', 'Cancelar venda']);
   await click_button(driver, 'Confirmar');
-  await driver.wait(
-    async () =>
-      (await button_enabled(driver, 'Finalizar')) === false &&
-      (await button_enabled(driver, 'Cancelar venda')) === false,
-    5000,
-    '"Finalizar" and "Cancelar venda" not disabled while the cancellation runs',
-  );
   await wait_for_text(driver, 'O pedido foi cancelado com sucesso!', { timeout_ms: 15000 });
+  assert.equal(await seen_both_disabled(driver), true, 'both buttons waited for the answer');
   await click_button(driver, 'Ok, entendi!');
   await wait_for_labelled_text(driver, 'Total do pedido', 'R$ 5,00');
 
@@ -194,6 +217,8 @@ scenario('answers that come while the operator moves on', async (run) => {
     'no refresh asked',
   );
   await admin.pay_order(pending.id);
-  assert.equal(await button_enabled(driver, 'Finalizar'), false);
+  await watch_both_disabled(driver, ['Finalizar', 'Cancelar venda']);
+  await wait_for_sale_finished(driver, 20000);
+  assert.equal(await seen_both_disabled(driver), true, 'both buttons waited for the refresh');
   await printed_once(run, driver, { orders_before, since, units: 1 });
 });

@@ -260,9 +260,9 @@ describe('cart figures', () => {
       expected: { amount_fee: 0 },
     },
     {
-      name: 'amounts are not rounded',
+      name: 'amounts are exact to the cent (3 × 0,10 is 0,30, not 0.30000000000000004)',
       items: tickets(3, 0.1),
-      expected: { amount_items: 0.1 + 0.1 + 0.1, amount_total: 0.1 + 0.1 + 0.1 },
+      expected: { amount_items: 0.3, amount_total: 0.3 },
     },
     {
       name: 'products count by line quantity',
