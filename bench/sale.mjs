@@ -190,6 +190,13 @@ try {
       // When each page was complete at the printer (older printers: the picture's file time).
       const done = pages.map((page) => page.done_at_ms ?? statSync(page.png).mtimeMs);
       await wait_for_text(driver, "Venda finalizada com sucesso!");
+      // The print command answers after the printer confirmed the job (the after-job status),
+      // which can come after its last page: its answer time is read once it is there.
+      const print_done = `const p = window.__benchCalls.find((c) => c.cmd === 'print'); return !p || p.answered !== null;`;
+      while (!(await driver.executeScript(print_done))) {
+        if (Date.now() > deadline) throw new Error("the print command never answered");
+        await sleep(10);
+      }
       const t = await driver.executeScript(page_times);
       const wall = (page_ms) => page_ms + confirm.offset;
       const pressed = wall(confirm.pressed);
