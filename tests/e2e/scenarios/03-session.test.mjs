@@ -2,6 +2,7 @@
 // keychain and never in the settings file.
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
+import { setTimeout as sleep } from 'node:timers/promises';
 
 import { accounts, log_in, log_out } from '../harness/journeys.mjs';
 import { e2e_suite } from '../harness/suite.mjs';
@@ -49,6 +50,17 @@ scenario('a restart keeps the session and the settings file holds no token', asy
     assert.ok(!text.includes(secret), 'a credential is in the settings file');
 });
 
+/** The settings file once the session and the user name are gone from it, or after 5 s. */
+async function settings_after_logout(path) {
+  const deadline = Date.now() + 5000;
+  for (;;) {
+    const settings = JSON.parse(read_settings(path) || '{}');
+    const gone = !(session_key in settings) && !('@STORAGE_KEY_USERNAME_LOGIN' in settings);
+    if (gone || Date.now() > deadline) return settings;
+    await sleep(50);
+  }
+}
+
 scenario('logout returns to the login screen and a restart stays there', async (run) => {
   let driver = await run.launch();
   await log_in(driver, accounts.box_office);
@@ -56,7 +68,8 @@ scenario('logout returns to the login screen and a restart stays there', async (
 
   await log_out(driver);
   await wait_for_text(driver, 'Ponto de Venda');
-  const settings = JSON.parse(read_settings(run.settings_path) || '{}');
+  // The login screen can show a moment before the logout's last removal reaches the file.
+  const settings = await settings_after_logout(run.settings_path);
   assert.equal(settings[session_key], undefined, 'the session record outlived the logout');
   assert.equal(
     settings['@STORAGE_KEY_USERNAME_LOGIN'],
