@@ -2,8 +2,12 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <memory>
@@ -77,14 +81,33 @@ std::string archive_name(std::time_t now) {
 }
 
 status write_diagnostics_archive(const std::filesystem::path& file, const diagnostics& content) {
-  const auto temp = file.string() + ".part";
+  // The folder may be shared (a pen drive, a common download folder): the archive is written to
+  // a new file that nobody else can have made or pointed elsewhere (O_EXCL, never through a
+  // symbolic link), readable by the operator only, and renamed into place once complete.
+  std::string temp =
+      (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
+  // mkostemp: O_CREAT | O_EXCL, mode 0600.
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return fail("cannot create " + temp + ": " + std::strerror(errno));
+  std::error_code ignored;
+  const auto abandon = [&](const std::string& why) {
+    std::filesystem::remove(temp, ignored);
+    return fail("cannot write " + file.string() + (why.empty() ? "" : ": " + why));
+  };
   std::unique_ptr<archive, decltype(&archive_write_free)> out(archive_write_new(),
                                                               &archive_write_free);
-  if (!out) return fail("libarchive could not start");
+  if (!out) {
+    ::close(fd);
+    return abandon("libarchive could not start");
+  }
   archive_write_set_format_pax_restricted(out.get());
   archive_write_add_filter_gzip(out.get());
-  if (archive_write_open_filename(out.get(), temp.c_str()) != ARCHIVE_OK)
-    return fail(std::string("cannot create ") + temp + ": " + archive_error_string(out.get()));
+  // libarchive writes to the descriptor and leaves closing it to us.
+  if (archive_write_open_fd(out.get(), fd) != ARCHIVE_OK) {
+    const std::string error = archive_error_string(out.get());
+    ::close(fd);
+    return abandon(error);
+  }
   bool written = true;
   for (const auto& log : content.log_files) {
     written = written && add_entry(out.get(), "logs/" + log.filename().string(), read_file(log));
@@ -94,17 +117,9 @@ status write_diagnostics_archive(const std::filesystem::path& file, const diagno
   written = written && add_entry(out.get(), "printers.json", content.printers.dump(2) + "\n");
   const std::string error = written ? "" : archive_error_string(out.get());
   const bool closed = archive_write_close(out.get()) == ARCHIVE_OK;
-  std::error_code ignored;
-  if (!written || !closed) {
-    std::filesystem::remove(temp, ignored);
-    return fail("cannot write " + file.string() + (error.empty() ? "" : ": " + error));
-  }
-  std::error_code renamed;
-  std::filesystem::rename(temp, file, renamed);
-  if (renamed) {
-    std::filesystem::remove(temp, ignored);
-    return fail("cannot write " + file.string());
-  }
+  const bool synced = ::fsync(fd) == 0;
+  if (::close(fd) != 0 || !written || !closed || !synced) return abandon(error);
+  if (::rename(temp.c_str(), file.c_str()) != 0) return abandon(std::strerror(errno));
   return ok();
 }
 

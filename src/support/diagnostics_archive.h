@@ -30,7 +30,9 @@ json printers_of(const json& settings);
 std::string archive_name(std::time_t now);
 
 // Writes `content` as a gzip-compressed tar file at `file` (libarchive): logs/…, settings.json,
-// versions.json, printers.json. A failure leaves no partial file behind.
+// versions.json, printers.json. The archive is made as a new hidden file beside `file`
+// (exclusive create, no symbolic link followed, mode 0600) and renamed over `file` when complete;
+// a failure leaves no partial file behind.
 status write_diagnostics_archive(const std::filesystem::path& file, const diagnostics& content);
 
 }  // namespace pdv::support

@@ -8,7 +8,8 @@
 #include <cstdio>
 #include <regex>
 
-#include "build_config.h"
+#include "store/atomic_file.h"
+#include "store/private_files.h"
 
 namespace pdv::support {
 
@@ -35,28 +36,51 @@ std::filesystem::path numbered(const std::filesystem::path& dir, int n) {
 
 }  // namespace
 
-std::filesystem::path default_log_dir() {
-  const char* xdg = g_getenv("XDG_STATE_HOME");
-  const std::filesystem::path base = (xdg && g_path_is_absolute(xdg))
-                                         ? std::filesystem::path(xdg)
-                                         : std::filesystem::path(g_get_home_dir()) / ".local/state";
-  return base / build::bundle_id / "logs";
+std::filesystem::path default_log_dir() { return store::default_state_dir() / "logs"; }
+
+std::string escape_controls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  const char* at = text.data();
+  const char* const end = text.data() + text.size();
+  char escaped[16];
+  while (at < end) {
+    const gunichar c = g_utf8_get_char_validated(at, end - at);
+    if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) {
+      // Not UTF-8: the byte is shown, never passed on (a lone 0x9B is a terminal's CSI).
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(*at));
+      out += escaped;
+      ++at;
+      continue;
+    }
+    const char* next = g_utf8_next_char(at);
+    if (c == '\n' || c == '\r') {
+      out += ' ';
+    } else if (c < 0x20 || c == 0x7F) {
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      out += escaped;
+    } else if ((c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029) {
+      std::snprintf(escaped, sizeof escaped, "\\u%04X", c);
+      out += escaped;
+    } else {
+      out.append(at, next);
+    }
+    at = next;
+  }
+  return out;
 }
 
 std::string scrub_log_text(std::string_view text) {
   static const std::regex bearer(R"(Bearer\s+[^\s"',]+)", std::regex::icase);
-  std::string flat(text);
-  for (char& c : flat) {
-    if (c == '\n' || c == '\r') c = ' ';
-  }
-  return std::regex_replace(flat, bearer, "Bearer ***");
+  return std::regex_replace(escape_controls(text), bearer, "Bearer ***");
 }
 
 support_log::support_log(std::filesystem::path dir, log_limits limits)
     : m_dir(std::move(dir)), m_limits(limits) {
   if (m_dir.empty()) return;
+  // Missing folders, the state folder above the logs too, are made 0700.
+  [[maybe_unused]] const auto made = store::make_directories(m_dir);
   std::error_code ignored;
-  std::filesystem::create_directories(m_dir, ignored);
   std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::replace, ignored);
 }

@@ -32,8 +32,9 @@ class support_log {
   support_log(const support_log&) = delete;
   support_log& operator=(const support_log&) = delete;
 
-  // Appends one line; safe from any thread. Line breaks in `text` become spaces so every entry
-  // stays one line; text beyond max_entry_bytes is dropped. A failure to write is dropped: the log
+  // Appends one line; safe from any thread. Line breaks in `text` become spaces and other control
+  // characters are escaped (scrub_log_text), so every entry stays one line that a terminal or
+  // viewer shows as written; text beyond max_entry_bytes is dropped. A failure to write is dropped: the log
   // never stops the terminal.
   void write(std::string_view level, std::string_view area, std::string_view text);
   void info(std::string_view area, std::string_view text) { write("INFO", area, text); }
@@ -51,7 +52,13 @@ class support_log {
   std::mutex m_mutex;
 };
 
-// The entry's text with bearer tokens masked and line breaks flattened.
+// `text` with line breaks (LF, CR) as spaces and every other control character written out:
+// C0 and DEL as "\x1B", C1 and the Unicode line and paragraph separators as "\u0085",
+// "\u2028", and bytes that are not UTF-8 as "\xNN". Nothing that moves a cursor, colours a
+// terminal or starts a new line in a viewer reaches the file raw.
+std::string escape_controls(std::string_view text);
+
+// The entry's text with control characters escaped and bearer tokens masked.
 std::string scrub_log_text(std::string_view text);
 
 }  // namespace pdv::support

@@ -3,6 +3,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <map>
 
@@ -69,6 +70,36 @@ TEST(support_log, one_line_an_entry_and_no_bearer_tokens) {
             text.size() + pdv::support::max_entry_bytes + 100);
 }
 
+TEST(support_log, control_characters_are_written_out_never_raw) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string logged;
+  } cases[] = {
+      {"escape sequence", "\x1b[2J\x1b[31mfalha", "\\x1B[2J\\x1B[31mfalha"},
+      {"NUL, bell, tab, DEL", std::string("a\0b\a\t\x7f", 6), "a\\x00b\\x07\\x09\\x7F"},
+      {"line breaks", "a\r\nb", "a  b"},
+      {"C1 next line and CSI", "a\xc2\x85" "b\xc2\x9b" "31m", "a\\u0085b\\u009B31m"},
+      {"line and paragraph separators", "a\xe2\x80\xa8" "b\xe2\x80\xa9", "a\\u2028b\\u2029"},
+      {"bytes that are not UTF-8", "a\x9b" "31m\xff", "a\\x9B31m\\xFF"},
+      {"accents and symbols stay", "Pagamento em cartão: R$ 10,00 \xe2\x80\x94 ok",
+       "Pagamento em cartão: R$ 10,00 \xe2\x80\x94 ok"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(pdv::support::escape_controls(c.text), c.logged);
+  }
+  // In the file: one line, and no control byte but its end.
+  temp_dir dir;
+  pdv::support::support_log log(dir.path());
+  log.error("page", "x\n2026-12-15T17:00:00.000Z INFO start: forged\xe2\x80\xa8\x1b]0;t\x07");
+  const auto text = read_text(dir.path() / "pdv.log");
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.find_first_of(std::string("\0\x1b\x07\r", 4)), std::string::npos);
+  EXPECT_EQ(text.find('\n'), text.size() - 1);
+  EXPECT_EQ(text.find("\xe2\x80\xa8"), std::string::npos);
+}
+
 TEST(support_log, the_pages_entries_arrive_through_write_log) {
   temp_dir dir;
   pdv::app::headless_windows windows;
@@ -125,4 +156,32 @@ TEST(support_log, the_archive_holds_logs_clean_settings_versions_and_printers) {
   // An unwritable place leaves nothing behind and says so.
   EXPECT_FALSE(
       pdv::support::write_diagnostics_archive(dir.path() / "missing" / "x.tar.gz", content));
+}
+
+TEST(support_log, the_archive_never_writes_through_a_planted_link_and_is_the_operators_only) {
+  temp_dir dir;
+  const auto shared = dir.path() / "shared";
+  std::filesystem::create_directories(shared);
+  const auto victim = dir.path() / "operator-file.txt";
+  write_text(victim, "mine");
+  const auto file = shared / pdv::support::archive_name(0);
+  // Links planted where a writer might create its file first, and at the archive's own name.
+  for (const auto& name : {file.string() + ".part", file.string() + ".tmp"})
+    std::filesystem::create_symlink(victim, name);
+  const auto planted = shared / "planted";
+  std::filesystem::create_symlink(victim, planted);
+  std::filesystem::rename(planted, file);
+
+  pdv::support::diagnostics content{{}, json::object(), {{"version", "0.0.1"}}, json::array()};
+  ASSERT_TRUE(pdv::support::write_diagnostics_archive(file, content));
+  EXPECT_EQ(read_text(victim), "mine");
+  ASSERT_FALSE(std::filesystem::is_symlink(file));
+  EXPECT_EQ(read_archive(file).count("versions.json"), 1u);
+  struct stat info {};
+  ASSERT_EQ(::stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  // Only the archive and the two planted links are there: no temporary file left.
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(shared)) ++entries;
+  EXPECT_EQ(entries, 3u);
 }
