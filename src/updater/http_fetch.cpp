@@ -1,7 +1,10 @@
 #include "updater/http_fetch.h"
 
 #include <curl/curl.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "updater/endpoint.h"
@@ -11,20 +14,53 @@ namespace pdv::updater {
 namespace {
 
 struct transfer {
-  std::string body;
+  std::string body;  // when not written to `file`
+  int file = -1;     // the body's destination, when given
+  std::size_t received = 0;
   std::size_t max_bytes = 0;
   bool too_large = false;
+  int write_error = 0;  // errno of a failed write to `file`
   const std::atomic<bool>* cancel = nullptr;
+
+  // Forgets what an earlier answer (a redirect's) brought.
+  bool restart() {
+    body.clear();
+    received = 0;
+    return file < 0 || ::ftruncate(file, 0) == 0;
+  }
 };
+
+bool write_at(int fd, const char* data, std::size_t bytes, off_t offset) {
+  while (bytes > 0) {
+    const ssize_t n = ::pwrite(fd, data, bytes, offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    bytes -= static_cast<std::size_t>(n);
+    offset += n;
+  }
+  return true;
+}
 
 std::size_t on_data(char* data, std::size_t size, std::size_t count, void* user) {
   auto* t = static_cast<transfer*>(user);
   const std::size_t bytes = size * count;
-  if (t->body.size() + bytes > t->max_bytes) {
+  // Checked before anything is kept: a body without end stops at the limit.
+  if (bytes > t->max_bytes - t->received) {
     t->too_large = true;
     return 0;  // aborts the transfer
   }
-  t->body.append(data, bytes);
+  if (t->file >= 0) {
+    if (!write_at(t->file, data, bytes, static_cast<off_t>(t->received))) {
+      t->write_error = errno;
+      return 0;
+    }
+  } else {
+    t->body.append(data, bytes);
+  }
+  t->received += bytes;
   return bytes;
 }
 
@@ -98,8 +134,10 @@ constexpr int max_redirects = 5;
 
 }  // namespace
 
-fetch_result http_get(const std::string& url, const fetch_limits& limits,
-                      const std::atomic<bool>* cancel) {
+namespace {
+
+fetch_result fetch(const std::string& url, const fetch_limits& limits, transfer& t,
+                   const std::atomic<bool>* cancel) {
   fetch_result out;
   if (!is_allowed_url(url, limits.allow_loopback)) {
     out.error = {fetch_failure::refused_url, "address not allowed: " + url, 0};
@@ -109,13 +147,16 @@ fetch_result http_get(const std::string& url, const fetch_limits& limits,
     out.error = {fetch_failure::network, "libcurl could not start", 0};
     return out;
   }
-  transfer t;
   t.max_bytes = limits.max_bytes;
   t.cancel = cancel;
   std::string current = url;
   single_get got;
   for (int hop = 0;; ++hop) {
-    t.body.clear();
+    if (!t.restart()) {
+      out.error = {fetch_failure::write_failed, std::strerror(errno), 0};
+      out.write_error = errno;
+      return out;
+    }
     got = get_once(current, limits, t);
     if (got.code != CURLE_OK || got.status < 300 || got.status > 399 || got.redirect.empty()) break;
     // Where a redirect leads is checked before anything is sent there: a development build
@@ -135,6 +176,9 @@ fetch_result http_get(const std::string& url, const fetch_limits& limits,
   const std::string& detail = got.detail;
   if (t.too_large || code == CURLE_FILESIZE_EXCEEDED) {
     out.error = {fetch_failure::too_large, "larger than " + std::to_string(limits.max_bytes), 0};
+  } else if (t.write_error != 0) {
+    out.error = {fetch_failure::write_failed, std::strerror(t.write_error), 0};
+    out.write_error = t.write_error;
   } else if (cancel && cancel->load()) {
     out.error = {fetch_failure::cancelled, "cancelled", 0};
   } else if (code == CURLE_OPERATION_TIMEDOUT) {
@@ -148,9 +192,26 @@ fetch_result http_get(const std::string& url, const fetch_limits& limits,
   } else {
     out.ok = true;
     out.response.status = status;
-    out.response.body = std::move(t.body);
+    out.response.size = t.received;
   }
   return out;
+}
+
+}  // namespace
+
+fetch_result http_get(const std::string& url, const fetch_limits& limits,
+                      const std::atomic<bool>* cancel) {
+  transfer t;
+  auto out = fetch(url, limits, t, cancel);
+  if (out.ok) out.response.body = std::move(t.body);
+  return out;
+}
+
+fetch_result http_get_to_file(const std::string& url, const fetch_limits& limits, int file,
+                              const std::atomic<bool>* cancel) {
+  transfer t;
+  t.file = file;
+  return fetch(url, limits, t, cancel);
 }
 
 }  // namespace pdv::updater

@@ -1,4 +1,5 @@
-// HTTP GET into memory with a size limit and timeouts (libcurl), for the update check and download.
+// HTTP GET with a size limit and timeouts (libcurl): into memory for the update check, straight
+// into a file for the download.
 #pragma once
 
 #include <atomic>
@@ -15,6 +16,7 @@ enum class fetch_failure {
   too_large,
   http_status,  // the server answered with an error status
   cancelled,
+  write_failed,  // the body could not be written to its file
 };
 
 struct fetch_limits {
@@ -29,7 +31,8 @@ struct fetch_limits {
 
 struct fetch_response {
   long status = 0;
-  std::string body;
+  std::string body;      // empty when the body went to a file
+  std::size_t size = 0;  // the body's length in bytes
 };
 
 struct fetch_error {
@@ -45,8 +48,15 @@ struct fetch_result {
   bool ok = false;
   fetch_response response;
   fetch_error error{fetch_failure::network, {}, 0};
+  int write_error = 0;  // errno, with fetch_failure::write_failed
 };
 fetch_result http_get(const std::string& url, const fetch_limits& limits,
                       const std::atomic<bool>* cancel = nullptr);
+
+// The same GET with the body written to `file` (an open, writable descriptor, emptied first)
+// as it arrives, so that nothing but the current chunk is held in memory. Past
+// `limits.max_bytes` the transfer stops (too_large); the file then holds a partial body.
+fetch_result http_get_to_file(const std::string& url, const fetch_limits& limits, int file,
+                              const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace pdv::updater

@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "bridge/json.h"
@@ -52,6 +53,11 @@ result<manifest> parse_manifest(std::string_view text) {
   out.signature = signature_text(text_of("signature"));
   if (out.version.empty() || out.url.empty() || out.signature.empty()) {
     return fail("the manifest lacks its version, url or signature");
+  }
+  if (const auto size = doc.find("size"); size != doc.end()) {
+    if (!size->is_number_unsigned() || size->get<std::uint64_t>() == 0)
+      return fail("the manifest's size is not a positive whole number of bytes");
+    out.size = size->get<std::uint64_t>();
   }
   return out;
 }

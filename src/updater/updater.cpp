@@ -1,6 +1,8 @@
 #include "updater/updater.h"
 
 #include <glib.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 
 #include <system_error>
 
@@ -28,6 +30,8 @@ const char* fetch_text(const fetch_error& error) {
       return texts::server_error;
     case fetch_failure::cancelled:
       return texts::cancelled;
+    case fetch_failure::write_failed:
+      return texts::install_failed;
     case fetch_failure::network:
       break;
   }
@@ -45,7 +49,44 @@ const char* replace_text(replace_failure failure) {
   }
 }
 
+// The downloaded file, mapped for the signature check (file-backed: it takes no heap however
+// large the update).
+class mapped_file {
+ public:
+  explicit mapped_file(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return;
+    m_size = static_cast<std::size_t>(info.st_size);
+    m_ok = true;
+    if (m_size == 0) return;
+    m_data = ::mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (m_data == MAP_FAILED) {
+      m_data = nullptr;
+      m_ok = false;
+    }
+  }
+  ~mapped_file() {
+    if (m_data) ::munmap(m_data, m_size);
+  }
+  mapped_file(const mapped_file&) = delete;
+  mapped_file& operator=(const mapped_file&) = delete;
+  bool ok() const { return m_ok; }
+  std::string_view bytes() const {
+    return m_data ? std::string_view(static_cast<const char*>(m_data), m_size) : std::string_view();
+  }
+
+ private:
+  void* m_data = nullptr;
+  std::size_t m_size = 0;
+  bool m_ok = false;
+};
+
 }  // namespace
+
+updater::updater(updater_config config) : m_config(std::move(config)) {
+  if (m_config.self_update && !m_config.packaged && !m_config.executable.empty())
+    remove_interrupted_replacements(m_config.executable);
+}
 
 status updater::check_signed_binding(const manifest& offer,
                                      const std::string& trusted_comment) const {
@@ -127,28 +168,39 @@ status updater::install() {
     return fail(texts::bad_signature);
   }
   // Before a long download: can the new file be put in place at all?
-  if (auto writable = check_writable(m_config.executable); !writable) {
-    g_warning("update install: %s", writable.detail.c_str());
-    return fail(replace_text(writable.failure));
+  new_executable file(m_config.executable);
+  if (!file.is_open()) {
+    g_warning("update install: %s", file.opened().detail.c_str());
+    return fail(replace_text(file.opened().failure));
   }
   fetch_limits limits;
   limits.total_timeout_s = m_config.download_timeout_s;
-  limits.max_bytes = m_config.max_download_bytes;
+  // The manifest's size, when it gives one, is the most that is taken.
+  limits.max_bytes = m_offer->size > 0 && m_offer->size < m_config.max_download_bytes
+                         ? static_cast<std::size_t>(m_offer->size)
+                         : m_config.max_download_bytes;
   limits.allow_loopback = m_config.allow_loopback;
-  auto fetched = http_get(m_offer->url, limits, &m_cancel);
+  auto fetched = http_get_to_file(m_offer->url, limits, file.fd(), &m_cancel);
   if (!fetched.ok) {
     g_warning("update download: %s", fetched.error.detail.c_str());
+    if (fetched.error.kind == fetch_failure::write_failed)
+      return fail(replace_text(replace_error(fetched.write_error, "write").failure));
     return fail(fetch_text(fetched.error));
   }
-  // Only verified bytes are ever written beside the executable.
-  if (auto verified = verify(key.value(), signature.value(), fetched.response.body); !verified) {
+  // Only verified bytes are ever put in place of the executable.
+  const mapped_file downloaded(file.fd());
+  if (!downloaded.ok()) {
+    g_warning("update install: cannot read back %s", file.path().c_str());
+    return fail(texts::install_failed);
+  }
+  if (auto verified = verify(key.value(), signature.value(), downloaded.bytes()); !verified) {
     g_warning("update install: %s", verified.error_text().c_str());
     return fail(texts::bad_signature);
   }
   // The trusted comment is authentic now: it must name this version and this machine.
   if (auto bound = check_signed_binding(*m_offer, signature.value().trusted_comment); !bound)
     return fail(bound.error_text());
-  if (auto replaced = replace_executable(m_config.executable, fetched.response.body); !replaced) {
+  if (auto replaced = file.put_in_place(); !replaced) {
     g_warning("update install: %s", replaced.detail.c_str());
     return fail(replace_text(replaced.failure));
   }

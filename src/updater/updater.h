@@ -44,7 +44,9 @@ struct check_answer {
 
 class updater {
  public:
-  explicit updater(updater_config config) : m_config(std::move(config)) {}
+  // A self-updating terminal first removes what an interrupted installation left beside its
+  // executable.
+  explicit updater(updater_config config);
   updater(const updater&) = delete;
   updater& operator=(const updater&) = delete;
 
@@ -53,8 +55,10 @@ class updater {
   // too, replaces the previous offer: after a failed check there is nothing to install.
   result<check_answer> check();
 
-  // Blocking; run off the main thread. Installs the version offered by the last check: download,
-  // verify, replace. Fails with a Portuguese text; the executable is untouched on any failure.
+  // Blocking; run off the main thread. Installs the version offered by the last check: download
+  // (streamed to a new file beside the executable, no longer than the manifest's size when it
+  // gives one, nor than max_download_bytes), verify, replace. Fails with a Portuguese text; the
+  // executable is untouched and nothing is left beside it on any failure.
   status install();
 
   // Stops a running transfer (on the way out).

@@ -19,6 +19,7 @@ struct canned_answer {
   int status = 200;
   std::string body;
   std::string location;  // a Location header, for redirects
+  bool endless = false;  // the body never ends: sent until the client goes away
 };
 
 class local_http {
@@ -78,6 +79,11 @@ class local_http {
         const auto found = m_answers.find(target.substr(0, target.find('?')));
         if (found != m_answers.end()) answer = found->second;
       }
+      if (answer.endless) {
+        send_endless(client);
+        ::close(client);
+        continue;
+      }
       const std::string location =
           answer.location.empty() ? "" : "Location: " + answer.location + "\r\n";
       const std::string head = "HTTP/1.1 " + std::to_string(answer.status) +
@@ -91,6 +97,15 @@ class local_http {
         sent += static_cast<std::size_t>(n);
       }
       ::close(client);
+    }
+  }
+
+  // No length, no end: the body is whatever the client will take.
+  void send_endless(int client) {
+    const std::string head = "HTTP/1.1 200 X\r\nConnection: close\r\n\r\n";
+    if (::send(client, head.data(), head.size(), MSG_NOSIGNAL) <= 0) return;
+    const std::string chunk(64 * 1024, 'x');
+    while (!m_stop && ::send(client, chunk.data(), chunk.size(), MSG_NOSIGNAL) > 0) {
     }
   }
 

@@ -14,12 +14,13 @@ inline const std::filesystem::path fixtures = PDV_UPDATER_FIXTURES;
 inline const std::string old_executable = "#!/bin/sh\necho old\n";
 
 inline std::string manifest(const std::string& version, const std::string& url,
-                            const std::string& signature) {
+                            const std::string& signature, std::size_t size = 0) {
   pdv::json doc = {{"version", version},
                    {"notes", "Novidades"},
                    {"date", "2026-12-15T10:00:00Z"},
                    {"url", url},
                    {"signature", signature}};
+  if (size > 0) doc["size"] = size;
   return doc.dump();
 }
 
@@ -27,7 +28,10 @@ struct install_setup {
   temp_dir dir;
   std::filesystem::path executable = dir.path() / "app" / "pdv";
 
-  install_setup() { write_text(executable, old_executable); }
+  install_setup() {
+    write_text(executable, old_executable);
+    std::filesystem::permissions(executable, std::filesystem::perms(0755));
+  }
 
   pdv::updater::updater_config config(const local_http& server) const {
     pdv::updater::updater_config c;
