@@ -19,6 +19,7 @@
 #include "build_config.h"
 #include "platform/shell.h"
 #include "store/data_dir.h"
+#include "store/private_files.h"
 #include "support/glib_log_route.h"
 #include "updater/updater.h"
 
@@ -48,6 +49,7 @@ int run_windowed(run_options options, int& argc, char**& argv) {
   if (build::dev_mode) shell_options.extra_origins.push_back(build::dev_server_url);
   shell_options.tray_icon_resource = "/pdv/icons/icon-tray.png";
   const auto data_dir = store::default_data_dir();
+  store::tighten_private_folders();
   shell_options.web_data_dir = (data_dir / "webview").string();
   shell_options.web_cache_dir =
       (std::filesystem::path(g_get_user_cache_dir()) / build::bundle_id).string();

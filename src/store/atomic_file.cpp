@@ -66,7 +66,8 @@ void remove_leftover_temp_files(const std::filesystem::path& file) {
 
 status write_file_atomically(const std::filesystem::path& file, std::string_view bytes) {
   std::string temp = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
-  const int fd = g_mkstemp_full(temp.data(), O_WRONLY | O_CLOEXEC, 0666);
+  // The store's files are the operator's alone (and become so when an older one is replaced).
+  const int fd = g_mkstemp_full(temp.data(), O_WRONLY | O_CLOEXEC, 0600);
   if (fd < 0) return os_error("failed to create a file beside", file, errno);
 
   int code = 0;
@@ -102,7 +103,7 @@ std::filesystem::path keep_file_aside(const std::filesystem::path& file) {
 }
 
 status make_directories(const std::filesystem::path& dir) {
-  if (g_mkdir_with_parents(dir.c_str(), 0777) != 0) {
+  if (g_mkdir_with_parents(dir.c_str(), 0700) != 0) {
     return os_error("failed to create directory", dir, errno);
   }
   return ok();

@@ -10,7 +10,7 @@ namespace pdv::store {
 
 // Writes `bytes` to a new file beside `file`, flushes it to disk and renames it over `file`,
 // so readers see either the old content or the new, never a mix. The file is created with
-// permissions 0666 before the umask. The parent directory must exist.
+// permissions 0600: only its owner reads it. The parent directory must exist.
 status write_file_atomically(const std::filesystem::path& file, std::string_view bytes);
 
 // Removes what interrupted writes of `file` left beside it (".<name>.XXXXXX"), when older than a
@@ -22,7 +22,8 @@ void remove_leftover_temp_files(const std::filesystem::path& file);
 // Answers the new path, or an empty path when it could not be moved.
 std::filesystem::path keep_file_aside(const std::filesystem::path& file);
 
-// Creates `dir` and its missing parents (0777 before the umask).
+// Creates `dir` and its missing parents with permissions 0700 (an existing folder is left as it
+// is; tighten_private_folders sets those at start).
 status make_directories(const std::filesystem::path& dir);
 
 }  // namespace pdv::store
