@@ -1,7 +1,22 @@
 # Install rules and the Debian package: the executable, a desktop entry with the product's name,
-# description and icon, and the icon at the standard sizes. `cmake --install` into a prefix
-# (scripts/install --user uses ~/.local), or CPack's DEB generator (scripts/package).
+# description and icon, the icon at the standard sizes, the AppStream metainfo, the manual page,
+# and the copyright and changelog. `cmake --install` into a prefix (scripts/install --user uses
+# ~/.local), or CPack's DEB generator (scripts/package, which also brings the distribution's
+# hardening flags).
 include(GNUInstallDirs)
+
+set(PDV_MAINTAINER_EMAIL "suporte@bilhera.com.br" CACHE STRING
+    "E-mail address of the package's maintainer (the maker's support)")
+set(PDV_MAINTAINER "${PDV_MAKER} <${PDV_MAINTAINER_EMAIL}>")
+set(PDV_SCREENSHOTS_URL "" CACHE STRING
+    "Where docs/images/guide-*.png are published, for software centres (default: <support site>/pdv/capturas)")
+if(NOT PDV_SCREENSHOTS_URL)
+  set(PDV_SCREENSHOTS_URL "${PDV_SUPPORT_URL}/pdv/capturas")
+endif()
+set(PDV_COPYRIGHT_YEAR 2026)
+# Further files the package carries, as "source;destination-folder" pairs flattened into one
+# list (-DPDV_EXTRA_INSTALL_FILES=...; scripts/package fills it).
+set(PDV_EXTRA_INSTALL_FILES "" CACHE STRING "Further files to install: source;folder;source;folder...")
 
 install(TARGETS pdv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -37,6 +52,28 @@ install(CODE "
        DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
 ")
 
+# The manual page, the copyright and the changelog (compressed as Debian's policy asks: gzip -9n,
+# no name or time stamp inside, so the package builds the same every time).
+set(doc_dir ${CMAKE_BINARY_DIR}/packaging)
+find_program(GZIP gzip REQUIRED)
+configure_file(packaging/pdv.1.in ${doc_dir}/pdv.1 @ONLY)
+configure_file(packaging/changelog.in ${doc_dir}/changelog @ONLY)
+configure_file(packaging/copyright.in ${doc_dir}/copyright @ONLY)
+configure_file(packaging/metainfo.xml.in ${doc_dir}/${PDV_BUNDLE_ID}.metainfo.xml @ONLY)
+add_custom_command(OUTPUT ${doc_dir}/pdv.1.gz ${doc_dir}/changelog.gz
+  COMMAND ${GZIP} -9nkf ${doc_dir}/pdv.1 ${doc_dir}/changelog
+  DEPENDS ${doc_dir}/pdv.1 ${doc_dir}/changelog
+  VERBATIM)
+add_custom_target(pdv_docs ALL DEPENDS ${doc_dir}/pdv.1.gz ${doc_dir}/changelog.gz)
+install(FILES ${doc_dir}/pdv.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${doc_dir}/copyright ${doc_dir}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pdv)
+install(FILES ${doc_dir}/${PDV_BUNDLE_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+while(PDV_EXTRA_INSTALL_FILES)
+  list(POP_FRONT PDV_EXTRA_INSTALL_FILES extra_source extra_folder)
+  install(FILES ${extra_source} DESTINATION ${extra_folder})
+endwhile()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pdv)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -44,8 +81,27 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PDV_DESCRIPTION}")
 set(CPACK_PACKAGE_VENDOR "${PDV_MAKER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PDV_MAKER} <${PDV_SUPPORT_URL}>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PDV_MAINTAINER}")
+# The first line is the synopsis (a phrase: no closing full stop); CPack indents the rest as the
+# extended description.
+string(REGEX REPLACE "\\.$" "" pdv_synopsis "${PDV_DESCRIPTION}")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${pdv_synopsis}
+Point-of-sale terminal for event box offices: the operator logs in with an
+account of the ticketing service, chooses an event, sells tickets by sector,
+ticket type or place, or bar products, takes cash, card or Pix payments and
+prints each ticket or voucher, with its QR code, on an ESC/POS thermal printer
+on the network or on USB. It also runs the cash register of the point of sale
+(opening, cash in and out, balance and statement, closing) and keeps a journal
+of the day's sales that survives a crash or a power cut.
+
+The screens are in Brazilian Portuguese. Login tokens are kept in the
+desktop's keyring through the Secret Service. A packaged terminal takes its
+updates from the package manager.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+# The login tokens and the administrative PIN digest live in a Secret Service keyring.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | keepassxc")
+# dh_strip's job: the package carries the executable without its symbols.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PDV_SUPPORT_URL}")
 # Dependencies from the shared libraries the executable links (dpkg-shlibdeps).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

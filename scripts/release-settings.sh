@@ -10,7 +10,8 @@ settings=()
 take_setting() {
   case "$1" in
     --release) release=ON ;;
-    PDV_SERVICE_URL=* | PDV_UPDATER_HOST=* | PDV_UPDATER_PUBKEY=* | PDV_BUNDLE_ID=* | PDV_MAKER=* | PDV_SUPPORT_URL=*)
+    PDV_SERVICE_URL=* | PDV_UPDATER_HOST=* | PDV_UPDATER_PUBKEY=* | PDV_BUNDLE_ID=* | PDV_MAKER=* | PDV_SUPPORT_URL=* | \
+      PDV_MAINTAINER_EMAIL=* | PDV_SCREENSHOTS_URL=*)
       settings+=("-D${1%%=*}=${1#*=}") ;;
     *) return 1 ;;
   esac

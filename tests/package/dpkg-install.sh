@@ -27,6 +27,14 @@ answer=$(XDG_DATA_HOME=$data /usr/bin/pdv invoke get_system_info)
 expected='{"os":{"name":"unix","platform":"linux","arch":"x86_64"},"app":{"version":"0.0.1"}}'
 [ "$answer" = "$expected" ] || fail "get_system_info answered $answer"
 
+# A packaged terminal leaves its updates to the package manager: its check asks nobody. Run
+# without any network (a namespace of its own, loopback down), where a request would fail.
+if command -v unshare >/dev/null && unshare --net true 2>/dev/null; then
+  answer=$(XDG_DATA_HOME=$data unshare --net /usr/bin/pdv invoke check_update 2>&1) ||
+    fail "the update check failed, so it asked the update service: $answer"
+  [[ "$answer" == *'"available":false'* ]] || fail "the update check answered $answer"
+fi
+
 bundle=$(dpkg -L pdv | sed -n 's|^/usr/share/applications/\(.*\)\.desktop$|\1|p')
 [ -n "$bundle" ] || fail "no desktop entry"
 entry=/usr/share/applications/$bundle.desktop
@@ -40,4 +48,5 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libwebkit2gtk-4.1 libcurl4 libsodium; do
   [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
-echo "dpkg-install: $deb installs, answers get_system_info, brings its desktop entry and icons"
+echo "dpkg-install: $deb installs, answers get_system_info, asks no update service, brings its" \
+  "desktop entry and icons"

@@ -2,6 +2,11 @@
 // manifest's size when it gives one, the configured maximum otherwise. A server whose body never
 // ends cannot fill the memory or the disk.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "update_setup.h"
 #include "updater/texts.h"
@@ -10,7 +15,40 @@ namespace {
 
 namespace texts = pdv::updater::texts;
 
+// Private memory (data, heap, thread stacks) this process holds now, in bytes.
+std::size_t data_bytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t size = 0, resident = 0, shared = 0, text = 0, lib = 0, data = 0;
+  statm >> size >> resident >> shared >> text >> lib >> data;
+  return data * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
 }  // namespace
+
+TEST(download_limits, the_download_is_never_held_in_memory) {
+  // In a child whose memory may grow by 40 MB at most, a 96 MB download from a body without end
+  // must still reach its limit (and be refused there): it goes to the file, not to memory.
+  const auto signature = read_text(fixtures / "payload.bin.minisig");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    install_setup setup;
+    local_http files({{"/pdv", {200, "", "", true}}});
+    local_http endpoint({{check_path, {200, manifest("0.0.2", files.base() + "/pdv", signature)}}});
+    auto config = setup.config(endpoint);
+    config.max_download_bytes = 96u << 20;
+    pdv::updater::updater updates(config);
+    const bool offered = updates.check().value().available;
+    const rlimit cap{data_bytes() + (40u << 20), RLIM_INFINITY};
+    ::setrlimit(RLIMIT_DATA, &cap);
+    const bool refused = updates.install().error_text() == texts::too_large;
+    const bool untouched = read_text(setup.executable) == old_executable;
+    ::_exit(offered && refused && untouched ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
 
 TEST(download_limits, the_manifests_size_is_the_most_that_is_taken) {
   const auto payload = read_text(fixtures / "payload.bin");
