@@ -77,16 +77,15 @@ endwhile()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pdv)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PDV_DESCRIPTION}")
 set(CPACK_PACKAGE_VENDOR "${PDV_MAKER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PDV_MAINTAINER}")
-# The first line is the synopsis (a phrase: no closing full stop); CPack indents the rest as the
-# extended description.
+# The synopsis is a phrase (no closing full stop); CPack puts it first and indents the extended
+# description below it.
 string(REGEX REPLACE "\\.$" "" pdv_synopsis "${PDV_DESCRIPTION}")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${pdv_synopsis}
-Point-of-sale terminal for event box offices: the operator logs in with an
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${pdv_synopsis}")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Point-of-sale terminal for event box offices: the operator logs in with an
 account of the ticketing service, chooses an event, sells tickets by sector,
 ticket type or place, or bar products, takes cash, card or Pix payments and
 prints each ticket or voucher, with its QR code, on an ESC/POS thermal printer

@@ -14,7 +14,7 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # Lintian: every error and warning fails (info and pedantic tags are printed, not counted).
-if ! lintian --fail-on error,warning --info --display-info "$deb"; then
+if ! lintian --fail-on error,warning --display-info "$deb"; then
   fail "lintian reports errors or warnings"
 fi
 
