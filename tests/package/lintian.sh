@@ -29,10 +29,9 @@ metainfo=$tree/usr/share/metainfo/$bundle.metainfo.xml
 appstreamcli validate --no-net --pedantic "$metainfo" || fail "appstreamcli refuses the metainfo"
 grep -q '^Keywords=.\+;$' "$tree/usr/share/applications/$bundle.desktop" ||
   fail "desktop entry without Keywords="
-[ -f "$tree/usr/share/man/man1/pdv.1.gz" ] || fail "no manual page pdv(1)"
-for section in NAME SYNOPSIS OPTIONS "EXIT STATUS" FILES; do
-  zcat "$tree/usr/share/man/man1/pdv.1.gz" | grep -q "^\.SH \"\?$section" ||
-    fail "pdv(1) has no $section section"
+manual=$(zcat "$tree/usr/share/man/man1/pdv.1.gz" 2>/dev/null) || fail "no manual page pdv(1)"
+for section in NAME SYNOPSIS COMMANDS OPTIONS "EXIT STATUS" FILES; do
+  grep -q "^\.SH \"\?$section" <<<"$manual" || fail "pdv(1) has no $section section"
 done
 maintainer=$(dpkg-deb -f "$deb" Maintainer)
 [[ "$maintainer" =~ \<[^@\>]+@[^@\>]+\>$ ]] || fail "maintainer without an e-mail address: $maintainer"
@@ -40,12 +39,15 @@ recommends=$(dpkg-deb -f "$deb" Recommends)
 [[ "$recommends" == *gnome-keyring* ]] || fail "Recommends no Secret Service provider: $recommends"
 
 exe=$tree/usr/bin/pdv
-readelf -S "$exe" | grep -q '\.symtab' && fail "the executable is not stripped"
-readelf -h "$exe" | grep -q 'Type:.*DYN' || fail "the executable is not position independent"
-readelf -l "$exe" | grep -q 'GNU_RELRO' || fail "no RELRO"
-readelf -d "$exe" | grep -Eq 'BIND_NOW|FLAGS_1.*NOW' || fail "no BIND_NOW"
-readelf --dyn-syms -W "$exe" | grep -q '__[a-z_]*_chk' || fail "no fortified functions"
-readelf --dyn-syms -W "$exe" | grep -q '__stack_chk_fail' || fail "no stack protector"
+# Read whole first: grep -q would end a pipe early, which pipefail counts as a failure.
+sections=$(readelf -S "$exe"); header=$(readelf -h "$exe"); segments=$(readelf -l "$exe")
+dynamic=$(readelf -d "$exe"); symbols=$(readelf --dyn-syms -W "$exe")
+grep -q '\.symtab' <<<"$sections" && fail "the executable is not stripped"
+grep -q 'Type:.*DYN' <<<"$header" || fail "the executable is not position independent"
+grep -q 'GNU_RELRO' <<<"$segments" || fail "no RELRO"
+grep -Eq 'BIND_NOW|FLAGS_1.*NOW' <<<"$dynamic" || fail "no BIND_NOW"
+grep -q '__[a-z_]*_chk' <<<"$symbols" || fail "no fortified functions"
+grep -q '__stack_chk_fail' <<<"$symbols" || fail "no stack protector"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "lintian: $deb is clean (lintian, appstreamcli, manual page, stripped and hardened)"
