@@ -192,7 +192,6 @@ fetch_result fetch(const std::string& url, const fetch_limits& limits, transfer&
   } else {
     out.ok = true;
     out.response.status = status;
-    out.response.size = t.received;
   }
   return out;
 }

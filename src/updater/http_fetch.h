@@ -31,8 +31,7 @@ struct fetch_limits {
 
 struct fetch_response {
   long status = 0;
-  std::string body;      // empty when the body went to a file
-  std::size_t size = 0;  // the body's length in bytes
+  std::string body;  // empty when the body went to a file
 };
 
 struct fetch_error {
