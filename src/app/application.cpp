@@ -51,6 +51,7 @@ int run_windowed(const run_options& options, int& argc, char**& argv) {
   shell_options.automation = options.automation;
   if (build::dev_mode) shell_options.extra_origins.push_back(build::dev_server_url);
   shell_options.tray_icon_resource = "/pdv/icons/icon-tray.png";
+  shell_options.window_class = "pdv";
   shell_options.icon_name = build::bundle_id;
   shell_options.icon_resource = "/pdv/icons/icon.png";
   const auto data_dir = store::default_data_dir();

@@ -25,6 +25,8 @@ struct shell_options {
   std::vector<std::string> extra_origins;
   // PNG resource of the tray icon, inside the application's embedded resources.
   std::string tray_icon_resource;
+  // The windows' class (WM_CLASS, both parts), which the desktop entry's StartupWMClass names.
+  std::string window_class;
   // The windows' icon: its name in the icon theme (the desktop entry's Icon=), and the PNG
   // resource shown when the theme has no such icon (a build run from its folder).
   std::string icon_name;

@@ -45,6 +45,10 @@ class gtk_shell final : public shell {
     // GPU, which costs about 4 MB in this process. Set before GTK and WebKit start, so WebKit's own
     // processes inherit it too; WEBKIT_DISABLE_DMABUF_RENDERER=0 in the environment keeps it on.
     g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+    if (!m_options.window_class.empty()) {
+      g_set_prgname(m_options.window_class.c_str());
+      gdk_set_program_class(m_options.window_class.c_str());
+    }
     // Opened here rather than by GtkApplication's start-up, which would end the process at once.
     if (!gtk_init_check(m_argc, m_argv)) return fail("cannot open the display");
     const auto flags = m_options.unique ? G_APPLICATION_DEFAULT_FLAGS : G_APPLICATION_NON_UNIQUE;
