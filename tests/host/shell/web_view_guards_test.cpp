@@ -3,17 +3,13 @@
 // disk cache.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <webkit2/webkit2.h>
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <string>
-#include <thread>
 
+#include "../updater/local_http.h"
 #include "app/headless_windows.h"
 #include "bridge/command_table.h"
 #include "bridge/system_commands.h"
@@ -99,67 +95,17 @@ TEST(web_view_guards, only_the_main_frame_of_our_document_reaches_the_bridge) {
   }
 }
 
-// An HTTP service on loopback whose answers invite caching for a day.
-class caching_service {
- public:
-  caching_service() {
-    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(m_fd, 8);
-    socklen_t length = sizeof address;
-    ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length);
-    m_port = ntohs(address.sin_port);
-    m_thread = std::thread([this] { serve(); });
-  }
-  ~caching_service() {
-    m_stop = true;
-    m_thread.join();
-    ::close(m_fd);
-  }
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(m_port); }
-  int customer_requests() const { return m_customer_requests; }
+// A customer look-up that the service invites to keep for a day.
+constexpr const char* customer = "customer 4f1c9e CPF 123.456.789-09";
+constexpr const char* cache_for_a_day = "Cache-Control: public, max-age=86400\r\n";
 
-  static constexpr const char* customer = "customer 4f1c9e CPF 123.456.789-09";
-
- private:
-  void serve() {
-    while (!m_stop) {
-      pollfd ready{m_fd, POLLIN, 0};
-      if (::poll(&ready, 1, 50) <= 0) continue;
-      const int client = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
-      if (client < 0) continue;
-      std::string request;
-      char buffer[4096];
-      while (request.find("\r\n\r\n") == std::string::npos) {
-        const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-        if (n <= 0) break;
-        request.append(buffer, static_cast<std::size_t>(n));
-      }
-      const bool page = request.starts_with("GET / ");
-      if (!page) ++m_customer_requests;
-      const std::string body =
-          page ? "<!doctype html><script>"
-                 "(async () => { for (const i of [1, 2]) await (await fetch('/customer')).text();"
-                 " document.title = 'done'; })();</script>"
-               : customer;
-      const std::string answer =
-          std::string("HTTP/1.1 200 OK\r\nContent-Type: ") + (page ? "text/html" : "text/plain") +
-          "\r\nCache-Control: public, max-age=86400\r\nContent-Length: " +
-          std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-      (void)::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
-      ::close(client);
-    }
-  }
-
-  int m_fd = -1;
-  int m_port = 0;
-  std::atomic<bool> m_stop{false};
-  std::atomic<int> m_customer_requests{0};
-  std::thread m_thread;
-};
+// A page of the service that looks the customer up twice, then says so in its title.
+constexpr const char* looking_up_twice = R"html(<!doctype html><script>
+  (async () => {
+    for (const time of [1, 2]) await (await fetch('/customer')).text();
+    document.title = 'done';
+  })();
+</script>)html";
 
 bool any_file_holds(const std::filesystem::path& dir, const std::string& text) {
   std::error_code error;
@@ -174,7 +120,10 @@ TEST(web_view_guards, service_answers_never_reach_the_disk_cache) {
   if (!gtk_init_check(nullptr, nullptr))
     GTEST_SKIP() << "no display: run under scripts/session-run";
   temp_dir dir;
-  caching_service service;
+  local_http service(
+      {{"/",
+        {200, looking_up_twice, "", std::string(cache_for_a_day) + "Content-Type: text/html\r\n"}},
+       {"/customer", {200, customer, "", cache_for_a_day}}});
   WebKitWebContext* context = pdv::platform::gtk::make_web_context((dir.path() / "data").string(),
                                                                    (dir.path() / "cache").string());
   auto* view = WEBKIT_WEB_VIEW(g_object_ref_sink(webkit_web_view_new_with_context(context)));
@@ -184,9 +133,10 @@ TEST(web_view_guards, service_answers_never_reach_the_disk_cache) {
   g_object_unref(context);
 
   // The second look-up went to the service again: no cache answered it.
-  EXPECT_EQ(service.customer_requests(), 2);
-  EXPECT_FALSE(any_file_holds(dir.path() / "cache", caching_service::customer));
-  EXPECT_FALSE(any_file_holds(dir.path() / "data", caching_service::customer));
+  const auto requested = service.requested();
+  EXPECT_EQ(std::count(requested.begin(), requested.end(), "/customer"), 2);
+  EXPECT_FALSE(any_file_holds(dir.path() / "cache", customer));
+  EXPECT_FALSE(any_file_holds(dir.path() / "data", customer));
 }
 
 }  // namespace

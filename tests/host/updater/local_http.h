@@ -19,6 +19,7 @@ struct canned_answer {
   int status = 200;
   std::string body;
   std::string location;  // a Location header, for redirects
+  std::string headers;   // more header lines, each ending in "\r\n"
 };
 
 class local_http {
@@ -82,7 +83,7 @@ class local_http {
           answer.location.empty() ? "" : "Location: " + answer.location + "\r\n";
       const std::string head = "HTTP/1.1 " + std::to_string(answer.status) +
                                " X\r\nContent-Length: " + std::to_string(answer.body.size()) +
-                               "\r\n" + location + "Connection: close\r\n\r\n";
+                               "\r\n" + location + answer.headers + "Connection: close\r\n\r\n";
       const std::string reply = head + answer.body;
       std::size_t sent = 0;
       while (sent < reply.size()) {
