@@ -55,10 +55,12 @@ std::string main_frame_script(const std::string& key, const std::vector<std::str
          key +
          "';\n"
          "  const pdv = { postMessage: (message) => send({ ...message, key }) };\n"
-         // window.webkit itself is fixed; its messageHandlers can be shadowed.
-         "  Object.defineProperty(window.webkit, 'messageHandlers', {\n"
-         "    value: Object.freeze({ pdv }),\n"
-         "  });\n"
+         // window.webkit itself is fixed; its messageHandlers can be shadowed. The page holds the
+         // namespace: were its wrapper collected, WebKit would hand out a fresh one without this.
+         "  const namespace = window.webkit;\n"
+         "  Object.defineProperty(namespace, 'messageHandlers', { value: Object.freeze({ pdv }) "
+         "});\n"
+         "  Object.defineProperty(window, '__pdvHostNamespace', { value: namespace });\n"
          "})();\n";
 }
 
