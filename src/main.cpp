@@ -1,23 +1,20 @@
-// pdv: the box-office terminal. `pdv [--automation]` opens the windows;
-// `pdv invoke COMMAND [JSON]` runs one host command without them.
-#include <cstdio>
-#include <string_view>
+// pdv: the box-office terminal. `pdv [--automation]` opens the windows (or raises those of the
+// terminal already running for this user); `pdv invoke COMMAND [JSON]` runs one host command
+// without them. Exit statuses are listed in app/exit_status.h.
+#include <sys/stat.h>
 
 #include "app/application.h"
+#include "app/command_line.h"
+#include "app/exit_status.h"
 #include "app/process_limits.h"
 
 int main(int argc, char** argv) {
+  // Settings, journals, logs and the web view's storage and cache are the operator's alone: every
+  // file this process (and the WebKit processes it starts) creates is 0600, every folder 0700.
+  ::umask(077);
+  auto parsed = pdv::app::parse_command_line(argc, argv);
+  if (parsed.answered) return parsed.exit_status;
   pdv::app::raise_open_file_limit();
-  if (argc >= 2 && std::string_view(argv[1]) == "invoke") {
-    if (argc < 3 || argc > 4) {
-      std::fprintf(stderr, "usage: %s invoke COMMAND [JSON]\n", argv[0]);
-      return 2;
-    }
-    return pdv::app::run_invoke(argv[2], argc == 4 ? argv[3] : "");
-  }
-  pdv::app::run_options options;
-  for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--automation") options.automation = true;
-  }
-  return pdv::app::run_windowed(options, argc, argv);
+  if (parsed.invoke) return pdv::app::run_invoke(parsed.invoke->command, parsed.invoke->args_text);
+  return pdv::app::run_windowed(parsed.options, argc, argv);
 }

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/call_and_wait.h"
+#include "app/content_policy.h"
+#include "app/exit_status.h"
 #include "app/headless_windows.h"
 #include "app/host.h"
 #include "app/windows_table.h"
@@ -39,23 +41,45 @@ void exec_again(const std::filesystem::path& executable,
 
 }  // namespace
 
-int run_windowed(run_options options, int& argc, char**& argv) {
-  // Before GTK takes its own options out of argv, and before an update replaces the file.
-  const std::vector<std::string> arguments(argv, argv + argc);
+int run_windowed(const run_options& options, int& argc, char**& argv) {
+  // Before an update replaces the file.
   const auto executable = updater::running_executable();
   bool relaunch = false;
   platform::shell_options shell_options;
+  shell_options.application_id = build::bundle_id;
+  // A driven run (tests) is not the operator's terminal: it neither hands over nor takes over.
+  shell_options.unique = !options.automation;
   shell_options.automation = options.automation;
   if (build::dev_mode) shell_options.extra_origins.push_back(build::dev_server_url);
   shell_options.tray_icon_resource = "/pdv/icons/icon-tray.png";
+  shell_options.window_class = "pdv";
+  shell_options.icon_name = build::bundle_id;
+  shell_options.icon_resource = "/pdv/icons/icon.png";
   const auto data_dir = store::default_data_dir();
   store::tighten_private_folders();
   shell_options.web_data_dir = (data_dir / "webview").string();
   shell_options.web_cache_dir =
       (std::filesystem::path(g_get_user_cache_dir()) / build::bundle_id).string();
-  auto shell = platform::make_shell(shell_options, argc, argv);
+  shell_options.content_policy = ui_content_policy(build::service_url);
+  host* started = nullptr;
+  shell_options.after_splash = [&started] {
+    if (started) started->tidy_up();
+  };
+  auto shell = platform::make_shell(std::move(shell_options), argc, argv);
+
+  auto claimed = shell->claim_instance();
+  if (!claimed) {
+    std::fprintf(stderr, "error while running application: %s\n", claimed.error_text().c_str());
+    return exit_status::failed;
+  }
+  if (!claimed.value()) {
+    std::fprintf(stderr, "%s is already running for this user: its window was raised\n",
+                 build::product_name);
+    return exit_status::ok;
+  }
 
   host app_host(data_dir, *shell, support::default_log_dir());
+  started = &app_host;
   // From here on the host's own log lines (and its libraries' warnings) reach the support log.
   support::route_glib_log(app_host.log());
   app_host.log()->info("start", "started " + to_json_text(bridge::version_info()));
@@ -68,28 +92,29 @@ int run_windowed(run_options options, int& argc, char**& argv) {
 
   auto ran = shell->run(windows_table(build::dev_mode ? build::dev_server_url : nullptr),
                         app_host.commands(), app_host.window_state());
+  started = nullptr;
   app_host.save_settings();
   app_host.log()->info("start", ran ? "ended" : "ended: " + ran.error_text());
   if (!ran) {
     std::fprintf(stderr, "error while running application: %s\n", ran.error_text().c_str());
-    return 1;
+    return exit_status::failed;
   }
   if (auto saved = app_host.window_state().save(app_host.window_state_file()); !saved) {
     g_warning("failed to save window state: %s", saved.error_text().c_str());
   }
   if (relaunch && !executable.empty()) {
     g_message("relaunching %s", executable.c_str());
-    exec_again(executable, arguments);
-    return 1;
+    exec_again(executable, options.arguments);
+    return exit_status::failed;
   }
-  return 0;
+  return exit_status::ok;
 }
 
 int run_invoke(std::string_view command, std::string_view args_text) {
   auto args = bridge::parse_args_text(args_text);
   if (!args) {
     std::cerr << args.error_text() << "\n";
-    return 2;
+    return exit_status::usage;
   }
   headless_windows windows;
   host app_host(store::default_data_dir(), windows);
@@ -97,10 +122,10 @@ int run_invoke(std::string_view command, std::string_view args_text) {
   app_host.save_settings();
   if (!answer) {
     std::cerr << answer.error_text() << "\n";
-    return 1;
+    return exit_status::failed;
   }
   std::cout << to_json_text(answer.value()) << "\n";
-  return 0;
+  return exit_status::ok;
 }
 
 }  // namespace pdv::app

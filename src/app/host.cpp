@@ -42,16 +42,20 @@ host::host(std::filesystem::path data_dir, platform::window_host& windows,
       m_journals(m_data_dir / store::journal_dir_name),
       m_secrets(build::bundle_id),
       m_updater(updater_settings()) {
-  // Page files of a terminal that was killed mid-render are ours to remove.
-  print::remove_stale_page_files();
   bridge::add_print_commands(m_commands, m_print_worker, m_print_service);
   bridge::add_system_commands(m_commands, windows);
   bridge::add_store_commands(m_commands, m_settings);
   bridge::add_journal_commands(m_commands, m_journals);
-  m_journals.prune(std::chrono::system_clock::now());
   bridge::add_secret_commands(m_commands, m_secrets);
   bridge::add_updater_commands(m_commands, m_updater, m_update_worker, windows, m_relaunch);
   bridge::add_support_commands(m_commands, *m_log, m_settings, windows);
+}
+
+void host::tidy_up() {
+  m_journals.prune(std::chrono::system_clock::now());
+  // Page files of a terminal that was killed mid-render are ours to remove.
+  print::remove_stale_page_files();
+  m_updater.remove_leftovers();
 }
 
 std::filesystem::path host::window_state_file() const {

@@ -30,8 +30,12 @@ class host {
   store::window_state_store& window_state() { return m_window_state; }
   std::filesystem::path window_state_file() const;
 
+  // Work the first screen does not need, done once it shows: old journals pruned, page files
+  // of a terminal killed mid-print removed.
+  void tidy_up();
+
   // What the application does on its way out: save every settings store it used.
-  void save_settings() const { m_settings.save_all(); }
+  void save_settings() { m_settings.save_all(); }
 
   // What the relaunch command does (the windowed application sets it; `pdv invoke` has none).
   void set_relaunch(bridge::relaunch_fn relaunch) { m_relaunch = std::move(relaunch); }

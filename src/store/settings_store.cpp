@@ -9,6 +9,7 @@
 #include "bridge/json_depth.h"
 #include "store/atomic_file.h"
 #include "store/data_dir.h"
+#include "store/file_lock.h"
 
 namespace pdv::store {
 
@@ -64,10 +65,23 @@ bool blank(const std::filesystem::path& file) {
   return std::filesystem::file_size(file, error) == 0 && !error;
 }
 
+// Keeps an unusable settings file aside; says where, for the warning.
+std::string set_aside(const std::filesystem::path& file) {
+  if (blank(file)) return {};
+  auto aside = keep_file_aside(file);
+  return aside.empty() ? " (it could not be kept aside)" : " (kept as " + aside.string() + ")";
+}
+
 }  // namespace
 
 settings_store::settings_store(std::filesystem::path file, std::string name)
     : m_file(std::move(file)), m_name(std::move(name)) {
+  // Held while leftovers go and a bad file is kept aside, so another process's save in progress
+  // is never taken for either. Without a folder there is nothing to read and no lock to take.
+  std::optional<file_lock> lock;
+  if (std::error_code error; std::filesystem::is_directory(m_file.parent_path(), error)) {
+    if (auto taken = file_lock::acquire(m_file)) lock.emplace(std::move(taken.value()));
+  }
   remove_leftover_temp_files(m_file);
   auto found = read_store_file(m_file);
   switch (found.kind) {
@@ -86,16 +100,12 @@ settings_store::settings_store(std::filesystem::path file, std::string name)
     case found_kind::unusable:
       break;
   }
-  std::string kept;
-  if (!blank(m_file)) {
-    auto aside = keep_file_aside(m_file);
-    kept = aside.empty() ? " (it could not be kept aside)" : " (kept as " + aside.string() + ")";
-  }
   g_warning("Failed to load store %s from disk: %s%s. Falling back to default values.",
-            m_name.c_str(), found.problem.c_str(), kept.c_str());
+            m_name.c_str(), found.problem.c_str(), set_aside(m_file).c_str());
 }
 
 void settings_store::set(const std::string& key, json value) {
+  m_changes[key] = value;
   m_values[key] = std::move(value);
 }
 
@@ -105,16 +115,48 @@ json settings_store::get(const std::string& key) const {
 }
 
 void settings_store::remove(const std::string& key) {
+  m_changes[key] = std::nullopt;
   m_values.erase(key);
 }
 
-status settings_store::save() const {
+status settings_store::save() {
   if (!m_unreadable.empty())
     return fail("the settings file " + m_file.string() + " could not be read (" + m_unreadable +
                 "); it is kept as it is and nothing is saved over it until the application "
                 "restarts with it readable");
   if (auto made = make_directories(m_file.parent_path()); !made) return made;
-  return write_file_atomically(m_file, to_json_text(m_values));
+  // Another process (`pdv invoke` beside the terminal) may have saved since this one loaded:
+  // read the file again under the lock and write it back with this store's changes on top.
+  auto lock = file_lock::acquire(m_file);
+  if (!lock) return fail(lock.error_text());
+  auto found = read_store_file(m_file);
+  json merged;
+  switch (found.kind) {
+    case found_kind::object:
+      merged = std::move(found.values);
+      for (const auto& [key, value] : m_changes) {
+        if (value)
+          merged[key] = *value;
+        else
+          merged.erase(key);
+      }
+      break;
+    case found_kind::missing:
+      merged = m_values;
+      break;
+    case found_kind::unusable:
+      g_warning("The settings file %s changed into something unusable: %s%s. It is replaced.",
+                m_name.c_str(), found.problem.c_str(), set_aside(m_file).c_str());
+      merged = m_values;
+      break;
+    case found_kind::unreadable:
+      return fail("the settings file " + m_file.string() + " cannot be read again (" +
+                  found.problem + "); nothing is saved over it");
+  }
+  if (auto written = write_file_atomically(m_file, to_json_text(merged)); !written) return written;
+  m_values = std::move(merged);
+  m_changes.clear();
+  return ok();
 }
 
 settings_stores::settings_stores(std::filesystem::path data_dir)
@@ -130,7 +172,7 @@ result<settings_store*> settings_stores::open(std::string_view path) {
   return opened;
 }
 
-void settings_stores::save_all() const {
+void settings_stores::save_all() {
   for (const auto& [path, store] : m_stores) {
     if (auto saved = store->save(); !saved) {
       g_warning("failed to save store %s with error %s", path.c_str(), saved.error_text().c_str());

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,9 @@
 namespace pdv::store {
 
 // One settings file held in memory. Set and remove change only memory; save writes the file.
+// Other processes (`pdv invoke`) may save the same file meanwhile: each save holds the file's
+// lock (store/file_lock.h), reads the file again and writes it with this store's own changes
+// on top, so neither process loses the other's keys.
 class settings_store {
  public:
   // Loads `file`, after removing temporary files that interrupted saves left beside it. A file
@@ -25,10 +29,12 @@ class settings_store {
   // The stored value, or null when the key is absent.
   json get(const std::string& key) const;
   void remove(const std::string& key);
-  // Writes the whole store as compact JSON, creating the data directory if needed.
-  // On failure the file is left as it was; memory is never changed by a save. Refused when the
-  // file existed at load but could not be read.
-  status save() const;
+  // Writes the file as compact JSON, creating the data directory if needed: what it holds now
+  // with the keys set or removed here since the last save applied over it (all of memory when
+  // the file is missing or unusable). Memory then holds what was written, other processes' keys
+  // included. On failure the file and memory are left as they were. Refused when the file
+  // existed at load but could not be read.
+  status save();
 
   const std::string& name() const { return m_name; }
   // Everything the store holds now (a JSON object).
@@ -38,6 +44,8 @@ class settings_store {
   std::filesystem::path m_file;
   std::string m_name;
   json m_values = json::object();
+  // Keys set (a value) or removed (none) since the last save.
+  std::map<std::string, std::optional<json>> m_changes;
   std::string m_unreadable;  // why the file could not be read at load; empty when it could
 };
 
@@ -51,7 +59,7 @@ class settings_stores {
   result<settings_store*> open(std::string_view path);
 
   // Saves every store used in this run; failures are logged, not returned.
-  void save_all() const;
+  void save_all();
 
  private:
   std::filesystem::path m_data_dir;

@@ -83,7 +83,9 @@ class mapped_file {
 
 }  // namespace
 
-updater::updater(updater_config config) : m_config(std::move(config)) {
+updater::updater(updater_config config) : m_config(std::move(config)) {}
+
+void updater::remove_leftovers() const {
   if (m_config.self_update && !m_config.packaged && !m_config.executable.empty())
     remove_interrupted_replacements(m_config.executable);
 }

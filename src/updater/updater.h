@@ -44,11 +44,13 @@ struct check_answer {
 
 class updater {
  public:
-  // A self-updating terminal first removes what an interrupted installation left beside its
-  // executable.
   explicit updater(updater_config config);
   updater(const updater&) = delete;
   updater& operator=(const updater&) = delete;
+
+  // A self-updating terminal removes what an interrupted installation left beside its
+  // executable; run once, off the start-up path.
+  void remove_leftovers() const;
 
   // Blocking; run off the main thread. Fails with a Portuguese text for the operator. An offer
   // that is not strictly newer than the running version is "no update". Any answer, a failure

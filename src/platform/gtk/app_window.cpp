@@ -36,9 +36,13 @@ app_window::app_window(const window_config& config, const std::string& uri, cons
   if (config.title) gtk_window_set_title(m_window, config.title->c_str());
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", setup.context,
-                                        "user-content-manager", content,
-                                        "is-controlled-by-automation", setup.automation, nullptr));
+  // A related view takes its context and automation flag from the view it is related to.
+  m_view = WEBKIT_WEB_VIEW(
+      setup.related
+          ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", setup.related,
+                         "user-content-manager", content, nullptr)
+          : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", setup.context, "user-content-manager",
+                         content, "is-controlled-by-automation", setup.automation, nullptr));
   WebKitSettings* settings = webkit_web_view_get_settings(m_view);
   // A terminal of forms and lists needs no GPU compositing: software drawing saves about 55 MB
   // across the processes and avoids the blank windows some GPU drivers give WebKitGTK.

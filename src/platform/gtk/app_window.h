@@ -15,6 +15,8 @@ namespace pdv::platform::gtk {
 // What a new window's web view is made with.
 struct view_setup {
   WebKitWebContext* context = nullptr;
+  // A view whose web process the new one shares (none: a process of its own).
+  WebKitWebView* related = nullptr;
   bool automation = false;
   // Called once the view exists, before its page loads (bridge, navigation policy).
   std::function<void(WebKitWebView*, WebKitUserContentManager*)> attach;
@@ -32,6 +34,8 @@ class app_window {
 
   const std::string& label() const { return m_label; }
   bool is_open() const { return m_window != nullptr; }
+  bool is_visible() const { return m_window && gtk_widget_get_visible(GTK_WIDGET(m_window)); }
+  GtkWindow* window() const { return m_window; }
   WebKitWebView* view() const { return m_view; }
 
   void show();

@@ -10,8 +10,8 @@
 
 namespace pdv::platform::gtk {
 
-// Answers `{cmd, args}` messages from the application's own documents in `view`; other
-// documents are refused. `commands` must outlive the view.
+// Answers `{cmd, args}` messages from the main frame of the application's own documents in
+// `view`; calls from other frames or documents are refused. `commands` must outlive the view.
 void bind_bridge(WebKitWebView* view, WebKitUserContentManager* content,
                  const bridge::command_table& commands, std::vector<std::string> extra_origins);
 

@@ -1,10 +1,11 @@
-// The Linux shell: GTK 3 windows with WebKitGTK views.
+// The Linux shell: a GtkApplication (one terminal per user) with GTK 3 windows and WebKitGTK views.
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <csignal>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bridge/app_origin.h"
@@ -17,6 +18,8 @@
 #include "platform/gtk/navigation_policy.h"
 #include "platform/gtk/tray_icon.h"
 #include "platform/gtk/ui_scheme.h"
+#include "platform/gtk/web_context.h"
+#include "platform/gtk/window_icon.h"
 #include "platform/main_loop.h"
 #include "platform/shell.h"
 
@@ -24,62 +27,87 @@ namespace pdv::platform {
 
 namespace {
 
+using gtk::gobject_ptr;
+
 class gtk_shell final : public shell {
  public:
   gtk_shell(shell_options options, int& argc, char**& argv)
       : m_options(std::move(options)), m_argc(&argc), m_argv(&argv) {}
 
-  ~gtk_shell() override { m_windows.clear(); }
+  ~gtk_shell() override {
+    m_windows.clear();
+    m_tray.reset();
+  }
 
-  status run(const std::vector<window_config>& windows, const bridge::command_table& commands,
-             store::window_state_store& states) override {
+  result<bool> claim_instance() override {
     // The views draw without GPU compositing (app_window.cpp), so WebKit never passes frames as
     // DMA-BUFs; left enabled, its DMA-BUF renderer still sets up EGL and GLES at start to probe the
     // GPU, which costs about 4 MB in this process. Set before GTK and WebKit start, so WebKit's own
     // processes inherit it too; WEBKIT_DISABLE_DMABUF_RENDERER=0 in the environment keeps it on.
     g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+    if (!m_options.window_class.empty()) {
+      g_set_prgname(m_options.window_class.c_str());
+      gdk_set_program_class(m_options.window_class.c_str());
+    }
+    // Opened here rather than by GtkApplication's start-up, which would end the process at once.
     if (!gtk_init_check(m_argc, m_argv)) return fail("cannot open the display");
-    gtk::gobject_ptr<WebKitWebContext> context(make_context());
-    gtk::register_ui_scheme(context.get());
+    const auto flags = m_options.unique ? G_APPLICATION_DEFAULT_FLAGS : G_APPLICATION_NON_UNIQUE;
+    m_app.reset(gtk_application_new(m_options.application_id.c_str(), flags));
+    GError* error = nullptr;
+    // Without a session bus at all GLib registers nothing and the terminal runs alone.
+    if (!g_application_register(G_APPLICATION(m_app.get()), nullptr, &error)) {
+      std::string text = std::string("cannot register on the session bus: ") + error->message;
+      g_error_free(error);
+      return fail(std::move(text));
+    }
+    if (!g_application_get_is_remote(G_APPLICATION(m_app.get()))) return true;
+    // This user's terminal runs already: running a remote application asks it to activate (come
+    // to the front) and returns once the message has left.
+    char* no_arguments[] = {(*m_argv)[0], nullptr};
+    g_application_run(G_APPLICATION(m_app.get()), 1, no_arguments);
+    return false;
+  }
+
+  status run(const std::vector<window_config>& windows, const bridge::command_table& commands,
+             store::window_state_store& states) override {
+    if (!m_app) return fail("the application was not registered");
+    gobject_ptr<WebKitWebContext> context(
+        gtk::make_web_context(m_options.web_data_dir, m_options.web_cache_dir));
+    gtk::register_ui_scheme(context.get(), m_options.content_policy);
     if (m_options.automation) {
       gtk::enable_automation(context.get(), [this]() -> WebKitWebView* {
         auto* main = find("main");
         return main ? main->view() : nullptr;
       });
     }
-
-    gtk::view_setup setup;
-    setup.context = context.get();
-    setup.automation = m_options.automation;
-    setup.attach = [this, &commands](WebKitWebView* view, WebKitUserContentManager* content) {
+    m_setup.context = context.get();
+    m_setup.automation = m_options.automation;
+    m_setup.attach = [this, &commands](WebKitWebView* view, WebKitUserContentManager* content) {
       gtk::bind_bridge(view, content, commands, m_options.extra_origins);
       gtk::keep_on_app_origin(view, m_options.extra_origins);
     };
-    for (const auto& config : windows) {
-      const std::string uri =
-          config.url ? *config.url : std::string(bridge::app_origin) + "/" + config.page;
-      m_windows.push_back(std::make_unique<gtk::app_window>(config, uri, setup, states,
-                                                            [](gtk::app_window& closed) {
-                                                              // Closing the main window ends the
-                                                              // application.
-                                                              if (closed.label() == "main")
-                                                                gtk_main_quit();
-                                                            }));
-    }
-    // The translucent window background is a macOS effect; there is nothing to set up here.
-    std::unique_ptr<gtk::tray_icon> tray;
-    if (!m_options.tray_icon_resource.empty()) {
-      tray = std::make_unique<gtk::tray_icon>(m_options.tray_icon_resource);
-    }
+    m_configs = &windows;
+    m_states = &states;
+    const gulong activated =
+        g_signal_connect(m_app.get(), "activate", G_CALLBACK(on_activate), this);
 
-    const guint stops[] = {g_unix_signal_add(SIGTERM, on_stop_signal, nullptr),
-                           g_unix_signal_add(SIGINT, on_stop_signal, nullptr),
-                           g_unix_signal_add(SIGHUP, on_stop_signal, nullptr)};
-    gtk_main();
+    const guint stops[] = {g_unix_signal_add(SIGTERM, on_stop_signal, m_app.get()),
+                           g_unix_signal_add(SIGINT, on_stop_signal, m_app.get()),
+                           g_unix_signal_add(SIGHUP, on_stop_signal, m_app.get())};
+    // The command line was read before (app/command_line.cpp): GApplication sees none of it.
+    char* no_arguments[] = {(*m_argv)[0], nullptr};
+    const int ran = g_application_run(G_APPLICATION(m_app.get()), 1, no_arguments);
     for (guint id : stops) g_source_remove(id);
+    g_signal_handler_disconnect(m_app.get(), activated);
+    if (m_after_splash) g_source_remove(m_after_splash);
+    m_after_splash = 0;
 
     for (auto& window : m_windows) window->record_state();
     m_windows.clear();
+    m_tray.reset();
+    m_configs = nullptr;
+    m_states = nullptr;
+    if (ran != 0) return fail("the event loop ended with status " + std::to_string(ran));
     return ok();
   }
 
@@ -119,19 +147,71 @@ class gtk_shell final : public shell {
   }
 
  private:
-  static gboolean on_stop_signal(gpointer) {
-    gtk_main_quit();
+  static gboolean on_stop_signal(gpointer app) {
+    g_application_quit(G_APPLICATION(app));
     return G_SOURCE_CONTINUE;
   }
 
-  WebKitWebContext* make_context() const {
-    if (m_options.web_data_dir.empty())
-      return WEBKIT_WEB_CONTEXT(g_object_ref(webkit_web_context_get_default()));
-    gtk::gobject_ptr<WebKitWebsiteDataManager> data(webkit_website_data_manager_new(
-        "base-data-directory", m_options.web_data_dir.c_str(), "base-cache-directory",
-        m_options.web_cache_dir.c_str(), nullptr));
-    return WEBKIT_WEB_CONTEXT(
-        g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data.get(), nullptr));
+  // The first activation opens the windows; a later one comes from another launch by the same
+  // user, and brings this terminal to the front instead.
+  static void on_activate(GApplication*, gpointer self) {
+    auto* shell = static_cast<gtk_shell*>(self);
+    if (shell->m_opened) {
+      shell->raise();
+      return;
+    }
+    shell->m_opened = true;
+    shell->open_windows();
+  }
+
+  void open_windows() {
+    WebKitWebView* first_view = nullptr;
+    for (const auto& config : *m_configs) {
+      const std::string uri =
+          config.url ? *config.url : std::string(bridge::app_origin) + "/" + config.page;
+      // Later views share the first one's web process: the splash costs no process of its own,
+      // and the main view, created first, has started loading before the splash exists.
+      m_setup.related = first_view;
+      m_windows.push_back(std::make_unique<gtk::app_window>(
+          config, uri, m_setup, *m_states, [this](gtk::app_window& closed) { on_closed(closed); }));
+      gtk_window_set_application(m_windows.back()->window(), m_app.get());
+      if (!first_view) first_view = m_windows.back()->view();
+    }
+    // Named and drawn as the desktop entry says, so the desktop files the windows under it. Set
+    // once the main view is loading (the icon theme takes a moment to read); GTK gives it to the
+    // windows that exist already.
+    gtk::set_default_window_icon(m_options.icon_name, m_options.icon_resource);
+    // The translucent window background is a macOS effect; there is nothing to set up here.
+    if (!m_options.tray_icon_resource.empty()) {
+      m_tray = std::make_unique<gtk::tray_icon>(m_options.tray_icon_resource);
+    }
+  }
+
+  void on_closed(gtk::app_window& closed) {
+    // Closing the main window ends the application.
+    if (closed.label() == "main") g_application_quit(G_APPLICATION(m_app.get()));
+    if (closed.label() == "splashscreen" && m_options.after_splash && !m_after_splash) {
+      m_after_splash = g_idle_add_full(
+          G_PRIORITY_LOW,
+          [](gpointer self) -> gboolean {
+            auto* shell = static_cast<gtk_shell*>(self);
+            shell->m_after_splash = 0;
+            shell->m_options.after_splash();
+            return G_SOURCE_REMOVE;
+          },
+          this, nullptr);
+    }
+  }
+
+  // The main window once it is shown, the splash window before that.
+  void raise() {
+    auto* target = find("main");
+    if (!target || !target->is_visible()) {
+      if (auto* splash = find("splashscreen")) target = splash;
+    }
+    if (!target) return;
+    target->show();
+    g_message("another launch: the %s window was raised", target->label().c_str());
   }
 
   gtk::app_window* find(std::string_view label) {
@@ -144,7 +224,14 @@ class gtk_shell final : public shell {
   shell_options m_options;
   int* m_argc;
   char*** m_argv;
+  gobject_ptr<GtkApplication> m_app;
+  gtk::view_setup m_setup;
+  const std::vector<window_config>* m_configs = nullptr;
+  store::window_state_store* m_states = nullptr;
+  bool m_opened = false;
+  guint m_after_splash = 0;
   std::vector<std::unique_ptr<gtk::app_window>> m_windows;
+  std::unique_ptr<gtk::tray_icon> m_tray;
 };
 
 }  // namespace

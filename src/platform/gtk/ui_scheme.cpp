@@ -1,6 +1,7 @@
 #include "platform/gtk/ui_scheme.h"
 
 #include <gio/gio.h>
+#include <libsoup/soup.h>
 
 #include <array>
 #include <string>
@@ -15,13 +16,19 @@ namespace {
 constexpr const char* scheme = "pdv";
 constexpr const char* resource_prefix = "/pdv/ui/";
 
+// `policy`: the Content-Security-Policy of a document (empty: none).
 void finish_with(WebKitURISchemeRequest* request, GBytes* body, int status,
-                 const char* content_type) {
+                 const char* content_type, const std::string& policy = {}) {
   gobject_ptr<GInputStream> stream(g_memory_input_stream_new_from_bytes(body));
   gobject_ptr<WebKitURISchemeResponse> response(
       webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(g_bytes_get_size(body))));
   webkit_uri_scheme_response_set_status(response.get(), status, nullptr);
   webkit_uri_scheme_response_set_content_type(response.get(), content_type);
+  if (!policy.empty()) {
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_append(headers, "Content-Security-Policy", policy.c_str());
+    webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes them
+  }
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
@@ -30,7 +37,8 @@ GBytes* lookup(const std::string& file) {
   return g_resources_lookup_data(resource.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
 }
 
-void serve(WebKitURISchemeRequest* request, gpointer) {
+void serve(WebKitURISchemeRequest* request, gpointer data) {
+  const auto& policy = *static_cast<const std::string*>(data);
   std::string path = webkit_uri_scheme_request_get_path(request);
   GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_NONE, nullptr);
   const bool app_host = uri && g_strcmp0(g_uri_get_host(uri), "app") == 0;
@@ -50,7 +58,8 @@ void serve(WebKitURISchemeRequest* request, gpointer) {
     g_bytes_unref(missing);
     return;
   }
-  finish_with(request, body, 200, content_type_for(file));
+  const bool document = file.ends_with(".html");
+  finish_with(request, body, 200, content_type_for(file), document ? policy : std::string());
   g_bytes_unref(body);
 }
 
@@ -81,8 +90,10 @@ const char* content_type_for(std::string_view file_name) {
   return "application/octet-stream";
 }
 
-void register_ui_scheme(WebKitWebContext* context) {
-  webkit_web_context_register_uri_scheme(context, scheme, serve, nullptr, nullptr);
+void register_ui_scheme(WebKitWebContext* context, std::string content_policy) {
+  webkit_web_context_register_uri_scheme(
+      context, scheme, serve, new std::string(std::move(content_policy)),
+      [](gpointer data) { delete static_cast<std::string*>(data); });
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);

@@ -47,6 +47,38 @@ TEST(invoke, answers_and_rejections) {
   }
 }
 
+// The command line answers without a display (a packager's build machine, a support script over
+// SSH); the windowed run without one fails with its own text.
+TEST(command_line, answers_without_a_display) {
+  temp_dir dir;
+  const std::vector<std::string> no_display = {
+      "DISPLAY=", "WAYLAND_DISPLAY=", "XDG_DATA_HOME=" + dir.path().string()};
+  const invoke_case cases[] = {
+      {{"--version"}, 0, "Bilhera - PDV 0.0.1\n", ""},
+      {{"-V"}, 0, "Bilhera - PDV 0.0.1\n", ""},
+      {{"--frobnicate"}, 2, "", "Unknown option --frobnicate"},
+      {{"print-everything"}, 2, "", "unexpected argument \"print-everything\""},
+      {{"invoke"}, 2, "", "usage:"},
+      {{"invoke", "calc_sha256", "{}", "extra"}, 2, "", "usage:"},
+      {{}, 1, "", "cannot open the display"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> argv = {PDV_EXECUTABLE};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const auto ran = run_process(argv, no_display);
+    SCOPED_TRACE(c.args.empty() ? "(no arguments)" : c.args[0]);
+    EXPECT_EQ(ran.exit_status, c.status) << ran.err;
+    EXPECT_EQ(ran.out, c.out);
+    EXPECT_NE(ran.err.find(c.err_contains), std::string::npos) << ran.err;
+  }
+
+  const auto help = run_process({PDV_EXECUTABLE, "--help"}, no_display);
+  EXPECT_EQ(help.exit_status, 0) << help.err;
+  for (const char* part : {"[invoke COMMAND [JSON]]", "--automation", "--version",
+                           "Exit status:", "already running", "not JSON"})
+    EXPECT_NE(help.out.find(part), std::string::npos) << part << " missing in:\n" << help.out;
+}
+
 TEST(invoke, keychain_unreachable_rejects_instead_of_answering_null) {
   temp_dir dir;
   const std::vector<std::string> env = {

@@ -99,8 +99,71 @@ TEST(settings_store, a_failed_save_rejects_and_keeps_memory_and_file) {
   EXPECT_NE(saved.error_text().find(".state.dat"), std::string::npos) << saved.error_text();
   EXPECT_EQ(call("store_get", {{"path", ".state.dat"}, {"key", "k"}}).value(), "v");
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / ".state.dat"));
-  // No temporary files left behind.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  // No temporary files left behind (the lock file stays: it is reused by every save).
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    if (entry.path().filename() != ".state.dat.lock") left.push_back(entry.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{".state.dat"});
+}
+
+// Two processes with the same settings file (the terminal and `pdv invoke`), each setting and
+// saving keys of its own, both loaded before either saved: every key of both is in the file at
+// the end.
+TEST(settings_store, two_writer_processes_lose_none_of_each_others_keys) {
+  temp_dir dir;
+  const auto file = dir.path() / ".state.dat";
+  write_text(file, R"({"shared":"before"})");
+  constexpr int keys_each = 150;
+  int loaded[2], go[2];  // children → test: "loaded"; test → children: "save now"
+  ASSERT_EQ(pipe(loaded), 0);
+  ASSERT_EQ(pipe(go), 0);
+  std::vector<pid_t> writers;
+  for (const std::string prefix : {"a", "b"}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      pdv::store::settings_store store(file, ".state.dat");
+      char byte = 0;
+      if (write(loaded[1], "x", 1) != 1 || read(go[0], &byte, 1) != 1) _exit(4);
+      for (int i = 0; i < keys_each; ++i) {
+        store.set(prefix + std::to_string(i), i);
+        if (!store.save()) _exit(3);
+      }
+      _exit(0);
+    }
+    writers.push_back(child);
+  }
+  char bytes[2];
+  for (int got = 0; got < 2;) {
+    const ssize_t n = read(loaded[0], bytes, 2 - got);
+    ASSERT_GT(n, 0);
+    got += static_cast<int>(n);
+  }
+  ASSERT_EQ(write(go[1], "xx", 2), 2);
+  for (pid_t writer : writers) {
+    int status = 0;
+    waitpid(writer, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer status " << status;
+  }
+  for (int fd : {loaded[0], loaded[1], go[0], go[1]}) close(fd);
+
+  const json saved = json::parse(read_text(file));
+  EXPECT_EQ(saved["shared"], "before");
+  std::vector<std::string> missing;
+  for (const char* prefix : {"a", "b"})
+    for (int i = 0; i < keys_each; ++i)
+      if (!saved.contains(prefix + std::to_string(i)))
+        missing.push_back(prefix + std::to_string(i));
+  EXPECT_TRUE(missing.empty()) << missing.size() << " keys lost, such as " << missing.front();
+
+  // A store's own save brings in what the other process saved.
+  pdv::store::settings_store late(file, ".state.dat");
+  pdv::store::settings_store early(file, ".state.dat");
+  late.set("late", true);
+  ASSERT_TRUE(late.save());
+  early.set("early", true);
+  ASSERT_TRUE(early.save());
+  EXPECT_EQ(early.get("late"), true);
 }
 
 TEST(settings_store, killed_during_saves_leaves_a_whole_file) {

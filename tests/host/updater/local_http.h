@@ -20,6 +20,7 @@ struct canned_answer {
   std::string body;
   std::string location;  // a Location header, for redirects
   bool endless = false;  // the body never ends: sent until the client goes away
+  std::string headers;   // more header lines, each ending in "\r\n"
 };
 
 class local_http {
@@ -88,7 +89,7 @@ class local_http {
           answer.location.empty() ? "" : "Location: " + answer.location + "\r\n";
       const std::string head = "HTTP/1.1 " + std::to_string(answer.status) +
                                " X\r\nContent-Length: " + std::to_string(answer.body.size()) +
-                               "\r\n" + location + "Connection: close\r\n\r\n";
+                               "\r\n" + location + answer.headers + "Connection: close\r\n\r\n";
       const std::string reply = head + answer.body;
       std::size_t sent = 0;
       while (sent < reply.size()) {
