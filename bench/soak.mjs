@@ -1,27 +1,32 @@
 // Soak benchmark: a working day in one window. The real terminal sells SALES one-product sales
 // (card payment, one voucher page each) against the sandbox service and the virtual printer,
-// and every 50 sales prints the time per sale of those 50, the proportional memory (PSS) of the
-// host and of its web process, the host's open descriptors and the files left in its
-// temporary directory.
+// and every EVERY sales prints the time per sale of that block, the proportional (PSS) and
+// private memory of the host and of its web process, the host's open descriptors and the files
+// left in its temporary directory. The sandbox's stock goes back to its seeded figures before
+// every block, so the products never run out. At the first block's end and at the last sale it
+// takes a snapshot of what the page holds (bench/soak_snapshot.mjs) and prints the two side by
+// side, with the size of the day's sales journal on disk.
 // Every step is a page script that returns a plain value (a boolean, a text): WebKit's
 // automation keeps each element reference it hands out alive until the page navigates, and this
 // single-page application never navigates, so element references would grow the web process.
 // Prints figures, asserts nothing. Run through bench/soak.sh.
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from "node:fs";
 import { loadavg, tmpdir } from "node:os";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 
 import { launch_app, settings_file } from "../tests/e2e/harness/app.mjs";
+import { bundle_id } from "../tests/e2e/harness/paths.mjs";
 import { accounts, choose_event, log_in } from "../tests/e2e/harness/journeys.mjs";
 import { start_printer } from "../tests/e2e/harness/printer.mjs";
 import { open_sale_screen, seed_printer } from "../tests/e2e/harness/sales.mjs";
 import { start_sandbox } from "../tests/e2e/harness/sandbox.mjs";
 import { click_text, wait_for_text } from "../tests/e2e/harness/ui.mjs";
+import { compare_snapshots, page_snapshot } from "./soak_snapshot.mjs";
 
-const sales = Number(process.env.SALES ?? 300);
-const every = Number(process.env.EVERY ?? 50);
-// Two products in turn, so the stock of neither runs out (200 and 300 in the sandbox's seed).
+const sales = Number(process.env.SALES ?? 1000);
+const every = Number(process.env.EVERY ?? 100);
+// Two products in turn (200 and 300 in the sandbox's seed, restocked before every block).
 const products = ["Água mineral 500 ml", "Cerveja 350 ml"];
 
 // In the page: whether a visible element shows `text` (inside `selector` when given); with
@@ -155,45 +160,68 @@ try {
   if (!host) throw new Error("the terminal's process was not found");
   const web_mb = () => web.reduce((sum, pid) => sum + pss_mb(pid), 0);
   const web_private_mb = () => web.reduce((sum, pid) => sum + private_mb(pid), 0);
+  const journal_dir = join(data_home, bundle_id, "sales-journal");
+  const journal_kb = () => {
+    try {
+      return readdirSync(journal_dir).reduce((kb, f) => kb + statSync(join(journal_dir, f)).size / 1024, 0);
+    } catch {
+      return NaN;
+    }
+  };
   const sample = (sold, ms_per_sale) => {
     const row = {
       sold,
       ms_per_sale,
       host: pss_mb(host),
+      host_private: private_mb(host),
       web: web_mb(),
       web_private: web_private_mb(),
       fds: count(`/proc/${host}/fd`),
       tmp: count(app_tmp),
+      journal: journal_kb(),
       load: loadavg()[0],
     };
     console.log(
-      `${String(sold).padStart(5)} ${fmt(ms_per_sale, 0)} ${fmt(row.host)} ${fmt(row.web)} ${fmt(row.web_private)} ${fmt(row.fds, 0, 6)} ${fmt(row.tmp, 0, 6)} ${fmt(row.load, 2, 6)}`,
+      `${String(sold).padStart(5)} ${fmt(ms_per_sale, 0)} ${fmt(row.host)} ${fmt(row.host_private, 1, 9)} ${fmt(row.web)} ${fmt(row.web_private, 1, 9)} ${fmt(row.fds, 0, 6)} ${fmt(row.tmp, 0, 5)} ${fmt(row.journal, 0, 8)} ${fmt(row.load, 2, 6)}`,
     );
     return row;
   };
+  const restock = async () => {
+    const answer = await fetch(`${sandbox.origin}/__admin/stock/restore`, { method: "POST" });
+    if (!answer.ok) throw new Error(`sandbox restock answered ${answer.status}`);
+  };
   console.log(`${sales} product sales in one window, card payment, one voucher page each`);
-  console.log("sales  ms/sale  host MB   web MB  (private)  fds   tmp   load");
+  console.log("sales  ms/sale  host MB (private)   web MB (private)   fds  tmp  journal   load");
+  console.log("                   PSS                 PSS                           KB");
   const rows = [sample(0, NaN)];
+  const snapshots = [];
   let block_start = performance.now();
   for (let sold = 1; sold <= sales; sold += 1) {
+    if ((sold - 1) % every === 0) await restock();
     await sell(app.driver, printer, products[(sold - 1) % products.length]);
     if (sold % every === 0 || sold === sales) {
       const done = sold - rows[rows.length - 1].sold;
-      rows.push(sample(sold, (performance.now() - block_start) / done));
+      const ms_per_sale = (performance.now() - block_start) / done;
+      // The snapshot is taken outside the block's time.
+      if (sold === every || sold === sales) snapshots.push({ sold, counts: await page_snapshot(app.driver) });
+      rows.push(sample(sold, ms_per_sale));
       block_start = performance.now();
     }
   }
   const first = rows[1];
   const last = rows[rows.length - 1];
   if (first && last && last !== first) {
-    const at = (n) => rows.find((r) => r.sold === n) ?? first;
     console.log(
       `last ${every} / first ${every} time per sale: ${(last.ms_per_sale / first.ms_per_sale).toFixed(2)}; ` +
-        `web process from sale ${at(every).sold} to ${last.sold}: ${(last.web - at(every).web).toFixed(1)} MB ` +
-        `(private ${(last.web_private - at(every).web_private).toFixed(1)} MB); ` +
-        `host ${(last.host - at(every).host).toFixed(1)} MB; descriptors ${last.fds - at(every).fds}; ` +
-        `temporary files ${last.tmp - at(every).tmp}`,
+        `web process from sale ${first.sold} to ${last.sold}: ${(last.web - first.web).toFixed(1)} MB ` +
+        `(private ${(last.web_private - first.web_private).toFixed(1)} MB); ` +
+        `host ${(last.host - first.host).toFixed(1)} MB (private ${(last.host_private - first.host_private).toFixed(1)} MB); ` +
+        `descriptors ${last.fds - first.fds}; temporary files ${last.tmp - first.tmp}`,
     );
+  }
+  if (snapshots.length === 2) {
+    const [a, b] = snapshots;
+    for (const line of compare_snapshots(a.counts, b.counts, [`sale ${a.sold}`, `sale ${b.sold}`])) console.log(line);
   }
   console.log(`load average after: ${load()}`);
 } finally {

@@ -7,7 +7,8 @@
 #   memory   proportional memory (PSS, /proc/PID/smaps_rollup) once idle, split into the host
 #            process, its WebKit web process(es) and its network process;
 # and for the terminal where the start went (its page's start-up timeline). Medians and the
-# terminal/floor ratios at the end, with the load average; then the executable's size.
+# terminal/floor ratios at the end, with the load average; then the main page's first-load files
+# and the executable's size.
 # Prints figures, asserts nothing. Takes about RUNS × (2 × IDLE_SECONDS + 6) s.
 # Usage: bash bench/startup.sh [path/to/pdv [path/to/webkit_floor]]   (run scripts/build first)
 # Environment: RUNS (5), IDLE_SECONDS (5: memory is read this long after the start ended).
@@ -118,6 +119,17 @@ echo "terminal / floor: start $(ratio 2), PSS $(ratio 6) (host $(diff_mb 3) MB, 
 echo "page columns: ms after the main page's navigation start (main.js loaded, app script running, session settled)"
 echo "load average after: $(load)"
 rm -f "$results" "$results".*.log
+
+# The main page's first load: the files index.html names (script, preloaded modules, style
+# sheet), raw and compressed; the host serves them decompressed from the executable.
+ui_out=$(dirname "$pdv")/../ui-out
+if [ -f "$ui_out/index.html" ]; then
+  grep -oE '(src|href)="/assets/[^"]+\.(js|css)"' "$ui_out/index.html" | sed 's/.*"\/\(.*\)"/\1/' |
+    while read -r file; do
+      printf 'first load: %-40s %8s bytes (%s gzip -9)\n' "$file" "$(stat -c %s "$ui_out/$file")" \
+        "$(gzip -9c "$ui_out/$file" | wc -c)"
+    done
+fi
 
 stripped=$(mktemp)
 strip -o "$stripped" "$pdv"

@@ -2,9 +2,16 @@
 import { resolve } from 'node:path';
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vite';
+import { mantineStylesCheck } from './vite-plugins/mantineStylesCheck';
 
 export default defineConfig({
-  plugins: [react()],
+  plugins: [
+    react(),
+    mantineStylesCheck(
+      resolve(import.meta.dirname, 'src/app/root/firstScreenStyles.css'),
+      resolve(import.meta.dirname, 'src/app/root/otherScreenStyles.css'),
+    ),
+  ],
   // The host serves ui/out at the root of its own scheme, so absolute paths resolve there.
   base: '/',
   resolve: {

@@ -8,37 +8,53 @@ import { HomeScreen } from './home/HomeScreen';
 // The first screen is the home screen (or the login): both come with the main script, so the
 // splash closes without waiting for more files. Every other screen loads when first opened.
 
-const SettingsScreen = lazy(() =>
-  import('./settings/SettingsScreen').then((m) => ({ default: m.SettingsScreen })),
-);
-const PrinterSettingsScreen = lazy(() =>
-  import('../printer/PrinterSettingsScreen').then((m) => ({ default: m.PrinterSettingsScreen })),
-);
+/**
+ * A screen loaded when first opened, beside the styles of the components that only such screens
+ * use (asked for first, so the screen's own styles still come after Mantine's).
+ */
+function lazyScreen<M>(load: () => Promise<M>, pick: (module: M) => ComponentType) {
+  return lazy(() =>
+    Promise.all([import('./root/otherScreenStyles'), load()]).then(([, module]) => ({
+      default: pick(module),
+    })),
+  );
+}
 
-const TicketSalesScreen = lazy(() =>
-  import('../sales/tickets/TicketSalesScreen').then((m) => ({ default: m.TicketSalesScreen })),
+const SettingsScreen = lazyScreen(
+  () => import('./settings/SettingsScreen'),
+  (m) => m.SettingsScreen,
 );
-const ProductSalesScreen = lazy(() =>
-  import('../sales/products/ProductSalesScreen').then((m) => ({ default: m.ProductSalesScreen })),
+const PrinterSettingsScreen = lazyScreen(
+  () => import('../printer/PrinterSettingsScreen'),
+  (m) => m.PrinterSettingsScreen,
 );
-const DaySalesScreen = lazy(() =>
-  import('../sales/journal/DaySalesScreen').then((m) => ({ default: m.DaySalesScreen })),
+const TicketSalesScreen = lazyScreen(
+  () => import('../sales/tickets/TicketSalesScreen'),
+  (m) => m.TicketSalesScreen,
 );
-const CashierControlScreen = lazy(() =>
-  import('../cashier/control/CashierControlScreen').then((m) => ({
-    default: m.CashierControlScreen,
-  })),
+const ProductSalesScreen = lazyScreen(
+  () => import('../sales/products/ProductSalesScreen'),
+  (m) => m.ProductSalesScreen,
 );
-const CashierBalanceScreen = lazy(() =>
-  import('../cashier/balance/CashierBalanceScreen').then((m) => ({
-    default: m.CashierBalanceScreen,
-  })),
+const DaySalesScreen = lazyScreen(
+  () => import('../sales/journal/DaySalesScreen'),
+  (m) => m.DaySalesScreen,
 );
-const SyncScreen = lazy(() =>
-  import('./settings/SyncScreen').then((m) => ({ default: m.SyncScreen })),
+const CashierControlScreen = lazyScreen(
+  () => import('../cashier/control/CashierControlScreen'),
+  (m) => m.CashierControlScreen,
 );
-const AboutScreen = lazy(() =>
-  import('./settings/AboutScreen').then((m) => ({ default: m.AboutScreen })),
+const CashierBalanceScreen = lazyScreen(
+  () => import('../cashier/balance/CashierBalanceScreen'),
+  (m) => m.CashierBalanceScreen,
+);
+const SyncScreen = lazyScreen(
+  () => import('./settings/SyncScreen'),
+  (m) => m.SyncScreen,
+);
+const AboutScreen = lazyScreen(
+  () => import('./settings/AboutScreen'),
+  (m) => m.AboutScreen,
 );
 
 function ScreenLoading() {

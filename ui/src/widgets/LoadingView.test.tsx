@@ -18,7 +18,11 @@ describe('LoadingView', () => {
         </MantineProvider>,
       );
       expect(screen.getByText('Buscando setores...')).toBeInTheDocument();
-      await waitFor(() => expect(container.querySelector('svg')).not.toBeNull());
+      // The first case waits for the player's own file, which takes over a second to load on
+      // a busy machine.
+      await waitFor(() => expect(container.querySelector('svg')).not.toBeNull(), {
+        timeout: 10_000,
+      });
     },
   );
 

@@ -1,4 +1,4 @@
-// Loopback-only controls for tests and trainers: reset, faults, payments, inspection.
+// Loopback-only controls for tests and trainers: reset, restock, faults, payments, inspection.
 import { ok, fail, notFound, type Reply } from '../http/reply.ts';
 import type { Route } from '../http/router.ts';
 import type { FaultBoard } from '../faults.ts';
@@ -38,6 +38,11 @@ export const adminRoutes: Route<AdminContext>[] = [
       ctx.reset();
       return ok({ ok: true });
     },
+  },
+  {
+    method: 'POST',
+    pattern: '/stock/restore',
+    handle: (ctx) => ok({ restocked: ctx.state.restock() }),
   },
   { method: 'GET', pattern: '/faults', handle: (ctx) => ok(ctx.faults.list()) },
   {

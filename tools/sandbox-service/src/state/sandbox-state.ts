@@ -47,6 +47,23 @@ export class SandboxState {
     this.nextCustomerId = Math.max(9000, ...this.customers.map((c) => c.id)) + 1;
   }
 
+  /**
+   * Every product's stock back to its seeded figure, leaving orders, logins and registers as
+   * they are: a long run of sales (the soak benchmark) restocks between blocks instead of
+   * running the products out. Answers how many products were restocked.
+   */
+  restock(): number {
+    const seeded = new Map(loadSeed().products.map((p) => [p.id, p.estoque]));
+    let restocked = 0;
+    for (const product of this.products) {
+      const estoque = seeded.get(product.id);
+      if (estoque === undefined || estoque === product.estoque) continue;
+      product.estoque = estoque;
+      restocked += 1;
+    }
+    return restocked;
+  }
+
   account(usuario: string): Account | undefined {
     return this.accounts.find((a) => a.usuario === usuario);
   }
