@@ -9,6 +9,7 @@
 #include "bridge/support_commands.h"
 #include "bridge/system_commands.h"
 #include "bridge/updater_commands.h"
+#include "bridge/usb_printer_commands.h"
 #include "build_config.h"
 #include "print/draw/page_file.h"
 #include "store/data_dir.h"
@@ -45,6 +46,7 @@ host::host(std::filesystem::path data_dir, platform::window_host& windows,
   // Page files of a terminal that was killed mid-render are ours to remove.
   print::remove_stale_page_files();
   bridge::add_print_commands(m_commands, m_print_worker, m_print_service);
+  bridge::add_usb_printer_commands(m_commands, m_print_worker, m_print_service);
   bridge::add_system_commands(m_commands, windows);
   bridge::add_store_commands(m_commands, m_settings);
   bridge::add_journal_commands(m_commands, m_journals);

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "print/answer_text.h"
+#include "print/cash_drawer.h"
 #include "print/escpos/printer_status.h"
 #include "print/job/print_job.h"
 #include "print/layout/statement_layout.h"
@@ -116,6 +117,8 @@ std::string print_service::print(std::string_view payload, std::stop_token stop,
 
     outgoing_pages pages{plan->count, job->first_page - 1, [&stream] { return stream.next(); }};
     delivery_context context{m_silent, job->printer.connection_address, hooks, {}};
+    // A cash sale's drawer opens while its pages print.
+    if (job->printer.open_drawer) context.preamble.assign(drawer_pulse.begin(), drawer_pulse.end());
     progress_scope scope{m_progress};
     if (plan->count > progress_min_pages) {
       m_progress.start(plan->count);
@@ -143,10 +146,15 @@ std::string print_service::print_test(std::string_view payload, std::stop_token 
 }
 
 std::string print_service::check_printer(const std::string& address, std::stop_token stop) {
+  printer_descriptor printer;
+  printer.connection_type = network_connection;
+  printer.connection_address = address;
+  return check_printer(printer, std::move(stop));
+}
+
+std::string print_service::check_printer(const printer_descriptor& printer, std::stop_token stop) {
+  const std::string& address = printer.connection_address;
   try {
-    printer_descriptor printer;
-    printer.connection_type = network_connection;
-    printer.connection_address = address;
     auto connection = open_printer_connection(printer, options_with(std::move(stop)));
     if (!connection) return std::string(state_name(printer_state::unreachable));
     auto answers = ask_status(**connection);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "print/job/print_job.h"
 #include "print/print_progress.h"
 #include "print/transport/job_delivery.h"
 #include "print/transport/silent_printers.h"
@@ -36,6 +37,12 @@ class print_service {
   // Connects to the printer at `address` and asks its status afresh; answers the state's name
   // (printer_status.h). Blocks up to the connect bound plus three status bounds.
   std::string check_printer(const std::string& address, std::stop_token stop = {});
+  // The same for the printer a job's descriptor names (a USB printer's device found as for a job).
+  std::string check_printer(const printer_descriptor& printer, std::stop_token stop = {});
+
+  // Runs one `open_drawer` command: `payload` is the JSON text of {printer}. Sends the cash
+  // drawer's pulse alone (cash_drawer.h); same answer convention as print().
+  std::string open_drawer(std::string_view payload, std::stop_token stop = {});
 
   // The job printing now, when it has more than progress_min_pages pages. Any thread.
   print_progress progress() const { return m_progress.now(); }

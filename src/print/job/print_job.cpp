@@ -16,8 +16,22 @@ result<printer_descriptor> read_printer(const json& printer) {
   auto params = required_integer(printer, "connectionParams");
   if (!params) return params.error();
   const json& full_width = member(printer, "fullWidth");
-  return printer_descriptor{*type, std::move(*model), std::move(*address), *params,
-                            full_width.is_boolean() && full_width.get<bool>()};
+  printer_descriptor descriptor;
+  descriptor.connection_type = *type;
+  descriptor.model = std::move(*model);
+  descriptor.connection_address = std::move(*address);
+  descriptor.connection_params = *params;
+  descriptor.full_width = full_width.is_boolean() && full_width.get<bool>();
+  const json& identity = member(printer, "usbIdentity");
+  for (auto [key, field] : {std::pair{"maker", &usb_identity::maker},
+                            std::pair{"model", &usb_identity::model},
+                            std::pair{"serial", &usb_identity::serial}}) {
+    const json& value = member(identity, key);
+    if (value.is_string()) descriptor.usb.*field = value.get<std::string>();
+  }
+  const json& open_drawer = member(printer, "openDrawer");
+  descriptor.open_drawer = open_drawer.is_boolean() && open_drawer.get<bool>();
+  return descriptor;
 }
 
 // `firstPage` when present: a JSON integer of at least 1.
@@ -64,6 +78,12 @@ result<test_print_job> parse_test_print_job(std::string_view payload) {
   auto descriptor = read_printer(member(*document, "printer"));
   if (!descriptor) return descriptor.error();
   return test_print_job{std::move(*descriptor), std::move(*text)};
+}
+
+result<printer_descriptor> parse_printer_of(std::string_view payload) {
+  auto document = parse_json(payload);
+  if (!document) return document.error();
+  return read_printer(member(*document, "printer"));
 }
 
 }  // namespace pdv::print

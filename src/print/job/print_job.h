@@ -8,10 +8,12 @@
 
 #include "print/job/json_values.h"
 #include "print/print_error.h"
+#include "print/transport/usb_identity.h"
 
 namespace pdv::print {
 
-// Connection type of network printers; the only kind this host prints to.
+// Connection types: a USB printer through its device file, a network printer on port 9100.
+inline constexpr std::int64_t usb_connection = 1;
 inline constexpr std::int64_t network_connection = 3;
 
 struct printer_descriptor {
@@ -22,6 +24,10 @@ struct printer_descriptor {
   // `fullWidth` true: pages are scaled to the paper's printable width. Absent or anything else:
   // the 512 x 512 fit, byte for byte as before the setting existed.
   bool full_width = false;
+  // A USB printer's `usbIdentity` (maker, model, serial): its device is found by it.
+  usb_identity usb;
+  // `openDrawer` true: the cash drawer on the printer's drawer port opens before the first page.
+  bool open_drawer = false;
 };
 
 struct print_job {
@@ -52,5 +58,8 @@ result<print_job> parse_print_job(std::string_view payload);
 
 // Same for a `print_test` job, which has job.text and no paper width.
 result<test_print_job> parse_test_print_job(std::string_view payload);
+
+// The printer of a document that names only one ({printer}: open_drawer, a status check).
+result<printer_descriptor> parse_printer_of(std::string_view payload);
 
 }  // namespace pdv::print

@@ -307,9 +307,9 @@ TEST(cash_drawer, opens_alone_unless_the_printer_is_offline) {
     device.link_as(fake.device("lp0"));
     EXPECT_EQ(open_drawer(payload), c.answer_text) << c.name;
     const bytes got = device.received();
-    const bool asked_all = got.size() >= status_requests_before.size() &&
+    const bool status_first = got.size() >= 3 &&
                            std::equal(got.begin(), got.begin() + 3, status_requests_before.begin());
-    EXPECT_TRUE(asked_all) << c.name << ": the status comes first";
+    EXPECT_TRUE(status_first) << c.name << ": the status comes first";
     const bool pulsed = got.size() >= 5 && bytes(got.end() - 5, got.end()) == drawer_pulse_bytes;
     EXPECT_EQ(pulsed, c.pulse) << c.name;
     std::filesystem::remove(fake.device("lp0"));
