@@ -14,9 +14,8 @@ json usb_printer_json(const print::usb_printer& printer) {
               {"maker", printer.identity.maker},
               {"model", printer.identity.model},
               {"serial", printer.identity.serial},
-              {"catalogueModel", printer.catalogue_model.empty()
-                                     ? json(nullptr)
-                                     : json(printer.catalogue_model)}};
+              {"catalogueModel",
+               printer.catalogue_model.empty() ? json(nullptr) : json(printer.catalogue_model)}};
 }
 
 // The printer's address as the job names it, for the log; nothing of an unreadable job.
@@ -54,8 +53,8 @@ void add_usb_printer_commands(command_table& table, serial_worker& worker,
                         const auto taken = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now() - started);
                         g_message("drawer: %s at %s in %ld ms: %s", reason.c_str(),
-                                  address_in(payload).c_str(),
-                                  static_cast<long>(taken.count()), answer.c_str());
+                                  address_in(payload).c_str(), static_cast<long>(taken.count()),
+                                  answer.c_str());
                         return result<json>(json(std::move(answer)));
                       });
   });

@@ -12,9 +12,9 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/signalfd.h>
-#include <pty.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -71,8 +71,8 @@ bool parse_options(int argc, char** argv, options& opts) {
     else
       return false;
   }
-  return !opts.out.empty() && (opts.link.empty() || opts.device) && opts.port >= 0 && opts.port <= 65535 && opts.control_port >= 0 &&
-         opts.control_port <= 65535;
+  return !opts.out.empty() && (opts.link.empty() || opts.device) && opts.port >= 0 &&
+         opts.port <= 65535 && opts.control_port >= 0 && opts.control_port <= 65535;
 }
 
 // A socket descriptor closed when it goes out of scope.
@@ -109,8 +109,7 @@ void take_bytes(connection& conn, const virtual_printer::printer_condition& cond
   for (auto [end, n] : conn.scanner.scan(data, size)) {
     conn.recorder.apply(conn.decoder.feed(data + done, end - done));
     done = end;
-    if (auto answer = condition.answer(n))
-      (void)!write(conn.socket.get(), &*answer, 1);
+    if (auto answer = condition.answer(n)) (void)!write(conn.socket.get(), &*answer, 1);
   }
   conn.recorder.apply(conn.decoder.feed(data + done, size - done));
 }
@@ -178,9 +177,10 @@ int fail(const std::string& message) {
 int main(int argc, char** argv) {
   options opts;
   if (!parse_options(argc, argv, opts)) {
-    std::cerr << "usage: virtual-printer [--host 127.0.0.1] [--port 9100] --out DIR [--state S] "
-                 "[--paper-out-after N] [--page-ms MS] [--control-port 9101] [--device [--link PATH]]"
-              << std::endl;
+    std::cerr
+        << "usage: virtual-printer [--host 127.0.0.1] [--port 9100] --out DIR [--state S] "
+           "[--paper-out-after N] [--page-ms MS] [--control-port 9101] [--device [--link PATH]]"
+        << std::endl;
     return 2;
   }
   std::error_code error;
@@ -210,15 +210,17 @@ int main(int argc, char** argv) {
   std::string device_path;
   if (opts.device) {
     int master = open_device(device_path, device_slave);
-    if (master < 0) return fail(std::string("cannot open a pseudo-terminal: ") + std::strerror(errno));
+    if (master < 0)
+      return fail(std::string("cannot open a pseudo-terminal: ") + std::strerror(errno));
     if (!opts.link.empty()) {
       std::filesystem::remove(opts.link, error);
       std::filesystem::create_symlink(device_path, opts.link, error);
       if (error) return fail("cannot link " + opts.link + ": " + error.message());
     }
     ++connection_count;
-    connections.emplace(master, std::make_unique<connection>(connection{
-                                    fd_holder(master), {}, {sink, condition, connection_count}, {}}));
+    connections.emplace(
+        master, std::make_unique<connection>(
+                    connection{fd_holder(master), {}, {sink, condition, connection_count}, {}}));
   } else {
     listener = fd_holder(listen_on(opts.host, opts.port, address, printer_buffer));
     if (listener.get() < 0)

@@ -23,9 +23,9 @@ result<printer_descriptor> read_printer(const json& printer) {
   descriptor.connection_params = *params;
   descriptor.full_width = full_width.is_boolean() && full_width.get<bool>();
   const json& identity = member(printer, "usbIdentity");
-  for (auto [key, field] : {std::pair{"maker", &usb_identity::maker},
-                            std::pair{"model", &usb_identity::model},
-                            std::pair{"serial", &usb_identity::serial}}) {
+  for (auto [key, field] :
+       {std::pair{"maker", &usb_identity::maker}, std::pair{"model", &usb_identity::model},
+        std::pair{"serial", &usb_identity::serial}}) {
     const json& value = member(identity, key);
     if (value.is_string()) descriptor.usb.*field = value.get<std::string>();
   }

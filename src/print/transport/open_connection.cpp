@@ -24,8 +24,8 @@ result<std::unique_ptr<printer_connection>> open_printer_connection(
         std::make_unique<tcp_printer_connection>(std::move(*connection)));
   }
   if (printer.connection_type == usb_connection) {
-    auto device = find_usb_device(printer.connection_address, printer.usb,
-                                  usb_roots::from_environment());
+    auto device =
+        find_usb_device(printer.connection_address, printer.usb, usb_roots::from_environment());
     if (!device) return device.error();
     auto connection = usb_printer_connection::open(*device, options);
     if (!connection) return connection.error();

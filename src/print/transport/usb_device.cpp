@@ -39,7 +39,8 @@ bool is_usb_printer_path(const std::string& address, const usb_roots& roots) {
 result<std::string> find_usb_device(const std::string& address, const usb_identity& identity,
                                     const usb_roots& roots) {
   const bool any = address.empty() || address == any_usb_printer;
-  if (!any && !is_usb_printer_path(address, roots)) return plain_error(not_usb_printer_text(address));
+  if (!any && !is_usb_printer_path(address, roots))
+    return plain_error(not_usb_printer_text(address));
   const auto attached = list_usb_printers(roots);
   if (!identity.empty()) {
     for (const auto& printer : attached)

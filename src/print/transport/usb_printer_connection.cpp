@@ -83,8 +83,7 @@ usb_printer_connection::usb_printer_connection(usb_printer_connection&& other) n
       m_device(std::move(other.m_device)),
       m_options(std::move(other.m_options)) {}
 
-usb_printer_connection& usb_printer_connection::operator=(
-    usb_printer_connection&& other) noexcept {
+usb_printer_connection& usb_printer_connection::operator=(usb_printer_connection&& other) noexcept {
   if (this != &other) {
     if (m_fd >= 0) ::close(m_fd);
     printer_connection::operator=(other);

@@ -3,9 +3,9 @@
 // the cash drawer's pulse.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -104,9 +104,15 @@ TEST(usb_discovery, lists_each_lp_device_of_sysfs_with_its_identity_and_catalogu
 
 TEST(usb_discovery, matches_reported_models_to_the_catalogue) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"i9", "i9"},           {"TM-T20X", "TM-T20X"}, {"TM T20X", "TM-T20X"},
-      {"TM-T20", "TM_T20"},   {"MP-4200 TH", "MP-4200"}, {"I7PLUS", "i7 Plus"},
-      {"i7", "i7"},           {"DR800 L", "DR800"},    {"LaserJet 1020", ""},
+      {"i9", "i9"},
+      {"TM-T20X", "TM-T20X"},
+      {"TM T20X", "TM-T20X"},
+      {"TM-T20", "TM_T20"},
+      {"MP-4200 TH", "MP-4200"},
+      {"I7PLUS", "i7 Plus"},
+      {"i7", "i7"},
+      {"DR800 L", "DR800"},
+      {"LaserJet 1020", ""},
       {"", ""},
   };
   for (const auto& [reported, catalogue] : cases)
@@ -134,7 +140,9 @@ TEST(usb_device, finds_the_printer_by_identity_and_accepts_only_usb_printer_path
       {"USB: the first attached", "USB", {}, fake.device("lp0")},
       {"USB with identity", "USB", elgin, fake.device("lp1")},
       {"outside the device folder", "/etc/passwd", {}, not_usb_printer_text("/etc/passwd")},
-      {"a path that climbs out", fake.device("lp0") + "/../../sda", {},
+      {"a path that climbs out",
+       fake.device("lp0") + "/../../sda",
+       {},
        not_usb_printer_text(fake.device("lp0") + "/../../sda")},
       {"not lpN", fake.device("lpx"), {}, not_usb_printer_text(fake.device("lpx"))},
       {"the real /dev", "/dev/usb/lp0", {}, not_usb_printer_text("/dev/usb/lp0")},
@@ -235,7 +243,8 @@ TEST(usb_printer, names_a_device_the_operator_may_not_use) {
   ::close(answer_pipe[1]);
   std::string text;
   char chunk[512];
-  for (ssize_t got; (got = ::read(answer_pipe[0], chunk, sizeof chunk)) > 0;) text.append(chunk, got);
+  for (ssize_t got; (got = ::read(answer_pipe[0], chunk, sizeof chunk)) > 0;)
+    text.append(chunk, got);
   ::close(answer_pipe[0]);
   int child_status = 0;
   ::waitpid(child, &child_status, 0);
@@ -254,9 +263,9 @@ TEST(usb_printer, a_device_that_stops_taking_bytes_is_answered_within_the_stall_
   // More than the terminal's buffer holds.
   std::vector<json> tickets;
   for (int k = 0; k < 6; ++k) tickets.push_back(complete_ticket("S" + std::to_string(k)));
-  EXPECT_EQ(print(print_payload(usb_printer(fake.device("lp0")), "printTicket",
-                                ticket_order(tickets))),
-            stalled_text(std::chrono::milliseconds(300)));
+  EXPECT_EQ(
+      print(print_payload(usb_printer(fake.device("lp0")), "printTicket", ticket_order(tickets))),
+      stalled_text(std::chrono::milliseconds(300)));
 }
 
 // The drawer opens after the status requests and before the first page, only when asked.
@@ -298,8 +307,8 @@ TEST(cash_drawer, opens_alone_unless_the_printer_is_offline) {
       {"paper out", answering(0x1A, 0x32, 0x72), "OK", true},
       {"cover open", answering(0x1A, 0x16, 0x12), "OK", true},
       {"offline", answering(0x1A, 0x12, 0x12), "A impressora está com erro ou desligada.", false},
-      {"no status", [](const status_request_seen&) { return std::optional<std::uint8_t>{}; },
-       "OK", true},
+      {"no status", [](const status_request_seen&) { return std::optional<std::uint8_t>{}; }, "OK",
+       true},
   };
   const std::string payload = json{{"printer", usb_printer(fake.device("lp0"))}}.dump();
   for (const auto& c : cases) {
@@ -307,8 +316,8 @@ TEST(cash_drawer, opens_alone_unless_the_printer_is_offline) {
     device.link_as(fake.device("lp0"));
     EXPECT_EQ(open_drawer(payload), c.answer_text) << c.name;
     const bytes got = device.received();
-    const bool status_first = got.size() >= 3 &&
-                           std::equal(got.begin(), got.begin() + 3, status_requests_before.begin());
+    const bool status_first =
+        got.size() >= 3 && std::equal(got.begin(), got.begin() + 3, status_requests_before.begin());
     EXPECT_TRUE(status_first) << c.name << ": the status comes first";
     const bool pulsed = got.size() >= 5 && bytes(got.end() - 5, got.end()) == drawer_pulse_bytes;
     EXPECT_EQ(pulsed, c.pulse) << c.name;
