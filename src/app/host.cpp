@@ -9,8 +9,9 @@
 #include "bridge/support_commands.h"
 #include "bridge/system_commands.h"
 #include "bridge/updater_commands.h"
+#include "bridge/usb_printer_commands.h"
 #include "build_config.h"
-#include "print/page_file.h"
+#include "print/draw/page_file.h"
 #include "store/data_dir.h"
 
 namespace pdv::app {
@@ -43,6 +44,7 @@ host::host(std::filesystem::path data_dir, platform::window_host& windows,
       m_secrets(build::bundle_id),
       m_updater(updater_settings()) {
   bridge::add_print_commands(m_commands, m_print_worker, m_print_service);
+  bridge::add_usb_printer_commands(m_commands, m_print_worker, m_print_service);
   bridge::add_system_commands(m_commands, windows);
   bridge::add_store_commands(m_commands, m_settings);
   bridge::add_journal_commands(m_commands, m_journals);

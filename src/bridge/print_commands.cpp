@@ -24,12 +24,20 @@ void add_print_commands(command_table& table, serial_worker& worker,
         });
   });
   // The state's name ("ready", "paper_out", ...), asked afresh.
+  // A USB printer's check brings `payload`, the JSON text of {printer}, read instead.
   table.add("printer_status", {{"address"}}, [&worker, &service](const json& args, reply_fn reply) {
-    reply_from_worker(
-        worker, std::move(reply),
-        [&service, address = args.at("address").get<std::string>()](std::stop_token stop) {
-          return result<json>(json(service.check_printer(address, stop)));
-        });
+    const auto found = args.find("payload");
+    std::string payload =
+        found != args.end() && found->is_string() ? found->get<std::string>() : "";
+    reply_from_worker(worker, std::move(reply),
+                      [&service, address = args.at("address").get<std::string>(),
+                       payload = std::move(payload)](std::stop_token stop) {
+                        if (payload.empty())
+                          return result<json>(json(service.check_printer(address, stop)));
+                        auto printer = print::parse_printer_of(payload);
+                        if (!printer) return result<json>(json("unreachable"));
+                        return result<json>(json(service.check_printer(*printer, stop)));
+                      });
   });
   // Pages taken so far of the job printing now; the page asks while it waits for `print`.
   table.add("print_progress", {}, [&service](const json&, reply_fn reply) {

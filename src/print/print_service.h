@@ -5,8 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "print/job/print_job.h"
 #include "print/print_progress.h"
-#include "print/silent_printers.h"
+#include "print/transport/job_delivery.h"
+#include "print/transport/silent_printers.h"
 
 namespace pdv::print {
 
@@ -19,12 +21,14 @@ inline constexpr char warning_separator = '\n';
 class print_service {
  public:
   // Runs one `print` job: `payload` is the JSON text of a print job (printer + job with action
-  // and payload). Renders every page first, asks the printer's status, then sends the pages in
-  // one write and waits until the printer has taken them. Answers "OK" (with a warning after a
-  // line break when there is one) after the pages were sent, otherwise the error text shown to
-  // the operator. A stop request abandons the job (no page file is left). Blocks for as long as
+  // and payload, optional `firstPage`). Checks every page first, asks the printer's status,
+  // then draws and sends the pages one after another from `firstPage` and waits until the
+  // printer has taken them; `hooks` hear of it on the calling thread. Answers "OK" (with a
+  // warning after a line break when there is one) after the pages were sent, otherwise the
+  // error text shown to the operator. A stop request abandons the job. Blocks for as long as
   // the printer's bounds allow: call it off the main thread.
-  std::string print(std::string_view payload, std::stop_token stop = {});
+  std::string print(std::string_view payload, std::stop_token stop = {},
+                    const print_hooks& hooks = {});
 
   // Runs one `print_test` job: `payload` is the JSON text of a print job whose job has `text`.
   // Same answer convention as print().
@@ -33,6 +37,12 @@ class print_service {
   // Connects to the printer at `address` and asks its status afresh; answers the state's name
   // (printer_status.h). Blocks up to the connect bound plus three status bounds.
   std::string check_printer(const std::string& address, std::stop_token stop = {});
+  // The same for the printer a job's descriptor names (a USB printer's device found as for a job).
+  std::string check_printer(const printer_descriptor& printer, std::stop_token stop = {});
+
+  // Runs one `open_drawer` command: `payload` is the JSON text of {printer}. Sends the cash
+  // drawer's pulse alone (cash_drawer.h); same answer convention as print().
+  std::string open_drawer(std::string_view payload, std::stop_token stop = {});
 
   // The job printing now, when it has more than progress_min_pages pages. Any thread.
   print_progress progress() const { return m_progress.now(); }
@@ -46,7 +56,8 @@ class print_service {
 };
 
 // One job through a print_service of its own (nothing remembered between calls).
-std::string print(std::string_view payload, std::stop_token stop = {});
+std::string print(std::string_view payload, std::stop_token stop = {},
+                  const print_hooks& hooks = {});
 std::string print_test(std::string_view payload, std::stop_token stop = {});
 
 }  // namespace pdv::print

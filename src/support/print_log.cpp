@@ -1,6 +1,6 @@
 #include "support/print_log.h"
 
-#include "print/print_job.h"
+#include "print/job/print_job.h"
 
 namespace pdv::support {
 
@@ -20,9 +20,11 @@ std::string print_log_line(std::string_view payload, std::string_view answer, lo
   const auto timing = " in " + std::to_string(milliseconds) + " ms: " + std::string(answer);
   if (const auto job = print::parse_print_job(payload); job) {
     const auto& j = job.value();
+    // A cash sale's job opens the drawer too: that opening is on the same line.
+    const char* drawer = j.printer.open_drawer ? " with the drawer" : "";
     return j.action + " to " + j.printer.connection_address + " (" + std::to_string(j.paper_width) +
-           " mm): " + std::to_string(page_count(j)) + (page_count(j) == 1 ? " page" : " pages") +
-           timing;
+           " mm)" + drawer + ": " + std::to_string(page_count(j)) +
+           (page_count(j) == 1 ? " page" : " pages") + timing;
   }
   if (const auto test = print::parse_test_print_job(payload); test) {
     return "test page to " + test.value().printer.connection_address + timing;

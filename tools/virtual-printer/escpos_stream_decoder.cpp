@@ -83,6 +83,14 @@ bool escpos_stream_decoder::decode_one(std::vector<decoded_item>& out) {
       m_pos += 3;
       return true;
     }
+    if (p[1] == 0x70) {
+      // ESC p m t1 t2: the pulse that opens a cash drawer on the drawer port.
+      if (left < 5) return false;
+      out.push_back(decoded_command{"ESC p " + std::to_string(p[2]) + " " + std::to_string(p[3]) +
+                                    " " + std::to_string(p[4])});
+      m_pos += 5;
+      return true;
+    }
     out.push_back(decode_problem{"unknown command ESC " + hex(p[1])});
     m_pos += 2;
     return true;

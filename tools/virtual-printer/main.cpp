@@ -2,15 +2,21 @@
 // answers status requests (DLE EOT 1, 2, 4) as its condition says.
 //   virtual-printer [--host 127.0.0.1] [--port 9100] --out DIR [--state ready|paper-low|
 //                   paper-out|cover-open|offline|silent] [--paper-out-after N] [--page-ms MS]
-//                   [--control-port 9101]
+//                   [--control-port 9101] [--device [--link PATH]]
+// --device: a USB printer instead, on a pseudo-terminal in raw mode (bytes pass unchanged both
+// ways, like the kernel's printer device); its path is printed ("device /dev/pts/N") and, with
+// --link, PATH is made a symbolic link to it (a fake <dev>/usb/lpN for the terminal).
 // The control port (same host; 0 for none) takes one line per connection, answered "ok" or
 // what was wrong: "state NAME", "paper-out-after N", "page-ms MS".
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,14 +39,22 @@ struct options {
   int port = 9100;
   int control_port = 9101;
   std::string out;
+  bool device = false;
+  std::string link;                        // with device: made a link to the device
   std::vector<std::string> control_lines;  // from the flags, applied at start
 };
 
 bool parse_options(int argc, char** argv, options& opts) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (arg == "--device") {
+      opts.device = true;
+      continue;
+    }
     if (i + 1 >= argc) return false;
-    if (arg == "--host")
+    if (arg == "--link")
+      opts.link = argv[++i];
+    else if (arg == "--host")
       opts.host = argv[++i];
     else if (arg == "--port")
       opts.port = std::atoi(argv[++i]);
@@ -57,8 +71,8 @@ bool parse_options(int argc, char** argv, options& opts) {
     else
       return false;
   }
-  return !opts.out.empty() && opts.port >= 0 && opts.port <= 65535 && opts.control_port >= 0 &&
-         opts.control_port <= 65535;
+  return !opts.out.empty() && (opts.link.empty() || opts.device) && opts.port >= 0 &&
+         opts.port <= 65535 && opts.control_port >= 0 && opts.control_port <= 65535;
 }
 
 // A socket descriptor closed when it goes out of scope.
@@ -82,7 +96,7 @@ class fd_holder {
 };
 
 struct connection {
-  fd_holder socket;
+  fd_holder socket;  // or the device's pseudo-terminal
   virtual_printer::escpos_stream_decoder decoder;
   virtual_printer::page_recorder recorder;
   virtual_printer::realtime_scanner scanner;
@@ -95,8 +109,7 @@ void take_bytes(connection& conn, const virtual_printer::printer_condition& cond
   for (auto [end, n] : conn.scanner.scan(data, size)) {
     conn.recorder.apply(conn.decoder.feed(data + done, end - done));
     done = end;
-    if (auto answer = condition.answer(n))
-      (void)!send(conn.socket.get(), &*answer, 1, MSG_NOSIGNAL);
+    if (auto answer = condition.answer(n)) (void)!write(conn.socket.get(), &*answer, 1);
   }
   conn.recorder.apply(conn.decoder.feed(data + done, size - done));
 }
@@ -136,6 +149,24 @@ void serve_control(int fd, virtual_printer::printer_condition& condition) {
   close(fd);
 }
 
+// The device's pseudo-terminal: the terminal's side (the slave) in raw mode and kept open, so
+// the line stays up between jobs and nothing is translated or echoed; the master is ours.
+// Answers the master, or -1.
+int open_device(std::string& path, fd_holder& slave_keeper) {
+  int master = -1, slave = -1;
+  char name[128] = {};
+  if (openpty(&master, &slave, name, nullptr, nullptr) != 0) return -1;
+  termios mode{};
+  tcgetattr(slave, &mode);
+  cfmakeraw(&mode);
+  tcsetattr(slave, TCSANOW, &mode);
+  fcntl(master, F_SETFD, FD_CLOEXEC);
+  fcntl(slave, F_SETFD, FD_CLOEXEC);
+  slave_keeper = fd_holder(slave);
+  path = name;
+  return master;
+}
+
 int fail(const std::string& message) {
   std::cerr << "virtual-printer: " << message << std::endl;
   return 1;
@@ -146,9 +177,10 @@ int fail(const std::string& message) {
 int main(int argc, char** argv) {
   options opts;
   if (!parse_options(argc, argv, opts)) {
-    std::cerr << "usage: virtual-printer [--host 127.0.0.1] [--port 9100] --out DIR [--state S] "
-                 "[--paper-out-after N] [--page-ms MS] [--control-port 9101]"
-              << std::endl;
+    std::cerr
+        << "usage: virtual-printer [--host 127.0.0.1] [--port 9100] --out DIR [--state S] "
+           "[--paper-out-after N] [--page-ms MS] [--control-port 9101] [--device [--link PATH]]"
+        << std::endl;
     return 2;
   }
   std::error_code error;
@@ -169,12 +201,32 @@ int main(int argc, char** argv) {
   for (const auto& line : opts.control_lines)
     if (auto outcome = condition.apply_control(line); outcome != "ok") return fail(outcome);
 
+  std::map<int, std::unique_ptr<connection>> connections;
+  int connection_count = 0;
   sockaddr_in address{};
   constexpr int printer_buffer = 32 * 1024;
-  fd_holder listener(listen_on(opts.host, opts.port, address, printer_buffer));
-  if (listener.get() < 0)
-    return fail("cannot listen on " + opts.host + ":" + std::to_string(opts.port) + ": " +
-                std::strerror(errno));
+  fd_holder listener;
+  fd_holder device_slave;
+  std::string device_path;
+  if (opts.device) {
+    int master = open_device(device_path, device_slave);
+    if (master < 0)
+      return fail(std::string("cannot open a pseudo-terminal: ") + std::strerror(errno));
+    if (!opts.link.empty()) {
+      std::filesystem::remove(opts.link, error);
+      std::filesystem::create_symlink(device_path, opts.link, error);
+      if (error) return fail("cannot link " + opts.link + ": " + error.message());
+    }
+    ++connection_count;
+    connections.emplace(
+        master, std::make_unique<connection>(
+                    connection{fd_holder(master), {}, {sink, condition, connection_count}, {}}));
+  } else {
+    listener = fd_holder(listen_on(opts.host, opts.port, address, printer_buffer));
+    if (listener.get() < 0)
+      return fail("cannot listen on " + opts.host + ":" + std::to_string(opts.port) + ": " +
+                  std::strerror(errno));
+  }
   fd_holder control;
   std::string control_note;
   if (opts.control_port > 0) {
@@ -184,11 +236,12 @@ int main(int argc, char** argv) {
       return fail("cannot listen on " + opts.host + ":" + std::to_string(opts.control_port));
     control_note = " (control on port " + std::to_string(ntohs(control_address.sin_port)) + ")";
   }
-  std::cout << "listening on " << opts.host << ":" << ntohs(address.sin_port) << control_note
-            << std::endl;
+  if (opts.device)
+    std::cout << "device " << device_path << control_note << std::endl;
+  else
+    std::cout << "listening on " << opts.host << ":" << ntohs(address.sin_port) << control_note
+              << std::endl;
 
-  std::map<int, std::unique_ptr<connection>> connections;
-  int connection_count = 0;
   std::vector<std::uint8_t> buffer(1 << 16);
   for (;;) {
     std::vector<pollfd> watched = {
@@ -214,8 +267,8 @@ int main(int argc, char** argv) {
     for (std::size_t i = 3; i < watched.size(); ++i) {
       if (!watched[i].revents) continue;
       auto& conn = *connections.at(watched[i].fd);
-      ssize_t got = recv(watched[i].fd, buffer.data(), buffer.size(), 0);
-      if (got < 0 && errno == EINTR) continue;
+      ssize_t got = read(watched[i].fd, buffer.data(), buffer.size());
+      if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       if (got > 0) {
         take_bytes(conn, condition, buffer.data(), static_cast<std::size_t>(got));
         continue;
@@ -230,6 +283,7 @@ int main(int argc, char** argv) {
     conn->recorder.apply(conn->decoder.finish());
     conn->recorder.finish();
   }
+  if (!opts.link.empty()) std::filesystem::remove(opts.link, error);
   std::cout << "stopped" << std::endl;
   return 0;
 }

@@ -29,6 +29,39 @@ export async function start_printer(out_dir, log_path) {
     ready: /listening on \S+/,
     log_path,
   });
+  return {
+    host,
+    ...page_log(out_dir),
+    /**
+     * Tells the printer how to be: "state ready|paper-low|paper-out|cover-open|offline|silent",
+     * "paper-out-after N" or "page-ms MS" (time to print each page).
+     */
+    control: (line) => control_request(host, line),
+    stop: () => service.stop(),
+  };
+}
+
+/**
+ * The virtual printer as a USB printer: a raw pseudo-terminal that `link_path` (a fake
+ * <dev>/usb/lpN) points at. Same pages as the network printer; `device` is the terminal's path.
+ */
+export async function start_device_printer(out_dir, log_path, link_path) {
+  if (!existsSync(virtual_printer_binary)) {
+    throw new Error(`virtual printer not built: ${virtual_printer_binary} (run scripts/build)`);
+  }
+  mkdirSync(out_dir, { recursive: true });
+  const service = await start_process({
+    name: 'virtual USB printer',
+    command: virtual_printer_binary,
+    args: ['--device', '--link', link_path, '--out', out_dir, '--control-port', '0'],
+    ready: /device (\S+)/,
+    log_path,
+  });
+  return { device: service.ready_match[1], ...page_log(out_dir), stop: () => service.stop() };
+}
+
+/** The pages a virtual printer wrote to `out_dir`, read back from its page log. */
+function page_log(out_dir) {
   const log_file = join(out_dir, 'pages.jsonl');
   const pages = () =>
     existsSync(log_file)
@@ -43,7 +76,6 @@ export async function start_printer(out_dir, log_path) {
           })
       : [];
   return {
-    host,
     out_dir,
     /** Pages printed so far, each with `png`, the path of its picture. */
     pages,
@@ -62,12 +94,6 @@ export async function start_printer(out_dir, log_path) {
         await sleep(100);
       }
     },
-    /**
-     * Tells the printer how to be: "state ready|paper-low|paper-out|cover-open|offline|silent",
-     * "paper-out-after N" or "page-ms MS" (time to print each page).
-     */
-    control: (line) => control_request(host, line),
-    stop: () => service.stop(),
   };
 }
 

@@ -8,10 +8,12 @@
 #include "job_fixtures.h"
 #include "local_printer.h"
 #include "print/answer_text.h"
-#include "print/page_sending.h"
+#include "print/layout/ticket_layout.h"
 #include "print/print_error.h"
 #include "print/print_service.h"
-#include "print/ticket_layout.h"
+#include "print/transport/page_sending.h"
+#include "print/transport/tcp_printer_connection.h"
+#include "print/transport/usb_device.h"
 #include "test_support.h"
 
 namespace pdv::print::testing {
@@ -67,23 +69,33 @@ TEST_P(print_errors_test, answers_the_error_and_sends_nothing) {
 INSTANTIATE_TEST_SUITE_P(
     cases, print_errors_test,
     ::testing::Values(
-        error_case{"usb_printer",
+        error_case{"unknown_connection_type",
                    [](const std::string&) {
-                     json usb = network_printer("USB");
+                     json other = network_printer("USB");
+                     other["connectionType"] = 2;
+                     other["connectionParams"] = 0;
+                     return print(
+                         print_payload(other, "printTicket", ticket_order({complete_ticket()})));
+                   },
+                   refusal, 1},
+        error_case{"unknown_connection_test_page_without_paper_width",
+                   [](const std::string&) {
+                     json other = network_printer("USB");
+                     other["connectionType"] = 2;
+                     other.erase("paperWidth");
+                     return print_test(test_payload(other, "Teste"));
+                   },
+                   refusal, 2},
+        // Only a USB printer's device file is ever opened as a printer.
+        error_case{"usb_printer_outside_the_device_folder",
+                   [](const std::string&) {
+                     json usb = network_printer("/etc/passwd");
                      usb["connectionType"] = 1;
                      usb["connectionParams"] = 0;
                      return print(
                          print_payload(usb, "printTicket", ticket_order({complete_ticket()})));
                    },
-                   refusal, 1},
-        error_case{"usb_test_page_without_paper_width",
-                   [](const std::string&) {
-                     json usb = network_printer("USB");
-                     usb["connectionType"] = 1;
-                     usb.erase("paperWidth");
-                     return print_test(test_payload(usb, "Teste"));
-                   },
-                   refusal, 2},
+                   not_usb_printer_text("/etc/passwd"), 18},
         error_case{"array_payload", [](const std::string&) { return print("[]"); },
                    missing_value_text, 15},
         error_case{"bad_json", [](const std::string&) { return print("{\"printer\":"); },

@@ -10,6 +10,7 @@ import {
   selectCashierError,
   selectCashierStatus,
 } from './cashierSlice';
+import { OPENING_REASON, useCashDrawer } from './drawer/useCashDrawer';
 
 const FOCUS_DELAY_MS = 500;
 
@@ -22,6 +23,7 @@ export function CashierOpeningScreen() {
   const [amount, setAmount] = useState<number | null>(null);
   const [opened, setOpened] = useState(false);
   const amountBox = useRef<HTMLDivElement>(null);
+  const { openDrawer } = useCashDrawer();
 
   useEffect(() => {
     const timer = setTimeout(
@@ -36,6 +38,8 @@ export function CashierOpeningScreen() {
     try {
       await dispatch(openCashier(amount)).unwrap();
       setOpened(true);
+      // The opening amount goes into the drawer.
+      void openDrawer(OPENING_REASON);
     } catch {
       // The store keeps the refusal text; the feedback box shows it.
     }

@@ -36,12 +36,28 @@ export interface PrintProgress {
   total: number;
 }
 
+/** A USB printer attached to the computer ("list_usb_printers"), as it names itself. */
+export interface UsbPrinterFound {
+  /** The device file, e.g. "/dev/usb/lp0". */
+  device: string;
+  maker: string;
+  model: string;
+  serial: string;
+  /** The catalogue's host model name its model matched ("i9", "MP-4200"), or null. */
+  catalogueModel: string | null;
+}
+
 export interface HostCommands {
   // "OK", "OK" + line break + a warning for the operator, or the error text.
   print: { args: { payload: string }; result: string };
-  printer_status: { args: { address: string }; result: PrinterStatusName };
+  // `payload` (a USB printer's): the JSON text of {printer}, which the host reads instead.
+  printer_status: { args: { address: string; payload?: string }; result: PrinterStatusName };
   print_progress: { args: NoArgs; result: PrintProgress };
   print_test: { args: { payload: string }; result: string };
+  list_usb_printers: { args: NoArgs; result: UsbPrinterFound[] };
+  // The pulse that opens the cash drawer: "OK" or the printer's error text. `reason` goes to
+  // the support log.
+  open_drawer: { args: { payload: string; reason: string }; result: string };
   calc_sha256: { args: { payload: string }; result: string };
   get_system_info: { args: NoArgs; result: SystemInfo };
   close_splashscreen: { args: NoArgs; result: null };

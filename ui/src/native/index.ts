@@ -12,4 +12,5 @@ export type {
   MessageDialogArgs,
   PrinterStatusName,
   PrintProgress,
+  UsbPrinterFound,
 } from './hostCommands';

@@ -3,10 +3,12 @@ import { notifications } from '@mantine/notifications';
 import { IconCheck } from '@tabler/icons-react';
 import { useState, type FormEvent } from 'react';
 import { useAppDispatch, useAppSelector } from '../app/hooks';
+import type { UsbPrinterFound } from '../native';
 import { PrinterModelPicker } from './PrinterModelPicker';
 import {
   CONNECTION_TYPES,
   connectionTypesOnPlatform,
+  findModelByHostModel,
   findPrinterModel,
   PAPER_WIDTHS,
   type ConnectionTypeId,
@@ -20,6 +22,7 @@ import {
 } from './printerForm';
 import { FeedbackBox } from '../widgets/FeedbackBox';
 import { addPrinter, selectPrinterError, updatePrinter } from './printerSlice';
+import { UsbPrinterPicker } from './UsbPrinterPicker';
 
 /** The types a model allows; every type while no model is chosen. */
 function connectionTypesOfModel(modelId: string): readonly ConnectionTypeId[] {
@@ -75,6 +78,17 @@ function PrinterForm({
     setValues(next);
     // After a failed submission the form is checked again on every change.
     if (submitted) setErrors(validatePrinterForm(next));
+  };
+
+  // A USB printer chosen from those found brings its device, its identity and, when the
+  // catalogue knows its model, the model.
+  const chooseUsbPrinter = (found: UsbPrinterFound) => {
+    const model = findModelByHostModel(found.catalogueModel);
+    change({
+      connectionAddress: found.device,
+      usb: { maker: found.maker, model: found.model, serial: found.serial },
+      ...(model ? { model: model.id } : {}),
+    });
   };
 
   const save = async (event: FormEvent) => {
@@ -143,6 +157,13 @@ function PrinterForm({
             styles={errorLabel(errors.connectionAddress)}
           />
         )}
+        {values.connectionType === 'usb' && (
+          <UsbPrinterPicker
+            device={values.connectionAddress}
+            error={errors.connectionAddress}
+            onChoose={chooseUsbPrinter}
+          />
+        )}
         <Select
           label="Largura do papel:"
           placeholder="Selecione a largura do papel"
@@ -155,6 +176,12 @@ function PrinterForm({
           label="Usar a largura total do papel"
           checked={values.fullWidth}
           onChange={(event) => change({ fullWidth: event.currentTarget.checked })}
+        />
+        <Checkbox
+          label="Abrir a gaveta de dinheiro"
+          description="Nas vendas em dinheiro e nas operações de caixa"
+          checked={values.openDrawer}
+          onChange={(event) => change({ openDrawer: event.currentTarget.checked })}
         />
         <Button type="submit" leftSection={<IconCheck size={16} />} loading={saving}>
           Salvar

@@ -22,13 +22,13 @@ interface PrinterListRowProps {
 export function PrinterListRow({ printer, onUpdate, onRemove, onTest }: PrinterListRowProps) {
   const dispatch = useAppDispatch();
   const status = useAppSelector((state) => selectPrinterStatus(state, printer.id));
-  const network = printer.connectionType === 'ethernet';
-  // Each network printer is asked how it is when the screen shows it.
+  const asksStatus = printer.connectionType === 'ethernet' || printer.connectionType === 'usb';
+  // Each network or USB printer is asked how it is when the screen shows it.
   useEffect(() => {
-    if (network) void dispatch(checkPrinterStatus(printer));
+    if (asksStatus) void dispatch(checkPrinterStatus(printer));
     // Asked again only when the printer's address changes; "Verificar" asks on demand.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [dispatch, network, printer.id, printer.connectionAddress]);
+  }, [dispatch, asksStatus, printer.id, printer.connectionAddress]);
   return (
     <Paper withBorder p="sm" radius="md">
       <Group justify="space-between" wrap="nowrap">
@@ -45,7 +45,7 @@ export function PrinterListRow({ printer, onUpdate, onRemove, onTest }: PrinterL
             </Text>
           </Stack>
         </Group>
-        {network && (
+        {asksStatus && (
           <Group gap="xs" wrap="nowrap" ml="auto">
             {status && <PrinterStatusBadge status={status} />}
             <Button

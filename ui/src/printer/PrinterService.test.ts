@@ -43,8 +43,25 @@ describe('makePrintJob', () => {
       },
     ],
     [
-      'a USB printer, whatever address it holds',
-      { connectionType: 'usb', model: 'epson-tm-t20' },
+      'a USB printer found on a device, with its identity',
+      {
+        connectionType: 'usb',
+        model: 'epson-tm-t20',
+        connectionAddress: '/dev/usb/lp1',
+        usb: { maker: 'EPSON', model: 'TM-T20', serial: 'X123' },
+      },
+      {
+        model: 'TM_T20',
+        connectionType: 1,
+        connectionAddress: '/dev/usb/lp1',
+        connectionParams: 0,
+        paperWidth: 80,
+        usbIdentity: { maker: 'EPSON', model: 'TM-T20', serial: 'X123' },
+      },
+    ],
+    [
+      'a USB printer without a device: the one attached',
+      { connectionType: 'usb', model: 'epson-tm-t20', connectionAddress: '' },
       {
         model: 'TM_T20',
         connectionType: 1,
@@ -73,6 +90,26 @@ describe('makePrintJob', () => {
       ...member,
     });
   });
+
+  it.each([
+    [true, true, { openDrawer: true }],
+    [true, false, {}],
+    [false, true, {}],
+    [undefined, true, {}],
+  ] as const)(
+    'asks for the drawer pulse only for a printer with a drawer (%s) on a cash sale (%s)',
+    (openDrawer, cashSale, member) => {
+      const made = service.makePrintJob(
+        { ...networkPrinter, openDrawer },
+        {},
+        { openDrawer: cashSale },
+      );
+      expect(made.printer).toEqual({
+        ...service.makePrintJob(networkPrinter, {}).printer,
+        ...member,
+      });
+    },
+  );
 
   it.each([
     [{ model: 'epson-tm-t88' }, 'Modelo de impressora inválido ou não suportado!'],

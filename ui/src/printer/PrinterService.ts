@@ -1,8 +1,19 @@
 import { SettingsStore, type SettingsStoreService } from '../core/storage/SettingsStore';
 import { STORAGE_KEY_PRINTER_STATE } from '../core/storage/storageKeys';
-import { invoke, type JsonValue, type PrinterStatusName, type PrintProgress } from '../native';
+import {
+  invoke,
+  type JsonValue,
+  type PrinterStatusName,
+  type PrintProgress,
+  type UsbPrinterFound,
+} from '../native';
 import { findPrinterModel, RAW_PRINTING_PORT } from './printerCatalogue';
-import { paperWidthOf, type PersistedPrinterState, type PrinterRecord } from './printerRecords';
+import {
+  paperWidthOf,
+  type PersistedPrinterState,
+  type PrinterRecord,
+  type UsbIdentity,
+} from './printerRecords';
 
 /** The printer part of the document the host's `print` and `print_test` commands read. */
 export interface PrinterDescriptor {
@@ -13,6 +24,10 @@ export interface PrinterDescriptor {
   paperWidth: number;
   /** Only when the printer uses the paper's full width: other jobs stay as they always were. */
   fullWidth?: true;
+  /** A USB printer's identity: the host finds its current device by it. */
+  usbIdentity?: UsbIdentity;
+  /** Only on a cash sale's job to a printer with a drawer: the drawer opens before the pages. */
+  openDrawer?: true;
 }
 
 export interface PrintJob<J> {
@@ -37,6 +52,9 @@ export interface TestPageJob {
 export const INVALID_MODEL_TEXT = 'Modelo de impressora inválido ou não suportado!';
 export const INVALID_CONNECTION_TEXT = 'Tipo de conexão com a impressora inválido!';
 export const PRINT_FAILURE_PREFIX = 'Erro ao imprimir: ';
+export const DRAWER_FAILURE_PREFIX = 'Erro ao abrir a gaveta: ';
+/** A USB printer's address when the record has no device: the one attached, whichever it is. */
+export const ANY_USB_PRINTER = 'USB';
 
 const PRINTED = 'OK';
 // The host puts a warning after "OK" and a line break.
@@ -68,8 +86,11 @@ export class PrinterServiceImpl {
     void this.store.save(STORAGE_KEY_PRINTER_STATE, state as unknown as JsonValue);
   }
 
-  /** Builds the host's print job; throws with the operator's text for a record it cannot print to. */
-  makePrintJob<J>(printer: PrinterRecord, job: J): PrintJob<J> {
+  /**
+   * Builds the host's print job; throws with the operator's text for a record it cannot print
+   * to. `openDrawer` asks for the drawer pulse, sent only when the printer has a drawer.
+   */
+  makePrintJob<J>(printer: PrinterRecord, job: J, { openDrawer = false } = {}): PrintJob<J> {
     const model = findPrinterModel(printer.model);
     if (!model) throw new Error(INVALID_MODEL_TEXT);
     const descriptor: PrinterDescriptor = {
@@ -83,7 +104,8 @@ export class PrinterServiceImpl {
     switch (printer.connectionType) {
       case 'usb':
         descriptor.connectionType = 1;
-        descriptor.connectionAddress = 'USB';
+        descriptor.connectionAddress = printer.connectionAddress || ANY_USB_PRINTER;
+        if (printer.usb) descriptor.usbIdentity = printer.usb;
         break;
       case 'ethernet':
         descriptor.connectionType = 3;
@@ -93,6 +115,7 @@ export class PrinterServiceImpl {
       default:
         throw new Error(INVALID_CONNECTION_TEXT);
     }
+    if (openDrawer && printer.openDrawer === true) descriptor.openDrawer = true;
     return { printer: descriptor, job };
   }
 
@@ -100,11 +123,41 @@ export class PrinterServiceImpl {
   async print({
     job,
     printer,
+    openDrawer = false,
   }: {
     job: TicketOrVoucherJob;
     printer: PrinterRecord;
+    /** A cash sale: the printer's drawer (if it has one) opens before the pages. */
+    openDrawer?: boolean;
   }): Promise<PrintOutcome> {
-    return this.send('print', this.makePrintJob(printer, job));
+    return this.send('print', this.makePrintJob(printer, job, { openDrawer }));
+  }
+
+  /**
+   * Opens the cash drawer on the printer's drawer port; `reason` goes to the support log.
+   * Throws with "Erro ao abrir a gaveta: " and the host's answer when it did not open.
+   */
+  async openDrawer(printer: PrinterRecord, reason: string): Promise<void> {
+    const { printer: descriptor } = this.makePrintJob(printer, null);
+    let answer: string;
+    try {
+      answer = await invoke('open_drawer', {
+        payload: JSON.stringify({ printer: descriptor }),
+        reason,
+      });
+    } catch (failure) {
+      answer = failure instanceof Error ? failure.message : String(failure);
+    }
+    if (answer !== PRINTED) throw new Error(`${DRAWER_FAILURE_PREFIX}${answer}`);
+  }
+
+  /** The USB printers attached to the computer; none when the host cannot tell. */
+  async listUsbPrinters(): Promise<UsbPrinterFound[]> {
+    try {
+      return await invoke('list_usb_printers');
+    } catch {
+      return [];
+    }
   }
 
   /** Prints the test page with `text` under its image. */
@@ -112,10 +165,18 @@ export class PrinterServiceImpl {
     return this.send('print_test', this.makePrintJob<TestPageJob>(printer, { text }));
   }
 
-  /** Asks a network printer how it is; a USB printer or a failed call counts as no answer. */
+  /** Asks a network or USB printer how it is; a failed call counts as no answer. */
   async checkStatus(printer: PrinterRecord): Promise<PrinterStatusName> {
-    if (printer.connectionType !== 'ethernet') return 'no_status';
     try {
+      if (printer.connectionType === 'usb') {
+        // The host finds a USB printer's device as it does for a job.
+        const { printer: descriptor } = this.makePrintJob(printer, null);
+        return await invoke('printer_status', {
+          address: descriptor.connectionAddress,
+          payload: JSON.stringify({ printer: descriptor }),
+        });
+      }
+      if (printer.connectionType !== 'ethernet') return 'no_status';
       return await invoke('printer_status', { address: printer.connectionAddress });
     } catch {
       return 'unreachable';

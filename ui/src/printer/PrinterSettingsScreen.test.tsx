@@ -70,7 +70,7 @@ describe('printer settings screen', { timeout: 20_000 }, () => {
   it('adds a network printer after showing what is missing, then hides the add button', async () => {
     installPrinterHost();
     const user = userEvent.setup({ delay: null });
-    const { store } = renderPrinterScreen([]);
+    const { store } = renderPrinterScreen([], 'darwin');
     expect(screen.getByText('Nenhuma impressora adicionada!')).toBeInTheDocument();
 
     await user.click(screen.getByRole('button', { name: 'Adicionar impressora' }));
@@ -92,7 +92,7 @@ describe('printer settings screen', { timeout: 20_000 }, () => {
     await user.click(screen.getByRole('option', { name: 'Epson TM-T20X' }));
     expect(within(dialog).queryByText('Selecione o modelo da impressora.')).not.toBeInTheDocument();
 
-    // Off Windows only network printers are offered.
+    // Off Windows and Linux only network printers are offered.
     await user.click(screen.getByRole('textbox', { name: 'Tipo de conexão:' }));
     expect(screen.getAllByRole('option').map((option) => option.textContent)).toEqual([
       'Cabo de rede / Wi-Fi',
@@ -136,6 +136,67 @@ describe('printer settings screen', { timeout: 20_000 }, () => {
     expect(screen.queryByRole('textbox', { name: 'IP de conexão:' })).not.toBeInTheDocument();
     await chooseOption(user, 'Tipo de conexão:', 'Cabo de rede / Wi-Fi');
     expect(screen.getByRole('textbox', { name: 'IP de conexão:' })).toHaveValue('');
+  });
+
+  it('on Linux lists the USB printers found, pre-selects the matched model and keeps the drawer option', async () => {
+    const host = installPrinterHost();
+    const user = userEvent.setup({ delay: null });
+    const { store } = renderPrinterScreen([]);
+    await user.click(screen.getByRole('button', { name: 'Adicionar impressora' }));
+    const dialog = await screen.findByRole('dialog', { name: 'Adicionar impressora' });
+    await chooseOption(user, 'Tipo de conexão:', 'USB');
+    expect(
+      await within(dialog).findByText(
+        'Nenhuma impressora USB encontrada. Ligue a impressora, conecte o cabo USB e clique em Atualizar.',
+      ),
+    ).toBeInTheDocument();
+    await user.click(within(dialog).getByRole('button', { name: 'Salvar' }));
+    expect(within(dialog).getByText('Selecione a impressora USB.')).toBeInTheDocument();
+
+    host.usbPrinters = [
+      { device: '/dev/usb/lp0', maker: 'Elgin', model: 'i9', serial: 'X123', catalogueModel: 'i9' },
+      { device: '/dev/usb/lp1', maker: 'ACME', model: 'P1', serial: '', catalogueModel: null },
+    ];
+    await user.click(within(dialog).getByRole('button', { name: 'Atualizar' }));
+    await user.click(await within(dialog).findByRole('radio', { name: /Elgin i9/ }));
+    expect(within(dialog).getByText('ACME P1')).toBeInTheDocument();
+    expect(within(dialog).getByRole('button', { name: /Modelo:/ })).toHaveTextContent('Elgin i9');
+    expect(within(dialog).queryByText('Selecione a impressora USB.')).not.toBeInTheDocument();
+    await user.click(within(dialog).getByRole('checkbox', { name: /Abrir a gaveta de dinheiro/ }));
+    await user.click(within(dialog).getByRole('button', { name: 'Salvar' }));
+
+    expect(await screen.findByText('Impressora adicionada com sucesso!')).toBeInTheDocument();
+    expect(store.getState().printer.printers).toEqual([
+      expect.objectContaining({
+        model: 'elgin-i9',
+        connectionType: 'usb',
+        connectionAddress: '/dev/usb/lp0',
+        usb: { maker: 'Elgin', model: 'i9', serial: 'X123' },
+        openDrawer: true,
+      }),
+    ]);
+    // A USB printer's row shows its status too, asked by its identity.
+    expect(await screen.findByText('Pronta')).toBeInTheDocument();
+    const [asked] = host.callsOf('printer_status');
+    expect(JSON.parse(String(asked.args.payload)).printer).toMatchObject({
+      connectionType: 1,
+      connectionAddress: '/dev/usb/lp0',
+      usbIdentity: { serial: 'X123' },
+    });
+  });
+
+  it('stores no drawer option for a printer that has it off', async () => {
+    installPrinterHost();
+    const user = userEvent.setup({ delay: null });
+    const { store } = renderPrinterScreen([{ ...padrao, openDrawer: true }]);
+    await openRowMenu(user, 'Atualizar');
+    const dialog = await screen.findByRole('dialog', { name: 'Atualizar impressora' });
+    const drawer = within(dialog).getByRole('checkbox', { name: /Abrir a gaveta de dinheiro/ });
+    expect(drawer).toBeChecked();
+    await user.click(drawer);
+    await user.click(within(dialog).getByRole('button', { name: 'Salvar' }));
+    expect(await screen.findByText('Impressora atualizada com sucesso!')).toBeInTheDocument();
+    expect(store.getState().printer.printers).toEqual([padrao]);
   });
 
   it('updates the printer keeping its id and name', async () => {

@@ -61,6 +61,13 @@ export function findPrinterModel(id: string | null | undefined): PrinterModel | 
   return PRINTER_MODELS.find((candidate) => candidate.id === id);
 }
 
+/** The catalogue model a print job's host model name stands for (a USB printer's match). */
+export function findModelByHostModel(
+  hostModel: string | null | undefined,
+): PrinterModel | undefined {
+  return PRINTER_MODELS.find((candidate) => candidate.hostModel === hostModel);
+}
+
 export function findConnectionType(id: string | null | undefined): ConnectionType | undefined {
   return CONNECTION_TYPES.find((candidate) => candidate.id === id);
 }
@@ -75,9 +82,14 @@ export function matchesModelSearch(search: string, modelId: string): boolean {
   return true;
 }
 
-/** Only Windows terminals can reach USB printers; everywhere else printing goes over the network. */
+/**
+ * Windows and Linux terminals reach USB printers (on Linux through the kernel's printer device);
+ * everywhere else printing goes over the network.
+ */
 export function connectionTypesOnPlatform(
   platform: string | null | undefined,
 ): readonly ConnectionTypeId[] {
-  return platform === 'win32' || platform === 'windows' ? ['usb', 'ethernet'] : ['ethernet'];
+  return platform === 'win32' || platform === 'windows' || platform === 'linux'
+    ? ['usb', 'ethernet']
+    : ['ethernet'];
 }

@@ -1,5 +1,5 @@
 import { DEFAULT_PAPER_WIDTH, type PaperWidth } from './printerCatalogue';
-import type { PrinterRecord } from './printerRecords';
+import type { PrinterRecord, UsbIdentity } from './printerRecords';
 
 /** What the printer dialog edits; `name` is kept but never shown. */
 export interface PrinterFormValues {
@@ -10,12 +10,18 @@ export interface PrinterFormValues {
   paperWidth: PaperWidth | `${PaperWidth}`;
   /** "Usar a largura total do papel": on for printers added now, off for those stored before. */
   fullWidth: boolean;
+  /** The USB printer chosen from those found; null for other connections. */
+  usb: UsbIdentity | null;
+  /** "Abrir a gaveta de dinheiro". */
+  openDrawer: boolean;
   name: string;
 }
 
 export type PrinterFormErrors = Partial<
   Record<'model' | 'connectionType' | 'connectionAddress', string>
 >;
+
+export const USB_PRINTER_MISSING_TEXT = 'Selecione a impressora USB.';
 
 export const NEW_PRINTER_FORM: PrinterFormValues = {
   id: '',
@@ -24,6 +30,8 @@ export const NEW_PRINTER_FORM: PrinterFormValues = {
   connectionAddress: '',
   paperWidth: DEFAULT_PAPER_WIDTH,
   fullWidth: true,
+  usb: null,
+  openDrawer: false,
   name: 'Padrão',
 };
 
@@ -45,6 +53,9 @@ export function validatePrinterForm(values: PrinterFormValues): PrinterFormError
       errors.connectionAddress = 'Informe um endereço de IP válido.';
     }
   }
+  if (values.connectionType === 'usb' && !values.connectionAddress) {
+    errors.connectionAddress = USB_PRINTER_MISSING_TEXT;
+  }
   return errors;
 }
 
@@ -58,8 +69,15 @@ export function changePrinterForm(
   if (next.connectionType && !allowedConnectionTypes(next.model).includes(next.connectionType)) {
     next.connectionType = '';
   }
-  // Only network printers have an address.
-  if (next.connectionType !== 'ethernet') next.connectionAddress = '';
+  // An address belongs to its kind of connection (an IP address, a USB printer's device): a new
+  // kind starts without one.
+  if (next.connectionType !== values.connectionType) {
+    next.connectionAddress = '';
+    next.usb = null;
+  }
+  if (next.connectionType !== 'ethernet' && next.connectionType !== 'usb') {
+    next.connectionAddress = '';
+  }
   return next;
 }
 
@@ -71,15 +89,21 @@ export function formValuesOf(printer: PrinterRecord): PrinterFormValues {
     connectionAddress: printer.connectionAddress,
     paperWidth: printer.paperWidth ?? DEFAULT_PAPER_WIDTH,
     fullWidth: printer.fullWidth === true,
+    usb: printer.connectionType === 'usb' ? (printer.usb ?? null) : null,
+    openDrawer: printer.openDrawer === true,
     name: printer.name,
   };
 }
 
 /**
- * The record the form's values make: `fullWidth` is kept only when on, so a printer stored
- * before the setting existed stays as it was unless the operator turns it on.
+ * The record the form's values make: `fullWidth` and `openDrawer` are kept only when on, so a
+ * printer stored before they existed stays as it was unless the operator turns them on.
  */
 export function printerRecordOf(values: PrinterFormValues): PrinterRecord {
-  const { fullWidth, ...record } = values;
-  return fullWidth ? { ...record, fullWidth } : record;
+  const { fullWidth, usb, openDrawer, ...fields } = values;
+  const record: PrinterRecord = fullWidth ? { ...fields, fullWidth } : fields;
+  if (usb && values.connectionType === 'usb') record.usb = usb;
+  // Like the full width: stored only when on, so other printers' records stay as they were.
+  if (openDrawer) record.openDrawer = true;
+  return record;
 }

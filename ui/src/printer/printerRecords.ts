@@ -1,5 +1,12 @@
 import type { PaperWidth } from './printerCatalogue';
 
+/** Who a USB printer is, as it names itself: found again on whichever port it is plugged into. */
+export interface UsbIdentity {
+  maker: string;
+  model: string;
+  serial: string;
+}
+
 /**
  * One configured printer. `paperWidth` is a number on new records and the text chosen on the
  * settings screen otherwise; readers accept both. `connectionType` and `model` are read back from
@@ -12,8 +19,15 @@ export interface PrinterRecord {
   model: string;
   /** "usb" or "ethernet". */
   connectionType: string;
-  /** IPv4 address in dotted decimal for "ethernet"; empty otherwise. */
+  /**
+   * IPv4 address in dotted decimal for "ethernet"; the device file the printer was found on for
+   * "usb" (e.g. "/dev/usb/lp0"); empty otherwise.
+   */
   connectionAddress: string;
+  /** A USB printer's identity, so that it prints again after moving to another port. */
+  usb?: UsbIdentity;
+  /** "Abrir a gaveta de dinheiro": a cash drawer on the printer's drawer port; kept only when on. */
+  openDrawer?: boolean;
   paperWidth?: PaperWidth | `${PaperWidth}` | null;
   /** Pages scaled to the paper's printable width; absent on printers stored before it existed. */
   fullWidth?: boolean;

@@ -120,9 +120,10 @@ export const printJob = createAsyncThunk<
     status: 'success';
     warning: string | null;
   },
-  { job: TicketOrVoucherJob },
+  /** `openDrawer`: a cash sale, whose drawer opens before the pages (on printers with one). */
+  { job: TicketOrVoucherJob; openDrawer?: boolean },
   ThunkConfig
->('printer/printJob', async ({ job }, { getState, rejectWithValue, dispatch }) => {
+>('printer/printJob', async ({ job, openDrawer }, { getState, rejectWithValue, dispatch }) => {
   const printer = selectDefaultPrinter(getState());
   if (!printer) return rejectWithValue(NO_PRINTER_TEXT);
   // The host answers only at the end; meanwhile it tells how many pages the printer took.
@@ -132,7 +133,7 @@ export const printJob = createAsyncThunk<
     );
   }, PROGRESS_POLL_MS);
   try {
-    const { warning } = await PrinterService.print({ job, printer });
+    const { warning } = await PrinterService.print({ job, printer, openDrawer });
     return { job, printer, status: 'success', warning };
   } catch (failure) {
     logError('printJob.error: ', failure);
@@ -141,6 +142,25 @@ export const printJob = createAsyncThunk<
     clearInterval(poll);
   }
 });
+
+/**
+ * Opens the cash drawer of the default printer, when it has one ("Abrir a gaveta de dinheiro"):
+ * true when it opened, false when there is no drawer to open. `reason` goes to the support log.
+ */
+export const openCashDrawer = createAsyncThunk<boolean, { reason: string }, ThunkConfig>(
+  'printer/openCashDrawer',
+  async ({ reason }, { getState, rejectWithValue }) => {
+    const printer = selectDrawerPrinter(getState());
+    if (!printer) return false;
+    try {
+      await PrinterService.openDrawer(printer, reason);
+      return true;
+    } catch (failure) {
+      logError('openCashDrawer.error: ', failure);
+      return rejectWithValue(messageOf(failure));
+    }
+  },
+);
 
 export const checkPrinterStatus = createAsyncThunk<PrinterStatusName, PrinterRecord, ThunkConfig>(
   'printer/checkPrinterStatus',
@@ -229,6 +249,11 @@ export const selectPrinterSettings = (state: WithPrinter) => state.printer.setti
 export const selectHasPrinter = (state: WithPrinter) => state.printer.printers.length > 0;
 export const selectDefaultPrinter = (state: WithPrinter): PrinterRecord | null =>
   state.printer.printers[0] ?? null;
+/** The default printer when it has a cash drawer, or null. */
+export const selectDrawerPrinter = (state: WithPrinter): PrinterRecord | null => {
+  const printer = selectDefaultPrinter(state);
+  return printer?.openDrawer === true ? printer : null;
+};
 export const selectPrintProgress = (state: WithPrinter) => state.printer.progress ?? null;
 export const selectPrintWarning = (state: WithPrinter) => state.printer.warning ?? null;
 export const selectPrinterStatus = (state: WithPrinter, printerId: string) =>

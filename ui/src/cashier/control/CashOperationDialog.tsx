@@ -12,6 +12,7 @@ import {
   withdrawCashCashier,
 } from '../cashierSlice';
 import { StatementPrintButton } from '../balance/StatementPrintButton';
+import { useCashDrawer } from '../drawer/useCashDrawer';
 import { CASH_OPERATIONS, type CashOperationKind } from './cashOperations';
 
 export interface CashOperationDialogProps {
@@ -67,6 +68,7 @@ function CashOperationForm({ kind, succeeded, onSuccess, onClose }: CashOperatio
   const error = useAppSelector(selectCashierError);
   const processing = useAppSelector(selectCashierStatus) === 'processing';
   const operation = CASH_OPERATIONS[kind];
+  const { openDrawer } = useCashDrawer();
   // Every opening starts with an empty field: the form is mounted afresh each time.
   const [amount, setAmount] = useState<number | null>(null);
 
@@ -81,6 +83,8 @@ function CashOperationForm({ kind, succeeded, onSuccess, onClose }: CashOperatio
     try {
       await run.unwrap();
       onSuccess();
+      // The money goes in or out of the drawer now.
+      void openDrawer(operation.title);
     } catch {
       // The store keeps the refusal text; the feedback box shows it.
     }

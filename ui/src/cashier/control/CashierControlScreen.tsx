@@ -2,6 +2,7 @@ import { Divider, Group, Loader, SimpleGrid, Stack, Text } from '@mantine/core';
 import {
   IconCashBanknoteMinus,
   IconCashBanknotePlus,
+  IconCashRegister,
   IconLock,
   IconReceipt,
 } from '@tabler/icons-react';
@@ -12,6 +13,12 @@ import { HomeTile } from '../../app/home/HomeTile';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { formatMoney } from '../../core/format/formatMoney';
 import { loadCashier, selectCashierCash, selectCashierStatus } from '../cashierSlice';
+import {
+  DRAWER_PIN_TITLE,
+  DRAWER_TILE_DESCRIPTION,
+  DRAWER_TILE_TITLE,
+  useCashDrawer,
+} from '../drawer/useCashDrawer';
 import { usePinDialog } from '../pin/usePinDialog';
 import { CashOperationDialog } from './CashOperationDialog';
 import { CASH_OPERATIONS, grantOf, type CashOperationKind } from './cashOperations';
@@ -41,6 +48,7 @@ export function CashierControlScreen() {
   const permissions = useAppSelector((state) => state.auth.user?.permissions);
   const { openPinDialog, pinDialog } = usePinDialog();
   const [kind, setKind] = useState<CashOperationKind | null>(null);
+  const { hasDrawer, openDrawer } = useCashDrawer();
 
   useEffect(() => {
     void dispatch(loadCashier());
@@ -90,6 +98,20 @@ export function CashierControlScreen() {
             onClick={() => navigate('/cashier/balance')}
           />
           {tile('closing')}
+          {/* Opening the drawer with no money operation always needs the administrative PIN. */}
+          {hasDrawer && (
+            <HomeTile
+              icon={<IconCashRegister size={32} />}
+              title={DRAWER_TILE_TITLE}
+              description={DRAWER_TILE_DESCRIPTION}
+              onClick={() =>
+                openPinDialog({
+                  title: DRAWER_PIN_TITLE,
+                  onSuccess: () => void openDrawer(DRAWER_TILE_TITLE, { tellOpened: true }),
+                })
+              }
+            />
+          )}
         </SimpleGrid>
       </Stack>
       <CashOperationDialog kind={kind} onClose={() => setKind(null)} />

@@ -15,6 +15,7 @@ import type { UserRecord } from '../../core/session/sessionTypes';
 import { PIN_INVALID_TEXT } from '../pin/pinCheck';
 import { SaleResultView } from './SaleResultView';
 import type { OrderRecord } from '../../sales/order/orderTypes';
+import { CheckoutContext, type CashHanded } from '../../sales/checkout/checkoutContext';
 
 // The host's digest of "1234" (tests/contract/calc_sha256.json).
 const DIGEST_1234 = '03ac674216f3e15c761ee1a5e255f067953623c8b388b4459e13f978d7c846f4';
@@ -68,11 +69,17 @@ function renderResult({
   reprint,
   module = TICKET_MODULE,
   hasPrinter = true,
+  cash = null,
+  drawer = false,
 }: {
   order?: OrderRecord;
   reprint?: string;
   module?: typeof TICKET_MODULE;
   hasPrinter?: boolean;
+  /** Paid in cash: the money handed over. */
+  cash?: CashHanded | null;
+  /** The printer has a cash drawer. */
+  drawer?: boolean;
 } = {}) {
   const user: UserRecord = {
     name: 'Caixa',
@@ -105,11 +112,17 @@ function renderResult({
           connectionType: 'ethernet',
           connectionAddress: '127.0.0.1',
           paperWidth: 80,
+          ...(drawer ? { openDrawer: true } : {}),
         },
       ],
     },
   };
-  const view = renderWithProviders(<SaleResultView order={order} />, { preloadedState });
+  const view = renderWithProviders(
+    <CheckoutContext.Provider value={{ cash, holdOpen: () => undefined }}>
+      <SaleResultView order={order} />
+    </CheckoutContext.Provider>,
+    { preloadedState },
+  );
   return { ...view, typist: userEvent.setup() };
 }
 
@@ -190,6 +203,23 @@ describe('sale result view', () => {
     await waitFor(() => expect(reprints).toEqual([{ path: '99', body: {} }]));
     expect(ORDER.ticketList?.[0]).not.toHaveProperty('reimpressao');
   });
+
+  it.each([
+    ['cash', { received: 1300, change: 65.5 }, [true, undefined]],
+    ['card', null, [undefined, undefined]],
+  ] as const)(
+    'a %s sale: the drawer opens with the first print of a cash sale only, never a reprint',
+    async (_kind, cash, drawerPulses) => {
+      const { typist } = renderResult({ reprint: 'yes', cash, drawer: true });
+      await waitFor(() => expect(printButton()).toHaveTextContent('Reimprimir ingresso'));
+      await typist.click(printButton());
+      await settledPrints(2);
+      const printers = host()
+        .callsOf('print')
+        .map((call) => JSON.parse(String(call.args.payload)).printer.openDrawer);
+      expect(printers).toEqual(drawerPulses);
+    },
+  );
 
   it('"yesWithPIN": the reprint waits for the right PIN', async () => {
     const { typist } = renderResult({ reprint: 'yesWithPIN' });

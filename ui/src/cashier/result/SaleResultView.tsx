@@ -70,9 +70,11 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
     setPrintedState(value);
   };
 
+  // A cash sale's first print opens the drawer (on a printer with one); reprints never do.
+  const opensDrawer = (reprintMark: boolean) => cash !== null && !reprintMark;
   const print = async (reprintMark: boolean) => {
     const job = await makeOrderPrintJob(order, moduleId, reprintMark);
-    await dispatch(printJob({ job })).unwrap();
+    await dispatch(printJob({ job, openDrawer: opensDrawer(reprintMark) })).unwrap();
   };
 
   // Once per view: the order's items print on their own as soon as the view shows.
@@ -115,7 +117,7 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
       setPrinting(true);
       setPrinted(true);
       try {
-        await dispatch(printJob({ job })).unwrap();
+        await dispatch(printJob({ job, openDrawer: opensDrawer(isReprint) })).unwrap();
       } catch (cause) {
         failed(cause);
         setPrinted(before);

@@ -4,16 +4,20 @@ import {
   type JsonValue,
   type PrinterStatusName,
   type PrintProgress,
+  type UsbPrinterFound,
 } from '../../native';
 
 /**
  * The fake host with a printer that answers every print command with `printAnswer`, status
- * requests with `printerStatus`, and progress requests with `progress`.
+ * requests with `printerStatus`, progress requests with `progress`, drawer openings with
+ * `drawerAnswer`, and the USB printer list with `usbPrinters`.
  */
 export class PrinterHost extends FakeHost {
   printAnswer: string;
   printerStatus: PrinterStatusName = 'ready';
   progress: PrintProgress = { active: false, sent: 0, total: 0 };
+  drawerAnswer = 'OK';
+  usbPrinters: UsbPrinterFound[] = [];
 
   constructor(printAnswer = 'OK') {
     const answer = () => this.printAnswer;
@@ -22,6 +26,8 @@ export class PrinterHost extends FakeHost {
       print_test: answer,
       printer_status: () => this.printerStatus,
       print_progress: () => this.progress,
+      open_drawer: () => this.drawerAnswer,
+      list_usb_printers: () => this.usbPrinters,
     });
     this.printAnswer = printAnswer;
   }
