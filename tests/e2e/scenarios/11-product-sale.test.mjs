@@ -61,6 +61,12 @@ scenario(
     await screenshot_at(driver, 'product-checkout', 1920, 1080);
     const since = run.printer.pages().length;
     await click_button(driver, 'Cartão de crédito');
+    // Nothing is recorded before the amount on the card machine is confirmed; the cart behind
+    // shows the same amount.
+    await wait_for_text(driver, 'Cobre R$ 24,90 no cartão de crédito');
+    await wait_for_labelled_text(driver, 'Total com taxa do cartão', 'R$ 24,90');
+    assert.equal((await sandbox_requests(run.sandbox, 'POST', '/pedidos')).length, 0);
+    await click_button(driver, 'Confirmar');
 
     await wait_for_sale_finished(driver);
     const [entry] = await sandbox_orders(run.sandbox);

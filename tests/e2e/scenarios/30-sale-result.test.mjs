@@ -134,7 +134,7 @@ scenario('an instant transfer: its QR code, paid at the service, then printed', 
   const { driver, since } = await two_waters_in_the_cart(run);
   await click_button(driver, 'PIX');
 
-  await wait_for_text(driver, 'Pedido aguardando pagamento!');
+  await wait_for_text(driver, 'Aguardando o pagamento...');
   const pending = await last_order(run);
   assert.equal(pending.status.codigo, 'aguardando');
   const shot = await screenshot_at(driver, 'pix-waiting', 1024, 768);
@@ -154,7 +154,7 @@ scenario('an instant transfer: its QR code, paid at the service, then printed', 
 scenario('an instant transfer cancelled while waiting shows the cancelled order', async (run) => {
   const { driver, since } = await two_waters_in_the_cart(run);
   await click_button(driver, 'PIX');
-  await wait_for_text(driver, 'Pedido aguardando pagamento!');
+  await wait_for_text(driver, 'Aguardando o pagamento...');
 
   await click_button(driver, 'Cancelar venda');
   await wait_for_text(driver, 'Tem certeza que deseja cancelar o pedido?');
