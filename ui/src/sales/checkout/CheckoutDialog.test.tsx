@@ -357,7 +357,7 @@ describe('the checkout by keyboard', () => {
     renderWithProviders(<CheckoutDialog />, { preloadedState: saleState(1) });
     const cash = await screen.findByRole('button', { name: /Dinheiro/ });
     await waitFor(() => expect(cash).toHaveFocus());
-    expect(screen.getByRole('button', { name: 'Fechar' })).not.toHaveFocus();
+    expect(document.querySelector('.mantine-Modal-close')).not.toHaveFocus();
   });
 
   it('F8 shows the card amount: Escape records nothing, Enter records one order with the fee shown', async () => {
