@@ -17,7 +17,7 @@ const scenario_timeout_ms = 180000;
 
 /**
  * Declares the services of a test file ({ sandbox, printer }) and returns `scenario(name, fn)`,
- * which runs `fn(run)` with `run` a fresh scenario_run.
+ * which runs `fn(run)` with `run` a fresh scenario_run (within 180 s unless `timeout_ms` says).
  */
 export function e2e_suite(file_url, { sandbox = false, printer = false } = {}) {
   const suite_name = basename(new URL(file_url).pathname).replace(/\.test\.mjs$/, '');
@@ -43,8 +43,9 @@ export function e2e_suite(file_url, { sandbox = false, printer = false } = {}) {
     if (!process.env.PDV_E2E_KEEP_SCRATCH) rmSync(scratch, { recursive: true, force: true });
   });
 
-  return function scenario(name, fn) {
-    test(name, { timeout: scenario_timeout_ms }, async () => {
+  // A long walk (every screen, in both themes) may ask for more time.
+  return function scenario(name, fn, { timeout_ms = scenario_timeout_ms } = {}) {
+    test(name, { timeout: timeout_ms }, async () => {
       await services.sandbox?.reset();
       const run = new scenario_run(name, services);
       try {

@@ -49,7 +49,16 @@ scenario(
     await click_button(driver, 'Comidas');
     await driver.wait(async () => !(await text_shown(driver, 'Refrigerante lata')), 10000);
     await click_named(driver, 'Pipoca');
-    await wait_for_labelled_text(driver, 'Pipoca', 'R$ 8,00');
+    // the cart line (the grid's tile carries the same name)
+    await driver.wait(
+      async () =>
+        await driver.executeScript(
+          `return [...document.querySelectorAll('[aria-label="Pipoca"]')].some(
+             (el) => el.querySelector('input[aria-label="Quantidade"]') && el.innerText.includes('R$ 8,00'));`,
+        ),
+      20000,
+      'the cart line "Pipoca" never showed R$ 8,00',
+    );
     // 2 × 5 + 8 = 18, R$ 2,00 fee per unit
     await wait_for_labelled_text(driver, 'Total do pedido', 'R$ 24,00');
 
@@ -61,6 +70,12 @@ scenario(
     await screenshot_at(driver, 'product-checkout', 1920, 1080);
     const since = run.printer.pages().length;
     await click_button(driver, 'Cartão de crédito');
+    // Nothing is recorded before the amount on the card machine is confirmed; the cart behind
+    // shows the same amount.
+    await wait_for_text(driver, 'Cobre R$ 24,90 no cartão de crédito');
+    await wait_for_labelled_text(driver, 'Total com taxa do cartão', 'R$ 24,90');
+    assert.equal((await sandbox_requests(run.sandbox, 'POST', '/pedidos')).length, 0);
+    await click_button(driver, 'Confirmar');
 
     await wait_for_sale_finished(driver);
     const [entry] = await sandbox_orders(run.sandbox);

@@ -1,6 +1,8 @@
 // The counter run by keyboard at 1024 x 768: a two-ticket cash sale and a three-product card
-// sale with function keys, Enter, digits and the typed search, counting every key; a failed
-// print stays inside the sale result view, which Escape does not close.
+// sale with function keys, Enter, digits and the typed search, counting every key; the checkout
+// opens on its first method (F2 then Enter never closes it); a card is charged only after its
+// amount is confirmed (Escape goes back, Enter confirms); a failed print stays inside the sale
+// result view, which Escape does not close.
 import assert from 'node:assert/strict';
 
 import { Key } from 'selenium-webdriver';
@@ -82,7 +84,7 @@ async function wait_for_cart_quantity(driver, name, quantity) {
 const last_order_request = async (run) =>
   (await sandbox_requests(run.sandbox, 'POST', '/pedidos')).at(-1).body;
 
-scenario('two tickets paid in cash by keyboard: digits, F2, F7, the amount, Enter', async (run) => {
+scenario('two tickets paid in cash by keyboard: digits, F2, Enter, the amount, Enter', async (run) => {
   seed_printer(run.settings_path, run.printer.host);
   const driver = await run.launch();
   await at_1024(driver);
@@ -112,12 +114,22 @@ scenario('two tickets paid in cash by keyboard: digits, F2, F7, the amount, Ente
       return box.top < 0 || box.bottom > window.innerHeight;
     });`);
   assert.deepEqual(unseen, [], 'payment methods outside the window');
+  // Each method shows its key (drawn by the style, so its name stays the method's title).
   for (const key of ['F7', 'F8', 'F9', 'F10']) {
-    assert.ok(await text_shown(driver, key), `${key} is shown`);
+    assert.ok(
+      await driver.executeScript(
+        `return [...document.querySelectorAll('[role="dialog"] [data-key="${key}"]')].some(
+           (el) => el.getBoundingClientRect().width > 0);`,
+      ),
+      `${key} is shown`,
+    );
   }
   const checkout_shot = await screenshot_at(driver, 'keyboard-checkout', 1024, 768);
 
-  await keys.press(Key.F7);
+  // The checkout opens on its first method, not on its close control: Enter picks cash and the
+  // checkout stays.
+  await wait_for_focus(driver, '"Dinheiro"', focused_text('Dinheiro'));
+  await keys.press(Key.ENTER);
   await wait_for_text(driver, 'Pagamento em dinheiro');
   await wait_for_focus(driver, 'the amount paid', "el.tagName === 'INPUT'");
   await keys.press('200');
@@ -143,7 +155,7 @@ scenario('two tickets paid in cash by keyboard: digits, F2, F7, the amount, Ente
   assert.equal(keys.count, 8);
 });
 
-scenario('three products paid by credit card by keyboard: names, Enter, F2, F8', async (run) => {
+scenario('three products paid by debit card by keyboard: names, Enter, F2, F8, Escape, F9, Enter', async (run) => {
   seed_printer(run.settings_path, run.printer.host);
   const driver = await run.launch();
   await at_1024(driver);
@@ -169,7 +181,20 @@ scenario('three products paid by credit card by keyboard: names, Enter, F2, F8',
   await wait_for_text(driver, 'Resumo da Venda');
   assert.ok(await text_shown(driver, '3 ITENS'));
   const since = run.printer.pages().length;
+  // F8 shows the amount to charge; Escape goes back to the methods with nothing sent.
   await keys.press(Key.F8);
+  // 5 + 8 + 12,50 and R$ 2,00 per unit make R$ 31,50; the card adds 5 % of R$ 25,50.
+  await wait_for_text(driver, 'Cobre R$ 32,78 no cartão de crédito');
+  await wait_for_labelled_text(driver, 'Total com taxa do cartão', 'R$ 32,78');
+  await wait_for_focus(driver, '"Confirmar"', focused_text('Confirmar'));
+  await keys.press(Key.ESCAPE);
+  await wait_for_text(driver, 'Forma de Pagamento');
+  assert.equal((await sandbox_requests(run.sandbox, 'POST', '/pedidos')).length, 0);
+  // F9, then Enter on the focused "Confirmar": one order, by debit card.
+  await keys.press(Key.F9);
+  await wait_for_text(driver, 'Cobre R$ 32,78 no cartão de débito');
+  await wait_for_focus(driver, '"Confirmar"', focused_text('Confirmar'));
+  await keys.press(Key.ENTER);
 
   await wait_for_sale_finished(driver);
   await run.printer.wait_for_pages(3, { since, timeout_ms: 30000 });
@@ -187,9 +212,11 @@ scenario('three products paid by credit card by keyboard: names, Enter, F2, F8',
       [503, 1],
     ],
   );
-  assert.equal(body.pagamento.method.id, 2);
+  assert.equal((await sandbox_requests(run.sandbox, 'POST', '/pedidos')).length, 1);
+  assert.equal(body.pagamento.method.id, 3);
+  assert.equal(body.pagamento.amount, 32.78);
   console.log(`keys, three-product card sale: ${keys.count}`);
-  assert.equal(keys.count, 23);
+  assert.equal(keys.count, 26);
 });
 
 scenario('a failed print stays in the result view with its cause; Escape keeps it', async (run) => {

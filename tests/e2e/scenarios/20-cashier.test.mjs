@@ -18,6 +18,7 @@ import {
   click_text,
   fill,
   page_text,
+  text_shown,
   wait_for_route,
   wait_for_text,
 } from '../harness/ui.mjs';
@@ -176,8 +177,10 @@ scenario(
     await wait_for_text(driver, 'Tem certeza que deseja fechar o Caixa?');
     await click_button(driver, 'Confirmar', { selector: '[role="dialog"] button' });
     await finish_operation(driver, 'Caixa fechado com sucesso! :)');
-    await wait_for_cash(driver, 'R$ 0,00');
-    await click_text(driver, 'Início');
+    // The control screen now shows the closed register and the way to the opening.
+    await wait_for_text(driver, 'Caixa fechado');
+    assert.ok(!(await text_shown(driver, 'Reforço de Caixa')), 'no addition on a closed register');
+    await click_button(driver, 'Abrir caixa');
     await wait_for_route(driver, '/');
     await wait_for_text(driver, 'Realize a abertura de caixa para começar a vender.');
     await wait_for_text(driver, 'Abrir caixa', { selector: 'button' });

@@ -2,6 +2,8 @@
 // registration retried after a failure, and an instant transfer paid or cancelled while waiting.
 import assert from 'node:assert/strict';
 
+import { Key } from 'selenium-webdriver';
+
 import { accounts, choose_event, log_in } from '../harness/journeys.mjs';
 import { decode_qr_codes } from '../harness/printer.mjs';
 import {
@@ -134,15 +136,27 @@ scenario('an instant transfer: its QR code, paid at the service, then printed', 
   const { driver, since } = await two_waters_in_the_cart(run);
   await click_button(driver, 'PIX');
 
-  await wait_for_text(driver, 'Pedido aguardando pagamento!');
+  await wait_for_text(driver, 'Aguardando o pagamento...');
   const pending = await last_order(run);
   assert.equal(pending.status.codigo, 'aguardando');
   const shot = await screenshot_at(driver, 'pix-waiting', 1024, 768);
   assert.deepEqual(await decode_qr_codes(shot), [pending.pagamento.qrcode]);
   assert.equal(run.printer.pages().length, since, 'nothing prints before the payment');
+  // Not paid yet: the view says when it checks next, and not a word of success.
+  await wait_for_text(driver, 'Próxima verificação em');
+  assert.ok(!(await text_shown(driver, 'Venda finalizada')));
 
+  // "Verificar agora" has the focus: Enter checks at once, and the view says so while it does.
   await sandbox_admin(run.sandbox).pay_order(pending.id);
-  // the waiting view asks again every 10 s
+  await sandbox_admin(run.sandbox).add_fault({
+    path: '/pedidos/*',
+    method: 'GET',
+    count: 1,
+    kind: 'delay',
+    delayMs: 3000,
+  });
+  await driver.actions().sendKeys(Key.ENTER).perform();
+  await wait_for_text(driver, 'Verificando...');
   await wait_for_sale_finished(driver, 40000);
   const paid = await last_order(run);
   const pages = await run.printer.wait_for_pages(2, { since, timeout_ms: 30000 });
@@ -154,7 +168,7 @@ scenario('an instant transfer: its QR code, paid at the service, then printed', 
 scenario('an instant transfer cancelled while waiting shows the cancelled order', async (run) => {
   const { driver, since } = await two_waters_in_the_cart(run);
   await click_button(driver, 'PIX');
-  await wait_for_text(driver, 'Pedido aguardando pagamento!');
+  await wait_for_text(driver, 'Aguardando o pagamento...');
 
   await click_button(driver, 'Cancelar venda');
   await wait_for_text(driver, 'Tem certeza que deseja cancelar o pedido?');

@@ -182,7 +182,7 @@ scenario('answers that come while the operator moves on', async (run) => {
   await admin.add_fault({ path: '/pedidos/*', method: 'PATCH', kind: 'delay', delayMs: 4000 });
   await check_out(driver, 'Água mineral 500 ml', 1, 'R$ 5,00');
   await click_button(driver, 'PIX');
-  await wait_for_text(driver, 'Pedido aguardando pagamento!');
+  await wait_for_text(driver, 'Aguardando o pagamento...');
   await click_button(driver, 'Cancelar venda');
   await wait_for_text(driver, 'Tem certeza que deseja cancelar o pedido?');
   await watch_both_disabled(driver, ['Finalizar', 'Cancelar venda']);
@@ -198,7 +198,7 @@ scenario('answers that come while the operator moves on', async (run) => {
   await click_button(driver, 'Pagamento');
   await wait_for_text(driver, 'Resumo da Venda');
   await click_button(driver, 'PIX');
-  await wait_for_text(driver, 'Pedido aguardando pagamento!');
+  await wait_for_text(driver, 'Aguardando o pagamento...');
   const orders = await sandbox_orders(run.sandbox);
   const pending = orders[orders.length - 1].order ?? orders[orders.length - 1];
   await admin.add_fault({

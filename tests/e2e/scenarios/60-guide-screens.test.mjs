@@ -1,11 +1,16 @@
-// The operator's guide in pictures: one box office's way through the terminal, each screen the
-// guide shows taken at 1024 x 768 (artifacts/screens/guide-*.png; scripts/docs-screenshots
-// copies them into docs/images).
+// The operator's guide in pictures, and the WCAG 2.1 AA check of every main screen: one box
+// office's way through the terminal, each screen checked by axe-core in the light and the dark
+// theme and taken at 1024 x 768 and 1920 x 1080 (artifacts/screens/guide-*.png;
+// scripts/docs-screenshots copies the 1024 x 768 ones into docs/images).
+import assert from 'node:assert/strict';
 import { copyFileSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after } from 'node:test';
 
+import { Key } from 'selenium-webdriver';
+
+import { accessibility_audit } from '../harness/axe.mjs';
 import { choose_event, log_in } from '../harness/journeys.mjs';
 import { pdv_binary } from '../harness/paths.mjs';
 import {
@@ -21,6 +26,7 @@ import {
   click_button,
   click_text,
   fill,
+  text_shown,
   wait_for_route,
   wait_for_text,
 } from '../harness/ui.mjs';
@@ -30,7 +36,14 @@ const scenario = e2e_suite(import.meta.url, { sandbox: true, printer: true });
 // Cash register control on, every operation allowed (docs/sandbox.md).
 const manager = { username: 'gerente', password: 'gerente123' };
 
-const shot = (driver, name) => screenshot_at(driver, `guide-${name}`, 1024, 768);
+const audit = accessibility_audit();
+
+/** Checks the screen in both themes, then takes it at both window sizes (1024 x 768 last). */
+async function shot(driver, name) {
+  await screenshot_at(driver, `guide-${name}`, 1920, 1080);
+  await screenshot_at(driver, `guide-${name}`, 1024, 768);
+  await audit.check(driver, name);
+}
 
 async function offer_update(origin) {
   const dir = mkdtempSync(join(tmpdir(), 'pdv-guide-'));
@@ -52,6 +65,15 @@ async function offer_update(origin) {
 scenario('the screens of the operator guide', async (run) => {
   seed_printer(run.settings_path, run.printer.host);
   const driver = await run.launch();
+  try {
+    await walk(driver, run);
+  } finally {
+    console.log(audit.summary());
+  }
+  assert.equal(audit.findings.length, 0, `WCAG 2.1 AA violations:\n${audit.details()}`);
+}, { timeout_ms: 900000 });
+
+async function walk(driver, run) {
   await wait_for_route(driver, '/login');
   await wait_for_text(driver, 'Entrar');
   await shot(driver, 'login');
@@ -89,6 +111,25 @@ scenario('the screens of the operator guide', async (run) => {
   await shot(driver, 'sale-result');
   await click_button(driver, 'Nova venda');
 
+  // A card is charged only after its amount is confirmed; Escape goes back to the methods.
+  await press_in(driver, 'Meia-entrada', 'Aumentar', 1);
+  await click_button(driver, 'Pagamento');
+  await click_button(driver, 'Cartão de crédito');
+  await wait_for_text(driver, 'no cartão de crédito');
+  await shot(driver, 'card');
+  await driver.actions().sendKeys(Key.ESCAPE).perform();
+  await wait_for_text(driver, 'Forma de Pagamento');
+  await driver.actions().sendKeys(Key.ESCAPE).perform();
+
+  await click_text(driver, 'Início');
+  await click_button(driver, 'Vendas do dia');
+  await wait_for_text(driver, 'Totais por forma de pagamento');
+  await shot(driver, 'day-sales');
+  await driver.executeScript("document.querySelector('tbody tr[tabindex]')?.click();");
+  await wait_for_text(driver, 'Resumo do pedido');
+  await shot(driver, 'day-sale-detail');
+  await driver.actions().sendKeys(Key.ESCAPE).perform();
+
   await click_text(driver, 'Início');
   await click_button(driver, 'Trocar tipo');
   await click_text(driver, 'Produtos');
@@ -101,11 +142,30 @@ scenario('the screens of the operator guide', async (run) => {
   await click_button(driver, 'Caixa');
   await wait_for_text(driver, 'Valor em caixa:');
   await shot(driver, 'cashier');
+  await click_button(driver, 'Sangria');
+  await wait_for_text(driver, 'Informe o valor a ser retirado do caixa.');
+  await shot(driver, 'cashier-withdrawal');
+  await click_button(driver, 'Cancelar');
   await click_text(driver, 'Movimentações');
   await wait_for_text(driver, 'Consulte as movimentações do caixa.');
   await shot(driver, 'cashier-statement');
 
+  // Closed at the end of the day: the control screen offers the statement and the opening.
+  await click_button(driver, 'Voltar');
+  await wait_for_text(driver, 'Valor em caixa:');
+  await click_button(driver, 'Fechar Caixa');
+  await wait_for_text(driver, 'Tem certeza que deseja fechar o Caixa?');
+  await click_button(driver, 'Confirmar');
+  await wait_for_text(driver, 'Caixa fechado com sucesso! :)');
+  await click_button(driver, 'Fechar');
+  await wait_for_text(driver, 'Caixa fechado');
+  await wait_for_text(driver, 'Abrir caixa', { selector: 'button' });
+  assert.ok(!(await text_shown(driver, 'Sangria')), 'no withdrawal on a closed register');
+  await shot(driver, 'cashier-closed');
+
   await click_text(driver, 'Ajustes');
+  await wait_for_text(driver, 'Configurar impressora');
+  await shot(driver, 'settings');
   await click_text(driver, 'Configurar impressora');
   await wait_for_route(driver, '/settings/printer');
   await wait_for_text(driver, run.printer.host);
@@ -119,4 +179,4 @@ scenario('the screens of the operator guide', async (run) => {
   await wait_for_text(driver, 'Atualização disponível!');
   await wait_for_text(driver, 'Versão 0.0.2');
   await shot(driver, 'update');
-});
+}

@@ -7,6 +7,7 @@ import ticket from '../catalog/ticket/ticketSlice';
 import auth from '../core/auth/authSlice';
 import printer from '../printer/printerSlice';
 import cart from '../sales/cart/cartSlice';
+import cardChoice from '../sales/checkout/cardChoiceSlice';
 import journal from '../sales/journal/journalSlice';
 import order from '../sales/order/orderSlice';
 import payment from '../sales/payment/paymentSlice';
@@ -28,6 +29,7 @@ const combinedReducer = combineReducers({
   ticket,
   cashier,
   journal,
+  cardChoice,
 });
 
 export type RootState = ReturnType<typeof combinedReducer>;

@@ -172,9 +172,14 @@ describe('cashier control screen', () => {
     expect(await within(dialog).findByText('Caixa fechado com sucesso! :)')).toBeVisible();
     expect(screen.getByTestId('cash-in-register')).toHaveTextContent('R$ 80,00');
 
+    // Closed: nothing left to do to the register but read it, or go and open it again.
     await operator.keyboard('{Escape}');
+    expect(await screen.findByRole('heading', { name: 'Caixa fechado' })).toBeInTheDocument();
+    expect(screen.queryByTestId('cash-in-register')).toBeNull();
+    expect(screen.queryByRole('button', { name: 'Fechar Caixa' })).toBeNull();
+    expect(screen.getByRole('button', { name: 'Movimentações' })).toBeInTheDocument();
     await vi.waitFor(() =>
-      expect(screen.getByTestId('cash-in-register')).toHaveTextContent('R$ 0,00'),
+      expect(screen.getByRole('button', { name: 'Abrir caixa' })).toHaveFocus(),
     );
     unmount();
 

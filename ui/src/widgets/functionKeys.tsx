@@ -1,6 +1,7 @@
 import { Kbd } from '@mantine/core';
 import { useHotkeys } from '@mantine/hooks';
 import { useRef, type RefObject } from 'react';
+import classes from './KeyHint.module.css';
 
 /** The keys the sale screens and the checkout answer to (F5 stays the catalogue reload). */
 export type FunctionKey = 'F2' | 'F3' | 'F4' | 'F6' | 'F7' | 'F8' | 'F9' | 'F10';
@@ -59,11 +60,7 @@ export function useFunctionKey(
   useFunctionKeys([{ key, action, enabled }], active);
 }
 
-/** The key's name on the button it presses. */
+/** The key's name on the button it presses (the button says it in aria-keyshortcuts). */
 export function KeyHint({ keyName }: { keyName: FunctionKey }) {
-  return (
-    <Kbd size="xs" aria-hidden>
-      {keyName}
-    </Kbd>
-  );
+  return <Kbd size="xs" aria-hidden className={classes.hint} data-key={keyName} />;
 }

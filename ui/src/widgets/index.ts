@@ -8,3 +8,4 @@ export { MoneyInput } from './MoneyInput';
 export { QuantityStepper } from './QuantityStepper';
 export { ThemeButton } from './ThemeButton';
 export { showToast } from './toast';
+export { useFirstFocus } from './firstFocus';

@@ -1,6 +1,7 @@
 import { AppShell, Card, Group, Stack, Text, Title } from '@mantine/core';
 import type { ReactNode } from 'react';
 import { UpdateDialog } from '../settings/UpdateDialog';
+import { ConnectionBanner } from './ConnectionBanner';
 import { FrameHeader } from './FrameHeader';
 
 export interface ScreenFrameProps {
@@ -28,6 +29,7 @@ export function ScreenFrame({ title, description, action, children }: ScreenFram
           shadow="xs"
           style={{ flex: 1, overflow: 'hidden', display: 'flex', flexDirection: 'column' }}
         >
+          <ConnectionBanner />
           {title && (
             <Group justify="space-between" align="flex-start" wrap="nowrap" mb="lg">
               <Stack gap={4}>

@@ -1,4 +1,4 @@
-import { screen } from '@testing-library/react';
+import { screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
@@ -100,12 +100,17 @@ describe('HomeScreen', () => {
     const user = userEvent.setup();
     const event = makeEvent({ titulo: 'Feira' });
     const { store } = showHome({ events: [event], state: activeEventState(event) });
+    // Each screen opens with the focus on its main control: the first module, then "Vender".
+    const first = await screen.findByRole('button', { name: 'Ingressos' });
+    await waitFor(() => expect(first).toHaveFocus());
     await user.click(await screen.findByRole('button', { name: 'Produtos' }));
     expect(await screen.findByRole('button', { name: 'Trocar tipo' })).toBeInTheDocument();
+    await waitFor(() => expect(screen.getByRole('button', { name: 'Vender' })).toHaveFocus());
     expect(store.getState().app.appMode).toEqual(PRODUCT_MODULE);
     await user.click(screen.getByRole('button', { name: 'Trocar tipo' }));
     await user.click(await screen.findByRole('button', { name: 'Voltar para a lista de eventos' }));
     expect(await screen.findByRole('heading', { name: 'Eventos' })).toBeInTheDocument();
+    await waitFor(() => expect(screen.getByRole('button', { name: /^Feira/ })).toHaveFocus());
   });
 
   it('says so when the user may sell nothing at the event, and still goes back', async () => {

@@ -1,5 +1,6 @@
 import { Card, Text, ThemeIcon, UnstyledButton } from '@mantine/core';
-import type { ReactNode } from 'react';
+import { useId, type ReactNode } from 'react';
+import { useFirstFocus } from '../../widgets/firstFocus';
 import classes from './HomeTile.module.css';
 
 export interface HomeTileProps {
@@ -7,20 +8,34 @@ export interface HomeTileProps {
   title: string;
   description: string;
   onClick: () => void;
+  /** The screen's main control: it takes the focus when the screen is shown. */
+  firstFocus?: boolean;
 }
 
-/** A large clickable tile of the sale home and the sale module selection. */
-export function HomeTile({ icon, title, description, onClick }: HomeTileProps) {
+/**
+ * A large clickable tile of the sale home and the sale module selection. The button is the
+ * title (its name), stretched over the whole card; the line under it is its description.
+ */
+export function HomeTile({ icon, title, description, onClick, firstFocus = false }: HomeTileProps) {
+  const ref = useFirstFocus<HTMLButtonElement>(firstFocus);
+  const descriptionId = useId();
   return (
-    <UnstyledButton onClick={onClick} aria-label={title} className={classes.tile}>
-      <Card withBorder radius="lg" padding="xl" className={classes.card}>
-        <ThemeIcon size={88} radius="xl" variant="light">
-          {icon}
-        </ThemeIcon>
-        <Text className={classes.title}>{title}</Text>
-        <Text className={classes.description}>{description}</Text>
-      </Card>
-    </UnstyledButton>
+    <Card withBorder radius="lg" padding="xl" className={classes.card}>
+      <ThemeIcon size={88} radius="xl" variant="light" aria-hidden>
+        {icon}
+      </ThemeIcon>
+      <UnstyledButton
+        ref={ref}
+        onClick={onClick}
+        aria-describedby={descriptionId}
+        className={classes.tile}
+      >
+        {title}
+      </UnstyledButton>
+      <Text id={descriptionId} className={classes.description}>
+        {description}
+      </Text>
+    </Card>
   );
 }
 

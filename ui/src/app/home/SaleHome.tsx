@@ -60,6 +60,7 @@ export function SaleHome() {
           icon={<SaleModuleIcon name={module.icon} />}
           title="Vender"
           description={module.description}
+          firstFocus
           onClick={() => navigate(`/sales/${module.route}`)}
         />
         {cashierControl && (

@@ -25,9 +25,10 @@ export function SaleModuleSelection() {
       <Stack gap="lg">
         {modules.length > 0 ? (
           <TileGrid>
-            {modules.map((module) => (
+            {modules.map((module, index) => (
               <HomeTile
                 key={module.id}
+                firstFocus={index === 0}
                 icon={<SaleModuleIcon name={module.icon} />}
                 title={module.title}
                 description={module.description}

@@ -8,6 +8,7 @@ import { Provider } from 'react-redux';
 import { RouterProvider } from 'react-router';
 import { createAppRouter } from '../routes';
 import { setupStore } from '../store';
+import { contrastVariables } from './contrastColors';
 import { theme } from './theme';
 import { useDocumentBehaviour } from './useDocumentBehaviour';
 
@@ -21,6 +22,7 @@ export function Root() {
   return (
     <Provider store={store}>
       <MantineProvider
+        cssVariablesResolver={contrastVariables}
         theme={theme}
         defaultColorScheme="auto"
         colorSchemeManager={colorSchemeManager}

@@ -1,4 +1,10 @@
-import { createTheme, Modal, type MantineThemeOverride } from '@mantine/core';
+import {
+  CloseButton,
+  createTheme,
+  type CloseButtonProps,
+  Modal,
+  type MantineThemeOverride,
+} from '@mantine/core';
 
 /**
  * One theme for the whole terminal: a box-office screen read at arm's length and used by
@@ -31,5 +37,9 @@ export const theme: MantineThemeOverride = createTheme({
     // In the host's web view a dialog's closing transition could stall halfway, leaving an
     // empty dialog over the screen: dialogs open and close without animation.
     Modal: Modal.extend({ defaultProps: { transitionProps: { duration: 0 }, radius: 'md' } }),
+    // Every close control (dialogs, toasts, notices) says what it does to a screen reader.
+    CloseButton: CloseButton.extend({
+      defaultProps: { 'aria-label': 'Fechar' } as Partial<CloseButtonProps>,
+    }),
   },
 });

@@ -1,6 +1,7 @@
-import { Divider, Group, ScrollArea, Stack, Text, Title } from '@mantine/core';
-import { IconRefresh } from '@tabler/icons-react';
+import { Button, Divider, Group, ScrollArea, Stack, Text, Title } from '@mantine/core';
+import { IconChevronLeft, IconRefresh } from '@tabler/icons-react';
 import { useEffect } from 'react';
+import { useNavigate } from 'react-router';
 import { ScreenFrame } from '../../app/frame/ScreenFrame';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { FeedbackPanel, LoadingView } from '../../widgets';
@@ -24,6 +25,7 @@ export function CashierBalanceScreen() {
   const error = useAppSelector(selectCashierError);
   const record = useAppSelector(selectCashierRecord);
   const operatorName = useAppSelector((state) => state.auth.user?.name);
+  const navigate = useNavigate();
 
   useEffect(() => {
     void dispatch(loadBalanceCashier());
@@ -60,7 +62,19 @@ export function CashierBalanceScreen() {
     );
 
   return (
-    <ScreenFrame title="Movimentações de caixa" description="Consulte as movimentações do caixa.">
+    <ScreenFrame
+      title="Movimentações de caixa"
+      description="Consulte as movimentações do caixa."
+      action={
+        <Button
+          variant="default"
+          leftSection={<IconChevronLeft size={18} />}
+          onClick={() => navigate('/cashier')}
+        >
+          Voltar
+        </Button>
+      }
+    >
       {content}
     </ScreenFrame>
   );

@@ -1,9 +1,10 @@
-import { Divider, Group, Loader, SimpleGrid, Stack, Text } from '@mantine/core';
+import { Button, Divider, Group, Loader, SimpleGrid, Stack, Text, Title } from '@mantine/core';
 import {
   IconCashBanknoteMinus,
   IconCashBanknotePlus,
   IconCashRegister,
   IconLock,
+  IconLockOpen,
   IconReceipt,
 } from '@tabler/icons-react';
 import { useEffect, useState, type ReactNode } from 'react';
@@ -12,7 +13,14 @@ import { ScreenFrame } from '../../app/frame/ScreenFrame';
 import { HomeTile } from '../../app/home/HomeTile';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { formatMoney } from '../../core/format/formatMoney';
-import { loadCashier, selectCashierCash, selectCashierStatus } from '../cashierSlice';
+import { useFirstFocus } from '../../widgets';
+import {
+  loadCashier,
+  selectCashierCash,
+  selectCashierError,
+  selectCashierOpen,
+  selectCashierStatus,
+} from '../cashierSlice';
 import {
   DRAWER_PIN_TITLE,
   DRAWER_TILE_DESCRIPTION,
@@ -48,6 +56,11 @@ export function CashierControlScreen() {
   const permissions = useAppSelector((state) => state.auth.user?.permissions);
   const { openPinDialog, pinDialog } = usePinDialog();
   const [kind, setKind] = useState<CashOperationKind | null>(null);
+  const open = useAppSelector(selectCashierOpen);
+  const loading = useAppSelector(selectCashierStatus) === 'loading';
+  const failed = useAppSelector(selectCashierError) !== null;
+  // A closed register offers nothing to do to it: its statement, and the way to open it again.
+  const closed = !open && !loading && !failed;
   const { hasDrawer, openDrawer } = useCashDrawer();
 
   useEffect(() => {
@@ -68,7 +81,7 @@ export function CashierControlScreen() {
     }
   };
 
-  const tile = (kind: CashOperationKind) => {
+  const tile = (kind: CashOperationKind, first = false) => {
     const entry = TILES[kind];
     const grant = grantOf(permissions?.[CASH_OPERATIONS[kind].permission]);
     if (grant === 'refused') return null;
@@ -79,6 +92,7 @@ export function CashierControlScreen() {
         title={entry.title}
         description={entry.description}
         onClick={() => start(kind)}
+        firstFocus={first && !loading}
       />
     );
   };
@@ -86,20 +100,20 @@ export function CashierControlScreen() {
   return (
     <ScreenFrame title="Controle de caixa" description="Realize controle de caixa">
       <Stack gap="md">
-        <CashBox />
+        {closed ? <ClosedRegisterBox onOpen={() => navigate('/')} /> : <CashBox />}
         <Divider />
         <SimpleGrid cols={{ base: 4, xl: 6 }}>
-          {tile('addition')}
-          {tile('withdrawal')}
+          {!closed && tile('addition', true)}
+          {!closed && tile('withdrawal')}
           <HomeTile
             icon={<IconReceipt size={32} />}
             title="Movimentações"
             description="Veja as movimentações do caixa"
             onClick={() => navigate('/cashier/balance')}
           />
-          {tile('closing')}
+          {!closed && tile('closing')}
           {/* Opening the drawer with no money operation always needs the administrative PIN. */}
-          {hasDrawer && (
+          {!closed && hasDrawer && (
             <HomeTile
               icon={<IconCashRegister size={32} />}
               title={DRAWER_TILE_TITLE}
@@ -117,6 +131,33 @@ export function CashierControlScreen() {
       <CashOperationDialog kind={kind} onClose={() => setKind(null)} />
       {pinDialog}
     </ScreenFrame>
+  );
+}
+
+export const CLOSED_REGISTER_TEXT = 'Caixa fechado';
+export const OPEN_REGISTER_TEXT = 'Abrir caixa';
+
+/** After a closing: the register is closed, and the opening screen is one press away. */
+function ClosedRegisterBox({ onOpen }: { onOpen: () => void }) {
+  const openButton = useFirstFocus<HTMLButtonElement>();
+  return (
+    <Group justify="space-between" wrap="nowrap">
+      <Stack gap={4}>
+        <Title order={3} fz={36}>
+          {CLOSED_REGISTER_TEXT}
+        </Title>
+        <Text c="dimmed">Abra o caixa para voltar a vender.</Text>
+      </Stack>
+      <Button
+        ref={openButton}
+        size="lg"
+        color="green"
+        leftSection={<IconLockOpen size={20} />}
+        onClick={onOpen}
+      >
+        {OPEN_REGISTER_TEXT}
+      </Button>
+    </Group>
   );
 }
 

@@ -3,8 +3,19 @@ import { formatMoney } from '../../core/format/formatMoney';
 import type { OrderRecord } from '../../sales/order/orderTypes';
 import type { CashHanded } from '../../sales/checkout/checkoutContext';
 
-/** "Resumo do pedido": number, method and total, and for a cash sale what was handed over and the change. */
-export function OrderSummaryBox({ order, cash }: { order: OrderRecord; cash: CashHanded | null }) {
+/**
+ * "Resumo do pedido": number, method and total (with the card fee in it, when there is one), and
+ * for a cash sale what was handed over and the change.
+ */
+export function OrderSummaryBox({
+  order,
+  cash,
+  cardFee = 0,
+}: {
+  order: OrderRecord;
+  cash: CashHanded | null;
+  cardFee?: number;
+}) {
   return (
     <Paper withBorder p="md" radius="md" w="100%" maw={560}>
       <Text fw={700} mb="xs">
@@ -13,6 +24,7 @@ export function OrderSummaryBox({ order, cash }: { order: OrderRecord; cash: Cas
       <Text size="sm">Número: {String(order.numero ?? '')}</Text>
       <Text size="sm">Forma de pagamento: {order.formapagamento?.nome ?? ''}</Text>
       <Text size="sm">Valor total: {formatMoney(order.valor_total)}</Text>
+      {cardFee > 0 && <Text size="sm">Taxa do cartão (incluída): {formatMoney(cardFee)}</Text>}
       {cash && (
         <>
           <Text size="sm">Valor recebido: {formatMoney(cash.received)}</Text>

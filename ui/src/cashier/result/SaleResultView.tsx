@@ -8,6 +8,7 @@ import { PrintProgressText } from '../../printer/PrintProgressText';
 import { printJob } from '../../printer/printerSlice';
 import { registerReprintOrder } from '../../sales/order/orderSlice';
 import type { OrderRecord } from '../../sales/order/orderTypes';
+import { selectCardCharge } from '../../sales/checkout/cardChoiceSlice';
 import { useCheckoutCash, useHoldCheckoutOpen } from '../../sales/checkout/checkoutContext';
 import { clearCheckout } from '../../sales/payment/paymentSlice';
 import { showToast } from '../../widgets/toast';
@@ -53,6 +54,7 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
   const { openPinDialog, pinDialog } = usePinDialog();
   const words = itemWordsOf(moduleId);
   const cash = useCheckoutCash();
+  const cardCharge = useAppSelector(selectCardCharge);
 
   const [printed, setPrintedState] = useState<Printed>(undefined);
   const [printing, setPrinting] = useState(false);
@@ -169,7 +171,7 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
       <Title order={3} ta="center">
         {SALE_DONE_TEXT}
       </Title>
-      <OrderSummaryBox order={order} cash={cash} />
+      <OrderSummaryBox order={order} cash={cash} cardFee={cardCharge?.fee} />
       {failure && (
         <PrintFailureNotice
           cause={failure}
@@ -196,6 +198,8 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
           leftSection={<IconPlus size={18} />}
           onClick={clickNewSale}
           ref={newSaleButton}
+          // Focused by the view itself: its ring shows even after a sale made by mouse.
+          data-first-focus
         >
           Nova venda
         </Button>

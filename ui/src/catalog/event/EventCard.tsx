@@ -1,22 +1,35 @@
 import { AspectRatio, Card, Center, Image, Text, UnstyledButton } from '@mantine/core';
 import { IconPhoto } from '@tabler/icons-react';
+import type { Ref } from 'react';
 import classes from './EventCard.module.css';
 import type { EventRecord } from './eventTypes';
 
-export function EventCard({ event, onChoose }: { event: EventRecord; onChoose: () => void }) {
+/**
+ * One event of the list. Its name is what it shows, the title and the date; the picture only
+ * illustrates the title beside it.
+ */
+export function EventCard({
+  event,
+  onChoose,
+  ref,
+}: {
+  event: EventRecord;
+  onChoose: () => void;
+  ref?: Ref<HTMLButtonElement>;
+}) {
   const picture = event.imagem?.url;
   const title = event.titulo ?? '';
   return (
-    <UnstyledButton onClick={onChoose} aria-label={title} className={classes.button}>
+    <UnstyledButton ref={ref} onClick={onChoose} className={classes.button}>
       <Card withBorder radius="md" padding="sm" className={classes.card}>
         <Card.Section>
           <AspectRatio ratio={4 / 3}>
             {picture ? (
               // The picture fills its 4:3 box whatever its own shape, so cards line up.
-              <Image src={picture} alt={title} loading="lazy" w="100%" h="100%" fit="cover" />
+              <Image src={picture} alt="" loading="lazy" w="100%" h="100%" fit="cover" />
             ) : (
               <Center bg="gray.3" data-testid="no-picture">
-                <IconPhoto size={40} color="gray" />
+                <IconPhoto size={40} color="gray" aria-hidden />
               </Center>
             )}
           </AspectRatio>

@@ -3,7 +3,7 @@ import { useCallback, useEffect } from 'react';
 import { ScreenFrame } from '../../app/frame/ScreenFrame';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { refreshCashier } from '../../cashier/cashierSlice';
-import { FeedbackPanel, LoadingView } from '../../widgets';
+import { FeedbackPanel, LoadingView, useFirstFocus } from '../../widgets';
 import { useRefreshKey } from '../useRefreshKey';
 import { EventCard } from './EventCard';
 import { loadEvents, selectEventState, setEventActive } from './eventSlice';
@@ -11,6 +11,8 @@ import { loadEvents, selectEventState, setEventActive } from './eventSlice';
 export function EventListScreen() {
   const dispatch = useAppDispatch();
   const { status, events, error } = useAppSelector(selectEventState);
+  const listed = status !== 'loading' && status !== 'error' && events.length > 0;
+  const firstEvent = useFirstFocus<HTMLButtonElement>(listed);
 
   useEffect(() => {
     void dispatch(loadEvents());
@@ -50,9 +52,10 @@ export function EventListScreen() {
     content = (
       <ScrollArea h="100%">
         <SimpleGrid cols={{ base: 3, sm: 4, xl: 6 }} spacing="lg">
-          {events.map((event) => (
+          {events.map((event, index) => (
             <EventCard
               key={event.id}
+              ref={index === 0 ? firstEvent : undefined}
               event={event}
               onChoose={() => void dispatch(setEventActive(event))}
             />

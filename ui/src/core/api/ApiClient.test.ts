@@ -9,6 +9,7 @@ import { logError } from '../log';
 import { SessionStoreService } from '../session/SessionStore';
 import { createApiClient, retryDelay } from './ApiClient';
 import { ApiError } from './ApiError';
+import { connectionDownText, connectionRetries } from './connectionRetries';
 import { getErrorText } from './errorText';
 
 const server = startServiceServer();
@@ -151,6 +152,34 @@ describe('connection failures', () => {
       'Não foi possível conectar com o servidor. Verifique a conexão com a internet e tente novamente.',
     );
     expect([1, 6].map(retryDelay)).toEqual([500, 31500]);
+  });
+
+  it('says the service is out of reach, with the seconds to the next try, until an answer comes', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'Date'] });
+    let reachable = false;
+    server.use(
+      http.get(`${SERVICE_URL}/eventos`, () =>
+        reachable ? HttpResponse.json([]) : HttpResponse.error(),
+      ),
+    );
+    const { client } = clientWithSession();
+    const outcome = failureOf(client.get('/eventos'));
+    await vi.advanceTimersByTimeAsync(600);
+    // Second retry waits 1,5 s.
+    const down = connectionRetries.currentConnection();
+    expect(down.down).toBe(true);
+    expect(connectionDownText(down, Date.now())).toBe(
+      'Sem conexão com o servidor. Nova tentativa em 2 s.',
+    );
+    await vi.advanceTimersByTimeAsync(61_000);
+    await outcome;
+    // Given up: still out of reach, with no try coming by itself.
+    expect(connectionDownText(connectionRetries.currentConnection(), Date.now())).toBe(
+      'Sem conexão com o servidor.',
+    );
+    reachable = true;
+    await client.get('/eventos');
+    expect(connectionRetries.currentConnection().down).toBe(false);
   });
 
   it('does not retry a timeout', async () => {

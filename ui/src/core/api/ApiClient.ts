@@ -103,7 +103,7 @@ export function createApiClient(options: ApiClientOptions = {}): AxiosInstance {
     // The waiting screens tell the operator which attempt is under way.
     onRetry: (count, _failure, config) => {
       const id = requestIdOf(config);
-      if (id !== undefined) connectionRetries.retrying(id, count + 1);
+      if (id !== undefined) connectionRetries.retrying(id, count + 1, retryDelay(count));
     },
   });
 
@@ -135,6 +135,7 @@ export function createApiClient(options: ApiClientOptions = {}): AxiosInstance {
   client.interceptors.response.use(
     (response) => {
       settle(response.config);
+      connectionRetries.reached();
       // A JSON record, list or null is data; an empty body, a text or a bare number is not.
       const body: unknown = response.data;
       if (typeof body !== 'object') {
@@ -144,6 +145,10 @@ export function createApiClient(options: ApiClientOptions = {}): AxiosInstance {
     },
     async (failure: unknown) => {
       if (failure instanceof AxiosError) settle(failure.config);
+      // Any answer, even a refusal, means the service is there; no answer means it is not.
+      if (failure instanceof AxiosError && failure.response) connectionRetries.reached();
+      else if (failure instanceof AxiosError && isConnectionFailure(failure))
+        connectionRetries.unreached();
       if (failure instanceof AxiosError && failure.response?.status === 401 && failure.config) {
         const config = failure.config as MarkedConfig;
         if (!isTokenExchange(config) && !config._renewed && (await renewToken())) {

@@ -199,6 +199,7 @@ describe('CheckoutDialog', { timeout: 20_000 }, () => {
     );
     const { store } = renderWithProviders(<CheckoutDialog />, { preloadedState: saleState(1) });
     await user.click(await screen.findByRole('button', { name: /Cartão de crédito/ }));
+    await user.click(await screen.findByRole('button', { name: 'Confirmar' }));
     await screen.findByText('Não foi possível registrar a venda!');
     expect(screen.getByText('Setor esgotado')).toBeInTheDocument();
     // the card fee of 3 % (1,275, rounded half-up to 1,28) went into the recorded amount
@@ -235,7 +236,7 @@ describe('CheckoutDialog', { timeout: 20_000 }, () => {
           order: order({ pagamento: { tipo, qrcode: 'QR', titulo: 'PIX' } }),
         }),
       });
-      await screen.findByText('Pedido aguardando pagamento!');
+      await screen.findByText('Aguardando o pagamento...');
       expect(screen.getByRole('button', { name: 'Compartilhar PIX' })).toBeInTheDocument();
       await act(() => vi.advanceTimersByTimeAsync(period - 100));
       expect(fetched).toBe(0);
@@ -320,7 +321,7 @@ describe('CheckoutDialog', { timeout: 20_000 }, () => {
         pendingRequest: 'refresh-1',
       }),
     });
-    await screen.findByText('Pedido aguardando pagamento!');
+    await screen.findByText('Aguardando o pagamento...');
     expect(screen.getByRole('button', { name: 'Finalizar' })).toBeDisabled();
     expect(screen.getByRole('button', { name: 'Cancelar venda' })).toBeDisabled();
   });
@@ -352,12 +353,19 @@ describe('the checkout by keyboard', () => {
     };
   }
 
-  it('F8 pays by credit card, but not while the cash dialog opened by F7 is on top', async () => {
+  it('opens on the first method, not on its close control', async () => {
+    renderWithProviders(<CheckoutDialog />, { preloadedState: saleState(1) });
+    const cash = await screen.findByRole('button', { name: /Dinheiro/ });
+    await waitFor(() => expect(cash).toHaveFocus());
+    expect(document.querySelector('.mantine-Modal-close')).not.toHaveFocus();
+  });
+
+  it('F8 shows the card amount: Escape records nothing, Enter records one order with the fee shown', async () => {
     const user = userEvent.setup();
-    const bodies: unknown[] = [];
+    const bodies: { pagamento: { amount: number } }[] = [];
     server.use(
       http.post(`${SERVICE_URL}/pedidos`, async ({ request }) => {
-        bodies.push(await request.json());
+        bodies.push((await request.json()) as { pagamento: { amount: number } });
         return HttpResponse.json(order({ status: { id: 2, codigo: 'aprovado' }, pagamento: null }));
       }),
     );
@@ -369,20 +377,39 @@ describe('the checkout by keyboard', () => {
       'F7',
     );
 
+    // Not while the cash dialog opened by F7 is on top.
     await user.keyboard('{F7}');
     const cash = await screen.findByRole('dialog', { name: 'Pagamento em dinheiro' });
     // The amount is selected: the digits typed replace it.
     await waitFor(() => expect(within(cash).getByLabelText('Valor pago:')).toHaveFocus());
     await user.keyboard('{F8}');
-    expect(store.getState().payment.transactions).toHaveLength(0);
+    expect(screen.queryByText(/^Cobre/)).toBeNull();
     await user.keyboard('{Escape}');
     await waitFor(() =>
       expect(screen.queryByRole('dialog', { name: 'Pagamento em dinheiro' })).toBeNull(),
     );
 
+    // 42,50 and 3 % of 42,50 (1,275, half-up 1,28).
     await user.keyboard('{F8}');
+    const title = await screen.findByRole('heading', { name: /^Cobre/ });
+    expect(title).toHaveTextContent('Cobre R$ 43,78 no cartão de crédito');
+    expect(screen.getByLabelText('Taxa do cartão')).toHaveTextContent('R$ 1,28');
+    const confirm = screen.getByRole('button', { name: 'Confirmar' });
+    await waitFor(() => expect(confirm).toHaveFocus());
+    await user.keyboard('{Escape}');
+    await screen.findByRole('button', { name: /Cartão de crédito/ });
+    // Back on the methods, the checkout still open and nothing recorded or sent.
+    expect(store.getState().payment.status).toBe('ready');
+    expect(store.getState().payment.transactions).toHaveLength(0);
+    expect(bodies).toHaveLength(0);
+
+    await user.keyboard('{F8}');
+    await waitFor(() => expect(screen.getByRole('button', { name: 'Confirmar' })).toHaveFocus());
+    await user.keyboard('{Enter}');
     await waitFor(() => expect(bodies).toHaveLength(1));
-    expect(bodies[0]).toMatchObject({ pagamento: { method: { id: 2 } } });
+    expect(bodies[0]).toMatchObject({ pagamento: { method: { id: 2 }, amount: 43.78 } });
+    await screen.findByText('Venda finalizada com sucesso!');
+    expect(bodies).toHaveLength(1);
   });
 
   it('a cash sale by keys shows its change; an unprinted sale cannot be dismissed', async () => {

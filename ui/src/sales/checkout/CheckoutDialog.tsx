@@ -13,6 +13,8 @@ import {
   selectPayment,
   setPaymentAmountTotal,
 } from '../payment/paymentSlice';
+import { CardConfirmationView } from './CardConfirmationView';
+import { dropCardChoice, selectCardChoice } from './cardChoiceSlice';
 import { useCashDialog, type CashDialogOptions } from './CashDialog';
 import { CheckoutContext, type CashHanded } from './checkoutContext';
 import { PaymentMethodList } from './PaymentMethodList';
@@ -31,6 +33,7 @@ function CheckoutContent({
   const { step, error, requestCustomer } = useAppSelector(selectPayment);
   const mayGoWithoutCustomer = useAppSelector(selectCanOrderWithoutCustomer);
   const hasCustomer = useAppSelector(selectHasActiveCustomer);
+  const cardChosen = useAppSelector(selectCardChoice) !== null;
 
   if (step === 'OrderRegisterPage') return <RegistrationStep />;
   if (error) {
@@ -45,6 +48,7 @@ function CheckoutContent({
   }
   if (step) {
     if (requestCustomer || (!mayGoWithoutCustomer && !hasCustomer)) return <CustomerScreen />;
+    if (cardChosen) return <CardConfirmationView />;
     // Side by side from 768 px on, so every method shows at 1024 x 768 without scrolling.
     return (
       <SimpleGrid cols={{ base: 1, sm: 2 }} spacing="md">
@@ -76,6 +80,10 @@ export function CheckoutDialog() {
   const open = useAppSelector(selectCheckoutInProgress);
   const busy = useAppSelector(selectCheckoutBusy);
   const amountTotal = useAppSelector((state) => state.payment.amount_total);
+  // Escape on the card amount goes back to the methods, not out of the checkout.
+  const confirmingCard = useAppSelector(
+    (state) => selectCardChoice(state) !== null && state.payment.transactions.length === 0,
+  );
   // Beside the checkout, not inside it: a key or click in the cash dialog must not reach the
   // checkout's own handlers (Escape there would end the whole checkout).
   const { openCashDialog, cashDialog } = useCashDialog(amountTotal);
@@ -102,7 +110,9 @@ export function CheckoutDialog() {
     const ours = dialog
       ? content.current !== null && dialog.contains(content.current)
       : document.querySelectorAll('[role="dialog"]').length === 1;
-    if (ours) dismiss();
+    if (!ours) return;
+    if (confirmingCard) dispatch(dropCardChoice());
+    else dismiss();
   });
   return (
     <>

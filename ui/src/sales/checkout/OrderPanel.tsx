@@ -7,12 +7,16 @@ import { formatMoney } from '../../core/format/formatMoney';
 import { selectCartIsEmpty, selectCartTotals } from '../cart/cartSlice';
 import { setPaymentSale } from '../payment/paymentSlice';
 import { KeyHint, useFunctionKey } from '../../widgets/functionKeys';
+import { selectCardCharge } from './cardChoiceSlice';
 
 /** "Resumo do Pedido": the cart lines, the totals and the button (or F2) that starts the checkout. */
 export function OrderPanel({ children }: { children: ReactNode }) {
   const dispatch = useAppDispatch();
   const empty = useAppSelector(selectCartIsEmpty);
   const { amount_discount, amount_fee, amount_total } = useAppSelector(selectCartTotals);
+  // Once a card with a fee is chosen, the panel behind the checkout shows what the card charges.
+  const card = useAppSelector(selectCardCharge);
+  const cardFee = card && card.fee > 0 ? card : null;
 
   const pay = async () => {
     try {
@@ -67,6 +71,20 @@ export function OrderPanel({ children }: { children: ReactNode }) {
             {formatMoney(amount_total)}
           </Text>
         </Group>
+        {cardFee && (
+          <>
+            <Group justify="space-between">
+              <Text>Taxa do cartão</Text>
+              <Text>{formatMoney(cardFee.fee)}</Text>
+            </Group>
+            <Group justify="space-between">
+              <Text fw={700}>Total com taxa</Text>
+              <Text fw={700} size="xl" aria-label="Total com taxa do cartão">
+                {formatMoney(cardFee.total)}
+              </Text>
+            </Group>
+          </>
+        )}
       </Stack>
       <Button
         fullWidth

@@ -2,15 +2,17 @@ import { Card, Group, Stack, Text, Title, UnstyledButton } from '@mantine/core';
 import { IconChevronRight, IconCreditCard } from '@tabler/icons-react';
 import { useMemo, useRef } from 'react';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
-import { FeedbackBox } from '../../widgets';
+import { FeedbackBox, useFirstFocus } from '../../widgets';
 import { dialogIsOnTop, KeyHint, useFunctionKeys } from '../../widgets/functionKeys';
 import { selectPaymentMethods, setPaymentAmountTotal } from '../payment/paymentSlice';
 import type { PaymentMethod } from '../payment/paymentTypes';
+import { chooseCardMethod, isCardMethod } from './cardChoiceSlice';
 import { methodKeys } from './methodKeys';
 
 /**
  * "Forma de Pagamento": picking a method (or pressing its key: F7 cash, F8 credit, F9 debit,
- * F10 instant transfer) records the whole amount as paid with it. The list grows with its
+ * F10 instant transfer) records the whole amount as paid with it, after the cash dialog or the
+ * card amount's confirmation. The first method has the focus. The list grows with its
  * methods instead of scrolling inside the checkout, which scrolls as a whole when it must.
  */
 export function PaymentMethodList({ onCash }: { onCash: (method: PaymentMethod) => void }) {
@@ -18,9 +20,12 @@ export function PaymentMethodList({ onCash }: { onCash: (method: PaymentMethod) 
   const methods = useAppSelector(selectPaymentMethods);
   const keys = useMemo(() => methodKeys(methods), [methods]);
   const card = useRef<HTMLDivElement>(null);
+  const firstMethod = useFirstFocus<HTMLButtonElement>(methods.length > 0);
 
   const pick = (method: PaymentMethod) => {
     if (method.type === 'cash') onCash(method);
+    // A card sale waits for the operator to confirm the amount charged on the machine.
+    else if (isCardMethod(method)) dispatch(chooseCardMethod(method));
     else void dispatch(setPaymentAmountTotal({ method, installments: 1, isPaid: true }));
   };
   // Only while the checkout is the one dialog open: not under the cash dialog it opened.
@@ -46,11 +51,14 @@ export function PaymentMethodList({ onCash }: { onCash: (method: PaymentMethod) 
         />
       ) : (
         <Stack gap="xs">
-          {methods.map((method) => {
+          {methods.map((method, index) => {
             const key = keys.get(method.id);
             return (
               <UnstyledButton
                 key={method.id}
+                ref={index === 0 ? firstMethod : undefined}
+                // The checkout opens on it, never on its close control.
+                data-autofocus={index === 0 || undefined}
                 onClick={() => pick(method)}
                 px="md"
                 py="sm"
@@ -63,14 +71,14 @@ export function PaymentMethodList({ onCash }: { onCash: (method: PaymentMethod) 
               >
                 <Group justify="space-between" wrap="nowrap">
                   <Group gap="sm" wrap="nowrap">
-                    <IconCreditCard />
+                    <IconCreditCard aria-hidden />
                     <Text size="lg" fw={500}>
                       {method.title}
                     </Text>
                   </Group>
                   <Group gap="xs" wrap="nowrap">
                     {key && <KeyHint keyName={key} />}
-                    <IconChevronRight />
+                    <IconChevronRight aria-hidden />
                   </Group>
                 </Group>
               </UnstyledButton>

@@ -1,12 +1,11 @@
-import { Box, Button, Center, Group, Paper, Stack, Text } from '@mantine/core';
-import { IconBan, IconCheck, IconShare } from '@tabler/icons-react';
+import { Alert, Box, Button, Center, Group, Loader, Paper, Stack, Text } from '@mantine/core';
+import { IconBan, IconCheck, IconClockHour4, IconRefresh, IconShare } from '@tabler/icons-react';
 import { QRCodeSVG } from 'qrcode.react';
-import { useEffect, useRef } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { formatMoney } from '../../core/format/formatMoney';
-import { showToast } from '../../widgets';
+import { showToast, useFirstFocus } from '../../widgets';
 import { openConfirmation } from './confirmationDialog';
 import { copyText } from './copyText';
-import { OutcomeHeading } from './OutcomeHeading';
 
 /** Refresh periods of a pending order: an instant transfer is paid within seconds. */
 export const PIX_REFRESH_MS = 10_000;
@@ -27,10 +26,24 @@ export interface WaitingPaymentViewProps {
   onFinish: () => void;
 }
 
+export const WAITING_TITLE = 'Aguardando o pagamento...';
+export const CHECKING_TEXT = 'Verificando...';
+export const CHECK_NOW_TEXT = 'Verificar agora';
+
+/** "0:07", "2:35": minutes and seconds since `fromMs`. */
+export function elapsedText(fromMs: number, nowMs: number): string {
+  const seconds = Math.max(0, Math.floor((nowMs - fromMs) / 1000));
+  return `${Math.floor(seconds / 60)}:${String(seconds % 60).padStart(2, '0')}`;
+}
+
 export const PENDING_FINISH_TEXT =
   'O pagamento ainda não foi confirmado. Se finalizar agora, o pedido continua pendente no servidor e nada será impresso neste momento. Deseja finalizar mesmo assim?';
 
-/** An order the service keeps waiting for its payment: its QR code, refreshed until paid. */
+/**
+ * An order the service keeps waiting for its payment: its QR code, checked every period (and on
+ * "Verificar agora") until paid. It says how long it has waited, when it checks, and that the
+ * sale is not paid yet.
+ */
 export function WaitingPaymentView({
   order,
   busy = false,
@@ -40,13 +53,34 @@ export function WaitingPaymentView({
 }: WaitingPaymentViewProps) {
   const payment = order.pagamento ?? {};
   const refresh = useRef(onRefresh);
+  const checkButton = useFirstFocus<HTMLButtonElement>();
   refresh.current = onRefresh;
   const period = payment.tipo === 'pix' ? PIX_REFRESH_MS : OTHER_REFRESH_MS;
+  // The order was created just before the view first showed it.
+  const [shownAt] = useState(() => Date.now());
+  const [now, setNow] = useState(shownAt);
+  const nextCheck = useRef(shownAt + period);
 
+  // A one-second clock: the time waited, the countdown to the next check, and that check.
   useEffect(() => {
-    const timer = setInterval(() => refresh.current(), period);
+    nextCheck.current = Date.now() + period;
+    const timer = setInterval(() => {
+      const at = Date.now();
+      setNow(at);
+      if (at >= nextCheck.current) {
+        nextCheck.current = at + period;
+        refresh.current();
+      }
+    }, 1000);
     return () => clearInterval(timer);
   }, [period, order.id]);
+
+  const checkNow = () => {
+    if (busy) return;
+    nextCheck.current = Date.now() + period;
+    refresh.current();
+  };
+  const secondsToNext = Math.max(0, Math.ceil((nextCheck.current - now) / 1000));
 
   const share = async () => {
     const copied = await copyText(payment.qrcode ?? '');
@@ -83,9 +117,43 @@ export function WaitingPaymentView({
 
   return (
     <Stack gap="md">
-      <OutcomeHeading color="green" icon={<IconCheck size={40} />}>
-        Pedido aguardando pagamento!
-      </OutcomeHeading>
+      {/* Not paid yet: information, never the green check of a finished sale. */}
+      <Alert
+        variant="light"
+        color="blue"
+        icon={<IconClockHour4 />}
+        title={WAITING_TITLE}
+        role="status"
+        aria-live="polite"
+      >
+        <Group justify="space-between" wrap="nowrap" gap="sm">
+          <Stack gap={2}>
+            <Text size="sm">{`Pedido criado há ${elapsedText(shownAt, now)}`}</Text>
+            {busy ? (
+              <Group gap={6} wrap="nowrap">
+                <Loader size="xs" />
+                <Text size="sm" fw={700}>
+                  {CHECKING_TEXT}
+                </Text>
+              </Group>
+            ) : (
+              <Text size="sm">{`Próxima verificação em ${secondsToNext} s`}</Text>
+            )}
+          </Stack>
+          <Button
+            ref={checkButton}
+            variant="default"
+            leftSection={<IconRefresh size={18} />}
+            onClick={checkNow}
+            // Not disabled: it keeps the focus, so the next Enter checks again.
+            aria-disabled={busy}
+            aria-keyshortcuts="Enter"
+            data-autofocus
+          >
+            {CHECK_NOW_TEXT}
+          </Button>
+        </Group>
+      </Alert>
       <Paper withBorder p="md" radius="md">
         <Group justify="space-between">
           <Text size="lg">Valor total:</Text>

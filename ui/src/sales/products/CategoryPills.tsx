@@ -39,9 +39,11 @@ export function CategoryPills({ categories, active, onChange }: CategoryPillsPro
       emblaOptions={{ align: 'start', containScroll: 'trimSnaps', dragFree: false }}
       withControls
       withKeyboardEvents
-      controlsOffset={4}
-      controlSize={36}
-      styles={{ viewport: { padding: '0 48px' } }}
+      controlsOffset={0}
+      controlSize={44}
+      // The arrows sit in the root's side padding, outside the scrolling viewport: a pill
+      // never slides under one.
+      styles={{ root: { padding: '0 52px' } }}
     >
       {categories.map((category) => (
         <Carousel.Slide key={category.id}>

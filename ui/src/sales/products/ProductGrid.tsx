@@ -10,6 +10,8 @@ import {
   UnstyledButton,
 } from '@mantine/core';
 import { IconPhoto, IconRefresh } from '@tabler/icons-react';
+import { useId } from 'react';
+import classes from './ProductGrid.module.css';
 import type { Product } from '../../catalog/product/productTypes';
 import { formatMoney } from '../../core/format/formatMoney';
 import { FeedbackPanel, LoadingView } from '../../widgets';
@@ -34,38 +36,50 @@ export const isSoldOut = (product: Product) =>
 function ProductTile({ product, onPick }: { product: Product; onPick: () => void }) {
   const url = product.imagem?.url;
   const soldOut = isSoldOut(product);
+  const priceId = useId();
+  // The button is the product's name, stretched over the whole tile; the price describes it.
   return (
-    <UnstyledButton
-      onClick={onPick}
-      disabled={soldOut}
-      aria-label={soldOut ? `${product.nome} (${SOLD_OUT_TEXT})` : product.nome}
-      style={soldOut ? { cursor: 'not-allowed' } : undefined}
+    <Card
+      withBorder
+      radius="md"
+      padding="xs"
+      h="100%"
+      opacity={soldOut ? 0.6 : 1}
+      className={classes.tile}
+      data-sold-out={soldOut || undefined}
     >
-      <Card withBorder radius="md" padding="xs" h="100%" opacity={soldOut ? 0.6 : 1}>
-        <Card.Section pos="relative">
-          {soldOut && (
-            <Badge color="red" size="lg" pos="absolute" top={8} left={8} style={{ zIndex: 1 }}>
-              {SOLD_OUT_TEXT}
-            </Badge>
+      <Card.Section pos="relative">
+        {soldOut && (
+          <Badge color="red" size="lg" pos="absolute" top={8} left={8} style={{ zIndex: 1 }}>
+            {SOLD_OUT_TEXT}
+          </Badge>
+        )}
+        <AspectRatio ratio={4 / 3}>
+          {url ? (
+            <Image src={url} alt="" loading="lazy" fit="contain" />
+          ) : (
+            <Center bg="var(--mantine-color-default-hover)">
+              <IconPhoto size={32} stroke={1.5} aria-hidden />
+            </Center>
           )}
-          <AspectRatio ratio={4 / 3}>
-            {url ? (
-              <Image src={url} alt="" loading="lazy" fit="contain" />
-            ) : (
-              <Center bg="var(--mantine-color-default-hover)">
-                <IconPhoto size={32} stroke={1.5} />
-              </Center>
-            )}
-          </AspectRatio>
-        </Card.Section>
-        <Text fw={600} lineClamp={2} mt="xs" lh={1.25}>
+        </AspectRatio>
+      </Card.Section>
+      <UnstyledButton
+        onClick={onPick}
+        disabled={soldOut}
+        aria-label={soldOut ? `${product.nome} (${SOLD_OUT_TEXT})` : product.nome}
+        aria-describedby={priceId}
+        className={classes.name}
+        mt="xs"
+      >
+        <Text span fw={600} lineClamp={2} lh={1.25} inherit>
           {product.nome}
         </Text>
-        <Text fw={700} c="green">
-          {formatMoney(product.valor)}
-        </Text>
-      </Card>
-    </UnstyledButton>
+      </UnstyledButton>
+      <Text fw={700} c="green" id={priceId}>
+        {formatMoney(product.valor)}
+      </Text>
+    </Card>
   );
 }
 

@@ -130,7 +130,9 @@ describe('ProductSalesScreen', { timeout: 20_000 }, () => {
     const { store } = show([...PRODUCTS, soldOut]);
     const tile = await screen.findByRole('button', { name: 'Porção de batata (Esgotado)' });
     expect(tile).toBeDisabled();
-    expect(within(tile).getByText('Esgotado')).toBeInTheDocument();
+    expect(
+      within(tile.closest('.mantine-Card-root') as HTMLElement).getByText('Esgotado'),
+    ).toBeInTheDocument();
 
     const search = screen.getByRole('textbox', { name: 'Buscar produto' });
     expect(search).toHaveFocus();
