@@ -44,7 +44,7 @@ host::host(std::filesystem::path data_dir, platform::window_host& windows,
       m_updater(updater_settings()) {
   // Page files of a terminal that was killed mid-render are ours to remove.
   print::remove_stale_page_files();
-  bridge::add_print_commands(m_commands, m_print_worker, m_print_service);
+  bridge::add_print_commands(m_commands, m_print_worker, m_print_service, m_journals);
   bridge::add_system_commands(m_commands, windows);
   bridge::add_store_commands(m_commands, m_settings);
   bridge::add_journal_commands(m_commands, m_journals);

@@ -15,7 +15,21 @@ export interface PrinterDescriptor {
   fullWidth?: true;
 }
 
-export interface PrintJob<J> {
+/** The sale a job prints: the host notes in its journal entry how far the print got. */
+export interface PrintJournalReference {
+  account: string;
+  id: number | string;
+  reprint: boolean;
+}
+
+/** What a job may carry beside the printer and the job itself. */
+export interface PrintJobExtras {
+  journal?: PrintJournalReference;
+  /** 1-based; the pages before it are neither drawn nor sent. */
+  firstPage?: number;
+}
+
+export interface PrintJob<J> extends PrintJobExtras {
   printer: PrinterDescriptor;
   job: J;
 }
@@ -69,7 +83,7 @@ export class PrinterServiceImpl {
   }
 
   /** Builds the host's print job; throws with the operator's text for a record it cannot print to. */
-  makePrintJob<J>(printer: PrinterRecord, job: J): PrintJob<J> {
+  makePrintJob<J>(printer: PrinterRecord, job: J, extras: PrintJobExtras = {}): PrintJob<J> {
     const model = findPrinterModel(printer.model);
     if (!model) throw new Error(INVALID_MODEL_TEXT);
     const descriptor: PrinterDescriptor = {
@@ -93,18 +107,20 @@ export class PrinterServiceImpl {
       default:
         throw new Error(INVALID_CONNECTION_TEXT);
     }
-    return { printer: descriptor, job };
+    return { printer: descriptor, job, ...extras };
   }
 
   /** Prints tickets or vouchers; resolves once the host answered that the pages were sent. */
   async print({
     job,
     printer,
+    extras,
   }: {
     job: TicketOrVoucherJob;
     printer: PrinterRecord;
+    extras?: PrintJobExtras;
   }): Promise<PrintOutcome> {
-    return this.send('print', this.makePrintJob(printer, job));
+    return this.send('print', this.makePrintJob(printer, job, extras));
   }
 
   /** Prints the test page with `text` under its image. */

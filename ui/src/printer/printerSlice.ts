@@ -2,7 +2,7 @@ import { createAsyncThunk, createSlice, type PayloadAction } from '@reduxjs/tool
 import { nanoid } from 'nanoid';
 import { logError } from '../core/log';
 import type { PrinterStatusName } from '../native';
-import { PrinterService, type TicketOrVoucherJob } from './PrinterService';
+import { PrinterService, type PrintJobExtras, type TicketOrVoucherJob } from './PrinterService';
 import {
   isSamePrinter,
   type NewPrinterRecord,
@@ -120,9 +120,9 @@ export const printJob = createAsyncThunk<
     status: 'success';
     warning: string | null;
   },
-  { job: TicketOrVoucherJob },
+  { job: TicketOrVoucherJob; extras?: PrintJobExtras },
   ThunkConfig
->('printer/printJob', async ({ job }, { getState, rejectWithValue, dispatch }) => {
+>('printer/printJob', async ({ job, extras }, { getState, rejectWithValue, dispatch }) => {
   const printer = selectDefaultPrinter(getState());
   if (!printer) return rejectWithValue(NO_PRINTER_TEXT);
   // The host answers only at the end; meanwhile it tells how many pages the printer took.
@@ -132,7 +132,7 @@ export const printJob = createAsyncThunk<
     );
   }, PROGRESS_POLL_MS);
   try {
-    const { warning } = await PrinterService.print({ job, printer });
+    const { warning } = await PrinterService.print({ job, printer, extras });
     return { job, printer, status: 'success', warning };
   } catch (failure) {
     logError('printJob.error: ', failure);

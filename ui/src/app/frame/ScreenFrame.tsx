@@ -1,5 +1,6 @@
 import { AppShell, Card, Group, Stack, Text, Title } from '@mantine/core';
 import type { ReactNode } from 'react';
+import { JournalFailureBanner } from '../../sales/journal/JournalFailureBanner';
 import { UpdateDialog } from '../settings/UpdateDialog';
 import { FrameHeader } from './FrameHeader';
 
@@ -49,6 +50,7 @@ export function ScreenFrame({ title, description, action, children }: ScreenFram
         </Card>
       </AppShell.Main>
       <UpdateDialog />
+      <JournalFailureBanner />
     </AppShell>
   );
 }

@@ -16,7 +16,9 @@ import {
 import { useCashDialog, type CashDialogOptions } from './CashDialog';
 import { CheckoutContext, type CashHanded } from './checkoutContext';
 import { PaymentMethodList } from './PaymentMethodList';
+import { selectSameCartSale } from '../journal/sameCartSale';
 import { RegistrationStep } from './RegistrationStep';
+import { SameCartSaleNotice } from './SameCartSaleNotice';
 import { SaleSummary } from './SaleSummary';
 
 /** What the checkout shows for the payment store's step, status and error. */
@@ -31,6 +33,7 @@ function CheckoutContent({
   const { step, error, requestCustomer } = useAppSelector(selectPayment);
   const mayGoWithoutCustomer = useAppSelector(selectCanOrderWithoutCustomer);
   const hasCustomer = useAppSelector(selectHasActiveCustomer);
+  const sameCartSale = useAppSelector(selectSameCartSale);
 
   if (step === 'OrderRegisterPage') return <RegistrationStep />;
   if (error) {
@@ -44,6 +47,7 @@ function CheckoutContent({
     );
   }
   if (step) {
+    if (sameCartSale) return <SameCartSaleNotice entry={sameCartSale} />;
     if (requestCustomer || (!mayGoWithoutCustomer && !hasCustomer)) return <CustomerScreen />;
     // Side by side from 768 px on, so every method shows at 1024 x 768 without scrolling.
     return (
