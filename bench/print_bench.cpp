@@ -15,10 +15,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "print/escpos_encoder.h"
-#include "print/page_sending.h"
+#include "print/escpos/escpos_encoder.h"
+#include "print/layout/ticket_layout.h"
 #include "print/print_service.h"
-#include "print/ticket_layout.h"
+#include "print/transport/page_sending.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "print/formatters.h"
-#include "print/page_sending.h"
-#include "print/print_job.h"
-#include "print/raster.h"
-#include "print/ticket_layout.h"
-#include "print/voucher_layout.h"
+#include "print/draw/raster.h"
+#include "print/job/print_job.h"
+#include "print/layout/formatters.h"
+#include "print/layout/ticket_layout.h"
+#include "print/layout/voucher_layout.h"
+#include "print/transport/page_sending.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;

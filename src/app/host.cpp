@@ -10,7 +10,7 @@
 #include "bridge/system_commands.h"
 #include "bridge/updater_commands.h"
 #include "build_config.h"
-#include "print/page_file.h"
+#include "print/draw/page_file.h"
 #include "store/data_dir.h"
 
 namespace pdv::app {

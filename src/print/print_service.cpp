@@ -3,14 +3,16 @@
 #include <exception>
 
 #include "print/answer_text.h"
-#include "print/job_delivery.h"
-#include "print/page_sending.h"
-#include "print/print_job.h"
-#include "print/printer_status.h"
-#include "print/statement_layout.h"
-#include "print/test_image.h"
-#include "print/ticket_layout.h"
-#include "print/voucher_layout.h"
+#include "print/escpos/printer_status.h"
+#include "print/job/print_job.h"
+#include "print/layout/statement_layout.h"
+#include "print/layout/test_image.h"
+#include "print/layout/ticket_layout.h"
+#include "print/layout/voucher_layout.h"
+#include "print/page_stream.h"
+#include "print/transport/job_delivery.h"
+#include "print/transport/open_connection.h"
+#include "print/transport/page_sending.h"
 
 namespace pdv::print {
 namespace {
@@ -20,20 +22,27 @@ namespace {
 // into the program instead.
 constexpr const char* test_image_path = "./src/assets/images/check.png";
 
-print_error network_only_refusal() {
-  return detailed_error(
-      "error: \"O MacOS só tem suporte a impressora térmica com conexão de rede\" }");
+// The job's pages, every one checked before any is drawn.
+result<page_plan> plan_job_pages(const print_job& job) {
+  if (job.action == "printTicket")
+    return plan_record_pages(job.payload, job.paper_width, "ticketList", ticket_page);
+  if (job.action == "printVoucher")
+    return plan_record_pages(job.payload, job.paper_width, "voucherList", voucher_page);
+  if (job.action == "printStatement") return plan_statement(job.payload, job.paper_width);
+  return page_plan{};
 }
 
-result<page_list> render_job_pages(const print_job& job) {
-  if (job.action == "printTicket") return render_ticket_order(job.payload, job.paper_width);
-  if (job.action == "printVoucher") return render_voucher_order(job.payload, job.paper_width);
-  if (job.action == "printStatement") return render_statement(job.payload, job.paper_width);
-  return page_list{};
+// Page k's printer bytes: drawn, fitted and encoded on one of the stream's threads.
+page_bytes_fn page_maker(const page_plan& plan, raster_fit fit) {
+  return [&plan, fit](std::size_t k) -> result<std::vector<std::uint8_t>> {
+    auto picture = plan.draw(k);
+    if (!picture) return picture.error();
+    return page_bytes(rasterise(*picture, fit), fit, k + 1 == plan.count);
+  };
 }
 
-tcp_printer_connection::options connection_options(std::stop_token stop) {
-  tcp_printer_connection::options options;
+connection_options options_with(std::stop_token stop) {
+  connection_options options;
   options.stop = std::move(stop);
   return options;
 }
@@ -50,14 +59,14 @@ result<raster_image> test_picture() {
   return rasterise(*built_in);
 }
 
-queued_job test_page(const test_print_job& job) {
+std::vector<std::uint8_t> test_page(const test_print_job& job) {
   escpos_encoder queue;
   queue.justify(justification::centre).cancel();
   // The picture is optional: without it the page still shows the text.
   if (auto picture = test_picture()) queue.raster(*picture);
   queue.justify(justification::left).text(job.text).feed(1);
   queue.feed(1).feed(1).cut(cut_kind::full_after_feed);
-  return queued_job{queue.bytes(), {queue.bytes().size()}};
+  return queue.bytes();
 }
 
 std::string answer_with_warning(const result<std::string>& outcome) {
@@ -86,30 +95,37 @@ struct progress_scope {
 
 }  // namespace
 
-std::string print_service::print(std::string_view payload, std::stop_token stop) {
+std::string print_service::print(std::string_view payload, std::stop_token stop,
+                                 const print_hooks& hooks) {
   return answer_of([&]() -> result<std::string> {
     auto job = parse_print_job(payload);
     if (!job) return job.error();
-    // Every page exists before the printer is contacted, so a bad job sends nothing.
-    auto pages = render_job_pages(*job);
-    if (!pages) return pages.error();
-    if (job->printer.connection_type != network_connection) return network_only_refusal();
+    // Every page is checked before the printer is contacted, so a bad job sends nothing; the
+    // pages are drawn as they are sent.
+    auto plan = plan_job_pages(*job);
+    if (!plan) return plan.error();
+    if (job->first_page > plan->count && (job->first_page_given || plan->count > 0))
+      return plain_error(first_page_beyond_text(job->first_page, plan->count));
     if (stop.stop_requested()) return plain_error(cancelled_text);
-    const std::string& address = job->printer.connection_address;
-    auto connection = tcp_printer_connection::open(address, connection_options(stop));
+    // The first pages are drawn while the printer is reached and asked its status.
+    page_stream stream(job->first_page - 1, plan->count, page_maker(*plan, fit_of(*job)));
+    auto connection = open_printer_connection(job->printer, options_with(stop));
     if (!connection) return connection.error();
-    auto queued = queue_pages(std::move(*pages), fit_of(*job));
-    if (!queued) return queued.error();
     // A job with nothing to print sends no byte, not even a status request.
-    if (queued->bytes.empty()) return std::string();
+    if (plan->count == 0) return std::string();
 
-    delivery_context context{m_silent, address, {}};
+    outgoing_pages pages{plan->count, job->first_page - 1, [&stream] { return stream.next(); }};
+    delivery_context context{m_silent, job->printer.connection_address, hooks, {}};
     progress_scope scope{m_progress};
-    if (queued->page_ends.size() > progress_min_pages) {
-      m_progress.start(queued->page_ends.size());
-      context.pages_taken = [this](std::size_t pages) { m_progress.pages_taken(pages); };
+    if (plan->count > progress_min_pages) {
+      m_progress.start(plan->count);
+      m_progress.pages_taken(pages.first);
+      context.hooks.pages_taken = [this, &hooks](std::size_t taken) {
+        m_progress.pages_taken(taken);
+        if (hooks.pages_taken) hooks.pages_taken(taken);
+      };
     }
-    return deliver_job(*connection, *queued, context);
+    return deliver_job(**connection, pages, context);
   });
 }
 
@@ -117,19 +133,23 @@ std::string print_service::print_test(std::string_view payload, std::stop_token 
   return answer_of([&]() -> result<std::string> {
     auto job = parse_test_print_job(payload);
     if (!job) return job.error();
-    if (job->printer.connection_type != network_connection) return network_only_refusal();
-    const std::string& address = job->printer.connection_address;
-    auto connection = tcp_printer_connection::open(address, connection_options(stop));
+    auto connection = open_printer_connection(job->printer, options_with(stop));
     if (!connection) return connection.error();
-    return deliver_job(*connection, test_page(*job), {m_silent, address, {}});
+    outgoing_pages page{1, 0, [bytes = test_page(*job)]() mutable {
+                          return result<std::vector<std::uint8_t>>(std::move(bytes));
+                        }};
+    return deliver_job(**connection, page, {m_silent, job->printer.connection_address, {}, {}});
   });
 }
 
 std::string print_service::check_printer(const std::string& address, std::stop_token stop) {
   try {
-    auto connection = tcp_printer_connection::open(address, connection_options(std::move(stop)));
+    printer_descriptor printer;
+    printer.connection_type = network_connection;
+    printer.connection_address = address;
+    auto connection = open_printer_connection(printer, options_with(std::move(stop)));
     if (!connection) return std::string(state_name(printer_state::unreachable));
-    auto answers = ask_status(*connection);
+    auto answers = ask_status(**connection);
     if (!answers) return std::string(state_name(printer_state::unreachable));
     if (!*answers) {
       m_silent.remember(address);
@@ -142,9 +162,9 @@ std::string print_service::check_printer(const std::string& address, std::stop_t
   }
 }
 
-std::string print(std::string_view payload, std::stop_token stop) {
+std::string print(std::string_view payload, std::stop_token stop, const print_hooks& hooks) {
   print_service service;
-  return service.print(payload, std::move(stop));
+  return service.print(payload, std::move(stop), hooks);
 }
 
 std::string print_test(std::string_view payload, std::stop_token stop) {

@@ -6,7 +6,8 @@
 #include <string_view>
 
 #include "print/print_progress.h"
-#include "print/silent_printers.h"
+#include "print/transport/job_delivery.h"
+#include "print/transport/silent_printers.h"
 
 namespace pdv::print {
 
@@ -19,12 +20,14 @@ inline constexpr char warning_separator = '\n';
 class print_service {
  public:
   // Runs one `print` job: `payload` is the JSON text of a print job (printer + job with action
-  // and payload). Renders every page first, asks the printer's status, then sends the pages in
-  // one write and waits until the printer has taken them. Answers "OK" (with a warning after a
-  // line break when there is one) after the pages were sent, otherwise the error text shown to
-  // the operator. A stop request abandons the job (no page file is left). Blocks for as long as
+  // and payload, optional `firstPage`). Checks every page first, asks the printer's status,
+  // then draws and sends the pages one after another from `firstPage` and waits until the
+  // printer has taken them; `hooks` hear of it on the calling thread. Answers "OK" (with a
+  // warning after a line break when there is one) after the pages were sent, otherwise the
+  // error text shown to the operator. A stop request abandons the job. Blocks for as long as
   // the printer's bounds allow: call it off the main thread.
-  std::string print(std::string_view payload, std::stop_token stop = {});
+  std::string print(std::string_view payload, std::stop_token stop = {},
+                    const print_hooks& hooks = {});
 
   // Runs one `print_test` job: `payload` is the JSON text of a print job whose job has `text`.
   // Same answer convention as print().
@@ -46,7 +49,8 @@ class print_service {
 };
 
 // One job through a print_service of its own (nothing remembered between calls).
-std::string print(std::string_view payload, std::stop_token stop = {});
+std::string print(std::string_view payload, std::stop_token stop = {},
+                  const print_hooks& hooks = {});
 std::string print_test(std::string_view payload, std::stop_token stop = {});
 
 }  // namespace pdv::print

@@ -1,6 +1,6 @@
 #include "support/print_log.h"
 
-#include "print/print_job.h"
+#include "print/job/print_job.h"
 
 namespace pdv::support {
 

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "print/png_io.h"
+#include "print/draw/png_io.h"
 
 namespace virtual_printer {
 namespace {

@@ -7,13 +7,13 @@
 
 #include "job_fixtures.h"
 #include "local_printer.h"
-#include "print/escpos_encoder.h"
-#include "print/page_file.h"
-#include "print/png_io.h"
+#include "print/draw/page_file.h"
+#include "print/draw/png_io.h"
+#include "print/draw/raster.h"
+#include "print/escpos/escpos_encoder.h"
+#include "print/layout/test_image.h"
+#include "print/layout/ticket_layout.h"
 #include "print/print_service.h"
-#include "print/raster.h"
-#include "print/test_image.h"
-#include "print/ticket_layout.h"
 #include "test_support.h"
 
 namespace pdv::print::testing {
@@ -165,7 +165,7 @@ TEST(escpos_stream, page_files_of_small_and_large_jobs_read_back_alike) {
   canvas page = new_canvas(stored->width);
   for (std::size_t i = 0; i < stored->pixels.size(); ++i)
     page.rgb[3 * i] = page.rgb[3 * i + 1] = page.rgb[3 * i + 2] = stored->pixels[i];
-  auto compressed = finish_page(page, stored->height, png_compression::fast);
+  auto compressed = write_page_file(page_picture(page, stored->height), png_compression::fast);
   ASSERT_TRUE(compressed.ok());
   auto read_back = read_png_file(compressed->path());
   ASSERT_TRUE(read_back.ok());

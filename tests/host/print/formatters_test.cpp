@@ -1,4 +1,4 @@
-#include "print/formatters.h"
+#include "print/layout/formatters.h"
 
 #include <gtest/gtest.h>
 

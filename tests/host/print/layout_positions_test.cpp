@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "job_fixtures.h"
-#include "print/png_io.h"
-#include "print/ticket_layout.h"
-#include "print/voucher_layout.h"
+#include "print/draw/png_io.h"
+#include "print/layout/ticket_layout.h"
+#include "print/layout/voucher_layout.h"
 #include "test_support.h"
 
 namespace pdv::print::testing {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "job_fixtures.h"
-#include "print/page_file.h"
-#include "print/page_sections.h"
-#include "print/png_io.h"
+#include "print/draw/page_file.h"
+#include "print/draw/png_io.h"
+#include "print/layout/page_sections.h"
+#include "print/layout/statement_layout.h"
+#include "print/layout/ticket_layout.h"
 #include "print/print_error.h"
-#include "print/statement_layout.h"
-#include "print/ticket_layout.h"
 #include "test_support.h"
 
 namespace pdv::print::testing {

@@ -8,10 +8,11 @@
 #include "job_fixtures.h"
 #include "local_printer.h"
 #include "print/answer_text.h"
-#include "print/page_sending.h"
+#include "print/layout/ticket_layout.h"
 #include "print/print_error.h"
 #include "print/print_service.h"
-#include "print/ticket_layout.h"
+#include "print/transport/page_sending.h"
+#include "print/transport/tcp_printer_connection.h"
 #include "test_support.h"
 
 namespace pdv::print::testing {

@@ -15,7 +15,7 @@
 #include "faulty_printer.h"
 #include "job_fixtures.h"
 #include "print/print_service.h"
-#include "print/tcp_printer_connection.h"
+#include "print/transport/tcp_printer_connection.h"
 #include "test_support.h"
 
 namespace pdv::print::testing {
@@ -127,7 +127,8 @@ TEST_F(printer_faults, a_reset_after_the_printer_took_every_byte_is_not_ok) {
 }
 
 // Closing the application stops the print worker: a print waiting on its printer ends at once,
-// and its pages (which exist until they are queued) go with it.
+// and leaves no page behind (pages are drawn in memory as they are sent: no page file exists
+// at any time).
 struct stop_case {
   const char* note;
   printer_fault fault;
@@ -137,8 +138,7 @@ struct stop_case {
 
 TEST_F(printer_faults, a_stop_abandons_a_waiting_print_and_removes_its_pages) {
   const stop_case cases[] = {
-      {"while connecting", printer_fault::full_backlog, "PDV_PRINTER_CONNECT_MS", 3},
-      // Each page file goes as soon as its page is queued.
+      {"while connecting", printer_fault::full_backlog, "PDV_PRINTER_CONNECT_MS", 0},
       {"while the printer takes nothing", printer_fault::never_reads, "PDV_PRINTER_STALL_MS", 0},
   };
   int octet = 8;

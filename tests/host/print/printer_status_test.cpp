@@ -9,9 +9,9 @@
 
 #include "job_fixtures.h"
 #include "local_printer.h"
+#include "print/escpos/printer_status.h"
 #include "print/print_service.h"
-#include "print/printer_status.h"
-#include "print/tcp_printer_connection.h"
+#include "print/transport/tcp_printer_connection.h"
 #include "test_support.h"
 
 namespace pdv::print::testing {
@@ -122,10 +122,11 @@ TEST(printer_status, paper_that_runs_out_after_3_of_10_pages_is_an_error) {
   for (int k = 0; k < 10; ++k) tickets.push_back(complete_ticket("P-" + std::to_string(k)));
   const std::string answer =
       print(print_payload(network_printer(address), "printTicket", ticket_order(tickets)));
-  EXPECT_EQ(answer, paper_ran_out_text(10));
+  // The printer took every byte before it told of the paper's end.
+  EXPECT_EQ(answer, paper_ran_out_text(10, 10));
   EXPECT_EQ(answer,
-            "A impressora ficou sem papel durante a impressão (10 páginas enviadas). Verifique o "
-            "papel e reimprima o que faltou.");
+            "A impressora ficou sem papel durante a impressão (10 de 10 páginas impressas). "
+            "Verifique o papel e reimprima o que faltou.");
   auto connections = printer.received();
   ASSERT_EQ(connections.size(), 1u);
   EXPECT_FALSE(job_stream(connections[0]).empty()) << "the job went out, then was checked";

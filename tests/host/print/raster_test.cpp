@@ -1,7 +1,7 @@
 // Fitting pictures to the printer's 512 x 512 dots.
 #include <gtest/gtest.h>
 
-#include "print/raster.h"
+#include "print/draw/raster.h"
 
 namespace pdv::print {
 namespace {

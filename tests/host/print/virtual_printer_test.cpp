@@ -13,7 +13,7 @@
 
 #include "job_fixtures.h"
 #include "print/print_service.h"
-#include "print/tcp_printer_connection.h"
+#include "print/transport/tcp_printer_connection.h"
 #include "test_support.h"
 
 extern char** environ;

@@ -1,0 +1,87 @@
+// A byte pipe to one printer (a network socket, a printer device): what delivering a job and
+// asking a printer's status need, and nothing of ESC/POS.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <stop_token>
+#include <string>
+
+#include "print/print_error.h"
+
+namespace pdv::print {
+
+// How long a printer may keep us waiting. Each bound is a whole number of milliseconds.
+struct printer_timeouts {
+  // To have the connection accepted, over every address the name resolves to.
+  std::chrono::milliseconds connect{5000};
+  // Without the printer taking a single byte, while bytes are still on their way.
+  std::chrono::milliseconds stall{10000};
+  // After the printer took the last byte, for it to close its side (or reset) in answer to ours.
+  std::chrono::milliseconds close_wait{3000};
+
+  // The defaults above, each replaced by PDV_PRINTER_CONNECT_MS, PDV_PRINTER_STALL_MS or
+  // PDV_PRINTER_CLOSE_WAIT_MS when set to a positive number (tests shorten them).
+  static printer_timeouts from_environment();
+};
+
+// What every connection to a printer is opened with.
+struct connection_options {
+  printer_timeouts timeouts = printer_timeouts::from_environment();
+  // Every wait ends early, with a failure, once a stop is requested (the application closing).
+  std::stop_token stop;
+};
+
+// "1 segundo", "10 segundos": a bound as the operator reads it, rounded up.
+std::string whole_seconds_text(std::chrono::milliseconds bound);
+
+// Answer texts of a printer that misbehaves, whatever carries the bytes.
+std::string stalled_text(std::chrono::milliseconds bound);
+inline constexpr const char* send_failed_text = "Falha ao enviar os dados para a impressora.";
+inline constexpr const char* reset_text =
+    "A impressora encerrou a conexão antes de receber todos os dados. Verifique a impressora "
+    "e imprima novamente.";
+inline constexpr const char* cancelled_text = "Impressão cancelada.";
+
+// Told how many of the bytes written since the connection opened the printer has taken.
+using taken_fn = std::function<void(std::size_t)>;
+
+class printer_connection {
+ public:
+  using clock = std::chrono::steady_clock;
+
+  virtual ~printer_connection() = default;
+
+  // Hands all of `bytes` on towards the printer. Fails when the printer is gone, or takes
+  // nothing for the stall bound while bytes wait. While it waits, and once done, `taken` is
+  // told as in wait_until_taken.
+  virtual status write_all(std::span<const std::uint8_t> bytes, const taken_fn& taken = {}) = 0;
+
+  // Waits until the printer has taken every byte written so far, reading and dropping what it
+  // sends meanwhile (counted in received_bytes()). `taken` is told as that count grows. Fails
+  // when the printer takes nothing for the stall bound, or goes away.
+  virtual status wait_until_taken(const taken_fn& taken = {}) = 0;
+
+  // Reads what the printer sent into `into`, waiting until `deadline` for a first byte. Answers
+  // how many bytes were read (0 when none came by the deadline; a deadline already past only
+  // takes what is there). Fails when the printer went away or a stop was requested.
+  virtual result<std::size_t> read_some(std::span<std::uint8_t> into,
+                                        clock::time_point deadline) = 0;
+
+  // Ends the job: waits until the printer has taken every byte and lets it go. Fails when it
+  // goes away first or stops taking bytes for the stall bound.
+  virtual status finish() = 0;
+
+  // Bytes written since the connection opened, and bytes read meanwhile.
+  std::size_t written_bytes() const { return m_written; }
+  std::size_t received_bytes() const { return m_received; }
+
+ protected:
+  std::size_t m_written = 0;
+  std::size_t m_received = 0;
+};
+
+}  // namespace pdv::print
