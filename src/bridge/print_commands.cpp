@@ -16,10 +16,18 @@ void add_print_commands(command_table& table, serial_worker& worker, print::prin
                           [&service, &journals,
                            payload = args.at("payload").get<std::string>()](std::stop_token stop) {
                             std::optional<print_journal> journal;
-                            if (auto reference = journal_reference_of(payload))
+                            print::print_hooks hooks;
+                            if (auto reference = journal_reference_of(payload)) {
                               journal.emplace(journals, std::move(*reference));
+                              hooks.sending = [&journal](std::size_t total, std::size_t first) {
+                                journal->sending(total, first);
+                              };
+                              hooks.pages_taken = [&journal](std::size_t taken) {
+                                journal->pages_taken(taken);
+                              };
+                            }
                             std::string answer = support::logged_print(
-                                payload, [&] { return service.print(payload, stop); });
+                                payload, [&] { return service.print(payload, stop, hooks); });
                             if (journal) journal->finished(answer);
                             return result<json>(json(std::move(answer)));
                           });

@@ -116,7 +116,7 @@ describe('sales journal listeners', () => {
     expect(store.getState().payment.status).toBe('finished');
 
     // The host notes the print and each reprint; the page reads them back.
-    await store.dispatch(addPrinter(PRINTER));
+    await store.dispatch(addPrinter({ ...PRINTER, paperWidth: 80 as const }));
     const journal = (reprint: boolean) => ({ account: 'caixa', id: 77, reprint });
     await store.dispatch(printJob({ job: ticketJob(false), extras: { journal: journal(false) } }));
     await expect
