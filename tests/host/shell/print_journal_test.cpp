@@ -19,7 +19,8 @@ using namespace std::chrono_literals;
 namespace {
 
 json entry_of(const sales_journals& journals, const json& id) {
-  for (const auto& entry : journals.list("caixa").value())
+  const json entries = journals.list("caixa").value();
+  for (const auto& entry : entries)
     if (entry["id"] == id) return entry;
   return nullptr;
 }
