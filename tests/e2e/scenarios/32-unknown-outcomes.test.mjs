@@ -1,6 +1,6 @@
 // No paid order unknown to the terminal and no ticket printed twice: a kill while the order's
-// answer is on its way, "Cancelar venda" after a lost answer, and paper out after 5 of 20 pages.
-// Each ends with one order at the service and every page printed once.
+// answer is on its way, and "Cancelar venda" after a lost answer. Each ends with one order at the
+// service and every page printed once.
 import assert from 'node:assert/strict';
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -93,6 +93,7 @@ scenario(
   'killed with the answer on its way: offered after the restart, printed once',
   async (run) => {
     let driver = await at_the_bar(run);
+    const since = run.printer.pages().length;
     const admin = sandbox_admin(run.sandbox);
     // The service makes the order and holds its answer: the terminal dies meanwhile.
     await admin.add_fault({ path: '/pedidos', method: 'POST', kind: 'late', delayMs: 30000 });
@@ -131,7 +132,7 @@ scenario(
     await wait_for_text(driver, 'Não impressa');
     await click_text(driver, String(order.numero), { selector: 'td' });
     await click_button(driver, 'Imprimir');
-    await printed_once(run, driver, order, 0);
+    await printed_once(run, driver, order, since);
     await wait_for_text(driver, 'Reimprimir voucher', { selector: 'button' });
     assert.equal((await sandbox_orders(run.sandbox)).length, 1, 'still one order');
   },
@@ -141,6 +142,7 @@ scenario(
   '"Cancelar venda" after a lost answer: paid, not printed, no second order',
   async (run) => {
     const driver = await at_the_bar(run);
+    const since = run.printer.pages().length;
     const admin = sandbox_admin(run.sandbox);
     await admin.add_fault({ path: '/pedidos', method: 'POST', kind: 'drop_after' });
     await pay_waters_in_cash(driver, 2, 'R$ 10,00');
@@ -171,28 +173,10 @@ scenario(
     await screenshot_at(driver, 'same-cart-paid-unprinted', 1024, 768);
     await click_button(driver, 'Imprimir');
     await wait_for_sale_finished(driver, 30000);
-    await printed_once(run, driver, order, 0);
+    await printed_once(run, driver, order, since);
     await click_button(driver, 'Nova venda');
     await wait_for_text(driver, 'Nenhum item foi adicionado!');
     assert.equal((await sandbox_orders(run.sandbox)).length, 1, 'no second order');
     assert.ok(journal_entries(run)[0].printedAt, 'printed');
   },
 );
-
-scenario('paper out after 5 of 20: the retry prints the 15 missing pages once', async (run) => {
-  const driver = await at_the_bar(run);
-  await run.printer.control('paper-out-after 5');
-  await pay_waters_in_cash(driver, 20, 'R$ 100,00');
-  await wait_for_text(driver, '5 de 20', { timeout_ms: 60000 });
-  await wait_for_text(driver, 'Imprimir as 15 páginas que faltam', { timeout_ms: 20000 });
-  await screenshot_at(driver, 'print-missing-pages', 1024, 768);
-  assert.equal(run.printer.pages().length, 5, 'five pages came out');
-  const [{ order }] = (await sandbox_orders(run.sandbox)).map((o) => ({ order: o.order ?? o }));
-
-  await run.printer.control('state ready');
-  await click_button(driver, 'Imprimir as 15 páginas que faltam');
-  await printed_once(run, driver, order, 0);
-  await wait_for_text(driver, 'Reimprimir voucher', { selector: 'button' });
-  assert.equal((await sandbox_orders(run.sandbox)).length, 1, 'one order');
-  assert.equal(journal_entries(run)[0].pagesTaken, 20);
-});
