@@ -15,11 +15,6 @@ class JournalServiceImpl {
     return (await invoke('journal_record', { account, entry })) as unknown as JournalEntry;
   }
 
-  /** Counts one more reprint of the sale; answers the stored entry. */
-  async countReprint(account: string, id: number | string): Promise<JournalEntry> {
-    return (await invoke('journal_reprinted', { account, id })) as unknown as JournalEntry;
-  }
-
   /** Settles when the journal can be written now; rejects with the cause otherwise. */
   async check(account: string): Promise<void> {
     await invoke('journal_check', { account });
