@@ -43,7 +43,7 @@ host::host(std::filesystem::path data_dir, platform::window_host& windows,
       m_journals(m_data_dir / store::journal_dir_name),
       m_secrets(build::bundle_id),
       m_updater(updater_settings()) {
-  bridge::add_print_commands(m_commands, m_print_worker, m_print_service);
+  bridge::add_print_commands(m_commands, m_print_worker, m_print_service, m_journals);
   bridge::add_usb_printer_commands(m_commands, m_print_worker, m_print_service);
   bridge::add_system_commands(m_commands, windows);
   bridge::add_store_commands(m_commands, m_settings);

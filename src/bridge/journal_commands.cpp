@@ -18,7 +18,7 @@ std::int64_t now_ms() {
 
 }  // namespace
 
-void add_journal_commands(command_table& table, store::sales_journals& journals) {
+void add_journal_commands(command_table& table, const store::sales_journals& journals) {
   table.add("journal_list", {{"account"}}, [&journals](const json& args, reply_fn reply) {
     reply(journals.list(account_of(args)));
   });
@@ -30,6 +30,11 @@ void add_journal_commands(command_table& table, store::sales_journals& journals)
             [&journals](const json& args, reply_fn reply) {
               reply(journals.count_reprint(account_of(args), args.at("id"), now_ms()));
             });
+  // Answers null when the journal can be written now, rejects with the cause otherwise.
+  table.add("journal_check", {{"account"}}, [&journals](const json& args, reply_fn reply) {
+    auto checked = journals.check(account_of(args));
+    reply(checked ? result<json>(json()) : result<json>(fail(checked.error_text())));
+  });
 }
 
 }  // namespace pdv::bridge

@@ -1,26 +1,43 @@
 #include "bridge/print_commands.h"
 
+#include <optional>
+
+#include "bridge/print_journal.h"
 #include "support/print_log.h"
 
 namespace pdv::bridge {
 
-void add_print_commands(command_table& table, serial_worker& worker,
-                        print::print_service& service) {
+void add_print_commands(command_table& table, serial_worker& worker, print::print_service& service,
+                        const store::sales_journals& journals) {
   // Printing failures are answers ("OK" or the error text), never rejections.
-  table.add("print", {{"payload"}}, [&worker, &service](const json& args, reply_fn reply) {
-    reply_from_worker(
-        worker, std::move(reply),
-        [&service, payload = args.at("payload").get<std::string>()](std::stop_token stop) {
-          return result<json>(json(support::logged_print(
-              payload, [&] { return service.print(payload, stop); })));
-        });
-  });
+  table.add(
+      "print", {{"payload"}}, [&worker, &service, &journals](const json& args, reply_fn reply) {
+        reply_from_worker(worker, std::move(reply),
+                          [&service, &journals,
+                           payload = args.at("payload").get<std::string>()](std::stop_token stop) {
+                            std::optional<print_journal> journal;
+                            print::print_hooks hooks;
+                            if (auto reference = journal_reference_of(payload)) {
+                              journal.emplace(journals, std::move(*reference));
+                              hooks.sending = [&journal](std::size_t total, std::size_t first) {
+                                journal->sending(total, first);
+                              };
+                              hooks.pages_taken = [&journal](std::size_t taken) {
+                                journal->pages_taken(taken);
+                              };
+                            }
+                            std::string answer = support::logged_print(
+                                payload, [&] { return service.print(payload, stop, hooks); });
+                            if (journal) journal->finished(answer);
+                            return result<json>(json(std::move(answer)));
+                          });
+      });
   table.add("print_test", {{"payload"}}, [&worker, &service](const json& args, reply_fn reply) {
     reply_from_worker(
         worker, std::move(reply),
         [&service, payload = args.at("payload").get<std::string>()](std::stop_token stop) {
-          return result<json>(json(support::logged_print(
-              payload, [&] { return service.print_test(payload, stop); })));
+          return result<json>(json(
+              support::logged_print(payload, [&] { return service.print_test(payload, stop); })));
         });
   });
   // The state's name ("ready", "paper_out", ...), asked afresh.

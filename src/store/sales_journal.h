@@ -1,12 +1,13 @@
 // The journal of the sales made on this terminal, one file per account, so that a paid order
 // whose pages never came out (a crash, a power cut, a stalled printer) is still known after a
-// restart and can be printed, and a printed one reprinted.
+// restart and can be printed, a printed one reprinted, and an order whose answer never came is
+// asked for again under its own idempotency key.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <map>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,18 +22,25 @@ inline constexpr std::chrono::hours journal_max_age{24 * 30};
 // Name of the journals' folder in the data directory.
 inline constexpr const char* journal_dir_name = "sales-journal";
 
-// The members an entry may hold, each a plain value (text, number, flag or null): nothing else
-// is stored, so no token, PIN digest or buyer document can reach the file.
-//   id (number or text, required), numero, pointOfSaleId, pointOfSale, eventId, event, module,
-//   time (ms since the epoch, when the order was registered), total (reais), paymentMethod,
-//   paymentType, status ("pending", "paid", "cancelled"), printedAt (ms), reprints (count),
-//   lastReprintAt (ms).
+// The members an entry may hold. Plain values (text, number, flag or null):
+//   id (number or text, required: the order id, or the idempotency key until the order is known),
+//   numero, pointOfSaleId, pointOfSale, eventId, event, module, time (ms since the epoch),
+//   total (reais), paymentMethod, paymentType,
+//   status ("registering", "pending", "paid", "cancelled", "refused"), refusal (the service's
+//   text), idempotencyKey, saleKey (the sale's lines, to recognise the same cart),
+//   printState ("printing", "failed", "printed"), printStartedAt (ms), pagesTaken, pagesTotal,
+//   printedAt (ms), reprints (count), lastReprintAt (ms).
+// Two members nest, each checked member by member, so no token or PIN digest can reach the file:
+//   request: the order request while the order is not known (null drops it);
+//   items: the sale's lines for the operator, each {name, quantity, amount}.
 bool is_journal_member(std::string_view name);
 
 // The journals of the data directory. Each account's file is "<dir>/<SHA-256 of the login>.json"
-// holding {"account": login, "entries": [...]}; every change rewrites it with
+// holding {"account": login, "entries": [...]}, readable by its owner only (0600, in a 0700
+// folder): a request may name the buyer. Every change takes the file's advisory lock, reads the
+// file afresh (`pdv invoke` or the print worker may have changed it) and rewrites it with
 // write_file_atomically (temporary file, fsync, rename, fsync of the folder), so a kill or a
-// power cut leaves the old file or the new one, never a mix.
+// power cut leaves the old file or the new one, never a mix. Safe to use from several threads.
 class sales_journals {
  public:
   // `dir` is the journals' folder; it is created on the first write.
@@ -40,28 +48,37 @@ class sales_journals {
 
   // Drops the entries older than journal_max_age before `now` from every journal file, and keeps
   // aside the files that cannot be read or parsed. Run once at start-up; failures are logged.
-  void prune(std::chrono::system_clock::time_point now);
+  void prune(std::chrono::system_clock::time_point now) const;
 
   // The account's entries, newest first (by `time`).
-  result<json> list(std::string_view account);
+  result<json> list(std::string_view account) const;
 
-  // Adds the entry, or merges its members over the entry with the same id; answers the stored
-  // entry. Refuses unknown members, members that are not plain values and a missing id.
-  result<json> record(std::string_view account, const json& entry);
+  // Adds the entry, or merges its members over the entry with the same id or, failing that, the
+  // same idempotencyKey (the order's id then replaces the key); answers the stored entry.
+  // Refuses unknown members, members of the wrong shape and a missing id.
+  result<json> record(std::string_view account, const json& entry) const;
+
+  // Merges `change` over the existing entry with its id, when `when` (if given) accepts that
+  // entry; never adds one. Answers the stored entry.
+  result<json> update(std::string_view account, const json& change,
+                      const std::function<bool(const json& entry)>& when = {}) const;
 
   // Counts one more reprint of the entry `id` at `at_ms`; answers the stored entry.
-  result<json> count_reprint(std::string_view account, const json& id, std::int64_t at_ms);
+  result<json> count_reprint(std::string_view account, const json& id, std::int64_t at_ms) const;
+
+  // Writes the account's journal again as it stands: whether a sale could be journalled now.
+  status check(std::string_view account) const;
 
   // The file of `account` (tests and the closing note read it).
   std::filesystem::path file_of(std::string_view account) const;
 
  private:
-  // The account's journal, loaded on first use; a file that cannot be used is kept aside first.
-  result<json*> open(std::string_view account);
-  status save(std::string_view account, const json& journal) const;
+  // Under the file's lock: reads the journal, lets `edit` change it and answer the entry to
+  // return, and saves it when `edit` succeeded.
+  result<json> change(std::string_view account,
+                      const std::function<result<json>(json& journal)>& edit) const;
 
   std::filesystem::path m_dir;
-  std::map<std::string, json, std::less<>> m_loaded;
 };
 
 }  // namespace pdv::store

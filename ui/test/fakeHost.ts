@@ -42,6 +42,8 @@ export class FakeHost implements HostBridge {
   /** The sales journal per account, as the host keeps it (entries in insertion order). */
   readonly journals = new Map<string, Record<string, JsonValue>[]>();
   keychainReachable = true;
+  /** False: every journal write and check fails as on a full disk. */
+  journalWritable = true;
   private readonly handlers: Record<string, Handler>;
 
   constructor(handlers: Record<string, Handler> = {}) {
@@ -62,7 +64,11 @@ export class FakeHost implements HostBridge {
   async postMessage(message: HostMessage): Promise<unknown> {
     this.calls.push(structuredClone(message));
     const handler = this.handlers[message.cmd];
-    if (handler) return handler(message.args);
+    if (handler) {
+      const answer = await handler(message.args);
+      if (message.cmd === 'print') this.notePrint(message.args, answer);
+      return answer;
+    }
     const rejection = findStep(message, 'reject');
     if (rejection) throw rejection.reject;
     if (STATEFUL.has(message.cmd)) return this.model(message.cmd, message.args);
@@ -80,7 +86,29 @@ export class FakeHost implements HostBridge {
     return this.calls.filter((call) => call.cmd === command);
   }
 
-  /** The host's journal commands: merge by id, newest first, reprints counted. */
+  /**
+   * What the host notes in the journal entry of a job with a "journal" reference once it
+   * answered: a first print that came out, or one more reprint.
+   */
+  private notePrint(args: Record<string, unknown>, answer: unknown): void {
+    const job = JSON.parse(String(args.payload)) as {
+      journal?: { account: string; id: JsonValue; reprint: boolean };
+    };
+    const reference = job.journal;
+    if (!reference || answer !== 'OK') return;
+    const entry = this.journals.get(reference.account)?.find((e) => e.id === reference.id);
+    if (!entry) return;
+    if (reference.reprint) {
+      entry.reprints = Number(entry.reprints ?? 0) + 1;
+      entry.lastReprintAt = Date.now();
+    }
+    if (!entry.printedAt) Object.assign(entry, { printState: 'printed', printedAt: Date.now() });
+  }
+
+  /**
+   * The host's journal commands: merge by id (or by idempotency key, whose entry then takes the
+   * order's id), a null request dropped, newest first, reprints counted, checks answered.
+   */
   private journal(command: string, args: Record<string, unknown>): unknown {
     const account = String(args.account ?? '');
     if (!account) throw 'no account given for the sales journal';
@@ -89,11 +117,18 @@ export class FakeHost implements HostBridge {
     if (command === 'journal_list') {
       return structuredClone(entries).sort((a, b) => Number(b.time ?? 0) - Number(a.time ?? 0));
     }
+    if (!this.journalWritable)
+      throw 'failed to create a file beside /data/sales-journal/x.json: No space left on device';
+    if (command === 'journal_check') return null;
     const change =
       command === 'journal_record'
         ? (args.entry as Record<string, JsonValue>)
         : { id: args.id as JsonValue };
-    let entry = entries.find((candidate) => candidate.id === change.id);
+    let entry =
+      entries.find((candidate) => candidate.id === change.id) ??
+      (typeof change.idempotencyKey === 'string'
+        ? entries.find((candidate) => candidate.idempotencyKey === change.idempotencyKey)
+        : undefined);
     if (command === 'journal_reprinted') {
       if (!entry) throw 'the sale is not in the journal';
       change.reprints = Number(entry.reprints ?? 0) + 1;
@@ -104,6 +139,7 @@ export class FakeHost implements HostBridge {
       entries.push(entry);
     }
     Object.assign(entry, structuredClone(change));
+    if (change.request === null) delete entry.request;
     return structuredClone(entry);
   }
 

@@ -1,6 +1,6 @@
 // The real application under WebKitWebDriver: one driver process per launch, which starts
 // `pdv --automation` with the test's data directory and stops it with the session.
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -11,6 +11,24 @@ import { start_process } from './process.mjs';
 
 // The application answers automation with this name; WebKitWebDriver matches it to browserName.
 const browser_name = 'pdv';
+
+/** The process ids of the application started with XDG_DATA_HOME = `data_home`. */
+export function application_pids(data_home) {
+  const marker = `XDG_DATA_HOME=${data_home}`;
+  const pids = [];
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      if (readFileSync(`/proc/${entry}/cmdline`, 'utf8').split('\0')[0] !== pdv_binary) continue;
+      if (readFileSync(`/proc/${entry}/environ`, 'utf8').split('\0').includes(marker)) {
+        pids.push(Number(entry));
+      }
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return pids;
+}
 
 /** Settings file of the application for a data home. */
 export function settings_file(data_home) {

@@ -2,11 +2,11 @@
 // knows the sale after a restart and prints it once from "Vendas do dia"; a reprint there asks
 // for the PIN; another login on the same terminal does not see it.
 import assert from 'node:assert/strict';
-import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 
 import { accounts, choose_event, log_in, log_out } from '../harness/journeys.mjs';
-import { pdv_binary } from '../harness/paths.mjs';
+import { application_pids } from '../harness/app.mjs';
 import { decode_qr_codes } from '../harness/printer.mjs';
 import { sandbox_admin, type_pin } from '../harness/saleResult.mjs';
 import {
@@ -33,24 +33,6 @@ const scenario = e2e_suite(import.meta.url, { sandbox: true, printer: true });
 const byte = (low) => low + Math.floor(Math.random() * (254 - low));
 const stalled_printer_host = `127.${byte(1)}.${byte(1)}.${byte(2)}`;
 const UNPRINTED = 'Há vendas pagas que não foram impressas.';
-
-/** The process ids of the application started with XDG_DATA_HOME = `data_home`. */
-function application_pids(data_home) {
-  const marker = `XDG_DATA_HOME=${data_home}`;
-  const pids = [];
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      if (readFileSync(`/proc/${entry}/cmdline`, 'utf8').split('\0')[0] !== pdv_binary) continue;
-      if (readFileSync(`/proc/${entry}/environ`, 'utf8').split('\0').includes(marker)) {
-        pids.push(Number(entry));
-      }
-    } catch {
-      // gone meanwhile
-    }
-  }
-  return pids;
-}
 
 /** Points the saved printer at `host`, keeping everything else the terminal saved. */
 function move_printer(settings_path, host) {

@@ -218,3 +218,120 @@ TEST(sales_journal, killed_while_writing_leaves_the_old_or_the_new_journal) {
 }
 
 }  // namespace
+
+namespace {
+
+json registering(const std::string& key, std::int64_t time) {
+  return {{"id", key},
+          {"idempotencyKey", key},
+          {"status", "registering"},
+          {"time", time},
+          {"total", 10},
+          {"saleKey", "[1,[[7,2]]]"},
+          {"items", json::array({{{"name", "Água mineral 500 ml"}, {"quantity", 2}}})},
+          {"request",
+           {{"cadastro", {{"id", 9}, {"cpf_cnpj", "12345678901"}}},
+            {"evento", {{"id", 1}}},
+            {"pagamento", {{"gateway", "external"}, {"amount", 10}}},
+            {"produtoList", json::array({{{"id", 7}, {"quantidade", 2}}})}}}};
+}
+
+std::filesystem::perms mode_of(const std::filesystem::path& path) {
+  return std::filesystem::status(path).permissions() & std::filesystem::perms::all;
+}
+
+TEST(sales_journal, a_registration_becomes_its_order_and_drops_the_request) {
+  temp_dir dir;
+  const auto now = ms(std::chrono::system_clock::now());
+  sales_journals journals(dir.path() / "sales-journal");
+  ASSERT_TRUE(journals.record("caixa", registering("k-1", now)));
+  // The file may name the buyer while the order is unknown: its owner alone reads it.
+  EXPECT_EQ(mode_of(journals.file_of("caixa")),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(mode_of(dir.path() / "sales-journal"), std::filesystem::perms::owner_all);
+
+  // The answer names the order: the entry found by its key takes the order's id.
+  auto stored = journals.record("caixa", {{"id", 41},
+                                          {"idempotencyKey", "k-1"},
+                                          {"numero", 5001},
+                                          {"status", "paid"},
+                                          {"request", nullptr}});
+  ASSERT_TRUE(stored) << stored.error_text();
+  const auto entries = journals.list("caixa").value();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0]["id"], 41);
+  EXPECT_EQ(entries[0]["status"], "paid");
+  EXPECT_EQ(entries[0]["time"], now) << "the registration's members stay";
+  EXPECT_EQ(entries[0]["items"][0]["quantity"], 2);
+  EXPECT_FALSE(entries[0].contains("request"));
+  EXPECT_EQ(read_text(journals.file_of("caixa")).find("12345678901"), std::string::npos)
+      << "the buyer's document left the file with the request";
+
+  // A leftover of the registration beside the order's entry becomes one entry.
+  ASSERT_TRUE(journals.record("caixa", registering("k-2", now)));
+  ASSERT_TRUE(journals.record("caixa", {{"id", 42}, {"status", "paid"}}));
+  ASSERT_TRUE(journals.record("caixa", {{"id", 42}, {"idempotencyKey", "k-2"}}));
+  const auto merged = journals.list("caixa").value();
+  ASSERT_EQ(merged.size(), 2u);
+  for (const auto& entry : merged) EXPECT_TRUE(entry["id"].is_number()) << entry.dump();
+}
+
+TEST(sales_journal, refuses_a_request_or_lines_of_the_wrong_shape) {
+  temp_dir dir;
+  sales_journals journals(dir.path());
+  auto with = [](const char* member, json value) {
+    json entry{{"id", "k"}};
+    entry[member] = std::move(value);
+    return entry;
+  };
+  const json refused[] = {
+      with("request", "text"),
+      with("request", {{"evento", {{"id", 1}}}, {"access_token", "abc"}}),
+      with("request", {{"evento", {{"a", {{"b", {{"c", {{"d", {{"e", {{"f", 1}}}}}}}}}}}}}}),
+      with("request", {{"cupom", std::string(70 * 1024, 'x')}}),
+      with("items", {{"name", "x"}}),
+      with("items", json::array({{{"name", "x"}, {"cpf_cnpj", "1"}}})),
+      with("items", json::array({{{"name", {{"nested", 1}}}}})),
+  };
+  for (const auto& entry : refused) EXPECT_FALSE(journals.record("caixa", entry)) << entry.dump();
+  EXPECT_EQ(journals.list("caixa").value().size(), 0u);
+}
+
+TEST(sales_journal, two_writers_at_once_lose_nothing) {
+  // Each process reads the file afresh under its lock: the window and `pdv invoke` side by side.
+  temp_dir dir;
+  const auto now = ms(std::chrono::system_clock::now());
+  constexpr int per_writer = 40;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  sales_journals journals(dir.path());
+  const int first = child == 0 ? 1000 : 0;
+  for (int i = 0; i < per_writer; ++i)
+    if (!journals.record("caixa", sale(first + i, now + i)) && child == 0) _exit(3);
+  if (child == 0) _exit(0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(journals.list("caixa").value().size(), 2u * per_writer);
+}
+
+TEST(sales_journal, check_tells_whether_the_journal_can_be_written) {
+  temp_dir dir;
+  const auto folder = dir.path() / "sales-journal";
+  sales_journals journals(folder);
+  ASSERT_TRUE(journals.record("caixa", sale(1, 1)));
+  // The folder taken by a file: nothing can be written there (a read-only disk is alike).
+  std::filesystem::rename(folder, dir.path() / "kept");
+  write_text(folder, "not a folder");
+  const auto refused = journals.check("caixa");
+  ASSERT_FALSE(refused);
+  EXPECT_FALSE(refused.error_text().empty());
+  EXPECT_FALSE(journals.record("caixa", sale(2, 2)));
+
+  std::filesystem::remove(folder);
+  std::filesystem::rename(dir.path() / "kept", folder);
+  EXPECT_TRUE(journals.check("caixa"));
+  EXPECT_EQ(journals.list("caixa").value().size(), 1u);
+}
+
+}  // namespace

@@ -65,13 +65,16 @@ export interface HostCommands {
   store_get: { args: { path: string; key: string }; result: JsonValue };
   store_delete: { args: { path: string; key: string }; result: null };
   store_save: { args: { path: string }; result: null };
-  // The sales journal of one account (login): entries are flat records of plain values.
+  // The sales journal of one account (login): records of plain values, but for the order
+  // request kept while the order is unknown and the sale's lines.
   journal_list: { args: { account: string }; result: JsonValue[] };
   journal_record: {
     args: { account: string; entry: Record<string, JsonValue> };
     result: JsonValue;
   };
   journal_reprinted: { args: { account: string; id: number | string }; result: JsonValue };
+  // Rewrites the account's journal: null when it can be written, a rejection with the cause.
+  journal_check: { args: { account: string }; result: null };
   secret_set: { args: { key: string; value: string }; result: null };
   // null means no secret under the key; a rejection means the keychain cannot be reached.
   secret_get: { args: { key: string }; result: string | null };

@@ -30,7 +30,21 @@ export interface PrinterDescriptor {
   openDrawer?: true;
 }
 
-export interface PrintJob<J> {
+/** The sale a job prints: the host notes in its journal entry how far the print got. */
+export interface PrintJournalReference {
+  account: string;
+  id: number | string;
+  reprint: boolean;
+}
+
+/** What a job may carry beside the printer and the job itself. */
+export interface PrintJobExtras {
+  journal?: PrintJournalReference;
+  /** 1-based; the pages before it are neither drawn nor sent. */
+  firstPage?: number;
+}
+
+export interface PrintJob<J> extends PrintJobExtras {
   printer: PrinterDescriptor;
   job: J;
 }
@@ -90,7 +104,11 @@ export class PrinterServiceImpl {
    * Builds the host's print job; throws with the operator's text for a record it cannot print
    * to. `openDrawer` asks for the drawer pulse, sent only when the printer has a drawer.
    */
-  makePrintJob<J>(printer: PrinterRecord, job: J, { openDrawer = false } = {}): PrintJob<J> {
+  makePrintJob<J>(
+    printer: PrinterRecord,
+    job: J,
+    { openDrawer = false, ...extras }: PrintJobExtras & { openDrawer?: boolean } = {},
+  ): PrintJob<J> {
     const model = findPrinterModel(printer.model);
     if (!model) throw new Error(INVALID_MODEL_TEXT);
     const descriptor: PrinterDescriptor = {
@@ -116,7 +134,7 @@ export class PrinterServiceImpl {
         throw new Error(INVALID_CONNECTION_TEXT);
     }
     if (openDrawer && printer.openDrawer === true) descriptor.openDrawer = true;
-    return { printer: descriptor, job };
+    return { printer: descriptor, job, ...extras };
   }
 
   /** Prints tickets or vouchers; resolves once the host answered that the pages were sent. */
@@ -124,13 +142,15 @@ export class PrinterServiceImpl {
     job,
     printer,
     openDrawer = false,
+    extras,
   }: {
     job: TicketOrVoucherJob;
     printer: PrinterRecord;
     /** A cash sale: the printer's drawer (if it has one) opens before the pages. */
     openDrawer?: boolean;
+    extras?: PrintJobExtras;
   }): Promise<PrintOutcome> {
-    return this.send('print', this.makePrintJob(printer, job, { openDrawer }));
+    return this.send('print', this.makePrintJob(printer, job, { ...extras, openDrawer }));
   }
 
   /**

@@ -2,7 +2,7 @@ import { createAsyncThunk, createSlice, type PayloadAction } from '@reduxjs/tool
 import { nanoid } from 'nanoid';
 import { logError } from '../core/log';
 import type { PrinterStatusName } from '../native';
-import { PrinterService, type TicketOrVoucherJob } from './PrinterService';
+import { PrinterService, type PrintJobExtras, type TicketOrVoucherJob } from './PrinterService';
 import {
   isSamePrinter,
   type NewPrinterRecord,
@@ -121,27 +121,30 @@ export const printJob = createAsyncThunk<
     warning: string | null;
   },
   /** `openDrawer`: a cash sale, whose drawer opens before the pages (on printers with one). */
-  { job: TicketOrVoucherJob; openDrawer?: boolean },
+  { job: TicketOrVoucherJob; openDrawer?: boolean; extras?: PrintJobExtras },
   ThunkConfig
->('printer/printJob', async ({ job, openDrawer }, { getState, rejectWithValue, dispatch }) => {
-  const printer = selectDefaultPrinter(getState());
-  if (!printer) return rejectWithValue(NO_PRINTER_TEXT);
-  // The host answers only at the end; meanwhile it tells how many pages the printer took.
-  const poll = setInterval(() => {
-    void PrinterService.progress().then((now) =>
-      dispatch(printProgressChanged(now.active ? { sent: now.sent, total: now.total } : null)),
-    );
-  }, PROGRESS_POLL_MS);
-  try {
-    const { warning } = await PrinterService.print({ job, printer, openDrawer });
-    return { job, printer, status: 'success', warning };
-  } catch (failure) {
-    logError('printJob.error: ', failure);
-    return rejectWithValue(messageOf(failure));
-  } finally {
-    clearInterval(poll);
-  }
-});
+>(
+  'printer/printJob',
+  async ({ job, openDrawer, extras }, { getState, rejectWithValue, dispatch }) => {
+    const printer = selectDefaultPrinter(getState());
+    if (!printer) return rejectWithValue(NO_PRINTER_TEXT);
+    // The host answers only at the end; meanwhile it tells how many pages the printer took.
+    const poll = setInterval(() => {
+      void PrinterService.progress().then((now) =>
+        dispatch(printProgressChanged(now.active ? { sent: now.sent, total: now.total } : null)),
+      );
+    }, PROGRESS_POLL_MS);
+    try {
+      const { warning } = await PrinterService.print({ job, printer, openDrawer, extras });
+      return { job, printer, status: 'success', warning };
+    } catch (failure) {
+      logError('printJob.error: ', failure);
+      return rejectWithValue(messageOf(failure));
+    } finally {
+      clearInterval(poll);
+    }
+  },
+);
 
 /**
  * Opens the cash drawer of the default printer, when it has one ("Abrir a gaveta de dinheiro"):

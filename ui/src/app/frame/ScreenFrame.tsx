@@ -1,5 +1,6 @@
 import { AppShell, Card, Group, Stack, Text, Title } from '@mantine/core';
 import type { ReactNode } from 'react';
+import { JournalFailureBanner } from '../../sales/journal/JournalFailureBanner';
 import { UpdateDialog } from '../settings/UpdateDialog';
 import { ConnectionBanner } from './ConnectionBanner';
 import { FrameHeader } from './FrameHeader';
@@ -51,6 +52,7 @@ export function ScreenFrame({ title, description, action, children }: ScreenFram
         </Card>
       </AppShell.Main>
       <UpdateDialog />
+      <JournalFailureBanner />
     </AppShell>
   );
 }

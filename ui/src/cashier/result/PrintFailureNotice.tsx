@@ -1,6 +1,6 @@
 import { Alert, Button, Text } from '@mantine/core';
 import { IconPrinterOff, IconRefresh } from '@tabler/icons-react';
-import type { Ref } from 'react';
+import type { ReactNode, Ref } from 'react';
 
 export const PRINT_FAILURE_TITLE = 'A impressão falhou!';
 export const PRINT_FAILURE_HINT = 'Verifique a impressora e tente imprimir novamente.';
@@ -11,11 +11,17 @@ export function PrintFailureNotice({
   busy,
   onRetry,
   retryRef,
+  retryText = 'Tentar imprimir',
+  children,
 }: {
   cause: string;
   busy: boolean;
   onRetry: () => void;
   retryRef?: Ref<HTMLButtonElement>;
+  /** The retry's text when the print goes on from a page ("Imprimir as 15 páginas que faltam"). */
+  retryText?: string;
+  /** What the operator should know of a cut print, under the hint. */
+  children?: ReactNode;
 }) {
   return (
     <Alert
@@ -32,6 +38,7 @@ export function PrintFailureNotice({
       <Text size="sm" mt={4}>
         {PRINT_FAILURE_HINT}
       </Text>
+      {children}
       <Button
         mt="sm"
         color="red"
@@ -40,7 +47,7 @@ export function PrintFailureNotice({
         onClick={onRetry}
         ref={retryRef}
       >
-        Tentar imprimir
+        {retryText}
       </Button>
     </Alert>
   );

@@ -6,6 +6,14 @@ import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { PaperLowNotice } from '../../printer/PaperLowNotice';
 import { PrintProgressText } from '../../printer/PrintProgressText';
 import { printJob } from '../../printer/printerSlice';
+import {
+  printExtrasOf,
+  selectJournal,
+  selectJournalEntry,
+  selectPrintingNow,
+} from '../../sales/journal/journalSlice';
+import { REPRINT_ALL_TEXT } from '../../sales/journal/printResume';
+import { usePrintResume } from '../../sales/journal/usePrintResume';
 import { registerReprintOrder } from '../../sales/order/orderSlice';
 import type { OrderRecord } from '../../sales/order/orderTypes';
 import { selectCardCharge } from '../../sales/checkout/cardChoiceSlice';
@@ -55,6 +63,14 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
   const words = itemWordsOf(moduleId);
   const cash = useCheckoutCash();
   const cardCharge = useAppSelector(selectCardCharge);
+  // The host notes in the sale's journal entry how far each print got: a cut print goes on
+  // from the first page the printer did not take, never from the first page.
+  const { account } = useAppSelector(selectJournal);
+  const entry = useAppSelector(selectJournalEntry(order.id));
+  const printingNow = useAppSelector(selectPrintingNow(order.id));
+  const { resume, resumeText, firstPage, details } = usePrintResume(entry, printingNow);
+  const firstPageRef = useRef(firstPage);
+  firstPageRef.current = firstPage;
 
   const [printed, setPrintedState] = useState<Printed>(undefined);
   const [printing, setPrinting] = useState(false);
@@ -72,18 +88,34 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
     setPrintedState(value);
   };
 
-  // A cash sale's first print opens the drawer (on a printer with one); reprints never do.
-  const opensDrawer = (reprintMark: boolean) => cash !== null && !reprintMark;
+  const extrasOf = (reprintMark: boolean) =>
+    printExtrasOf(account, order.id, reprintMark, reprintMark ? undefined : firstPageRef.current);
+  // A cash sale's first print opens the drawer (on a printer with one); reprints and the rest of
+  // a cut print never do.
+  const opensDrawer = (reprintMark: boolean) =>
+    cash !== null && !reprintMark && (firstPageRef.current ?? 1) <= 1;
+
   const print = async (reprintMark: boolean) => {
     const job = await makeOrderPrintJob(order, moduleId, reprintMark);
-    await dispatch(printJob({ job, openDrawer: opensDrawer(reprintMark) })).unwrap();
+    await dispatch(
+      printJob({ job, openDrawer: opensDrawer(reprintMark), extras: extrasOf(reprintMark) }),
+    ).unwrap();
   };
 
-  // Once per view: the order's items print on their own as soon as the view shows.
+  // Once per view: the order's items print on their own as soon as the view shows (from where
+  // an earlier print of it stopped). Pages that may be out already wait for the operator.
   const autoPrinted = useRef(false);
   useEffect(() => {
     if (autoPrinted.current || order.id === undefined || order.id === null) return;
     autoPrinted.current = true;
+    if (resume.kind === 'printed') {
+      setPrinted(true);
+      return;
+    }
+    if (resume.kind === 'choose') {
+      setPrinted(false);
+      return;
+    }
     setPrinted(false);
     setPrinting(true);
     print(false).then(
@@ -103,11 +135,11 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
 
   // Set from the click on, before the button shows it: a double click prints once.
   const clicked = useRef(false);
-  const printNow = async () => {
+  const printNow = async (everyPage = false) => {
     if (clicked.current) return;
     clicked.current = true;
     const before = printedRef.current;
-    const isReprint = before === true;
+    const isReprint = before === true || everyPage;
     try {
       let job;
       try {
@@ -119,7 +151,9 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
       setPrinting(true);
       setPrinted(true);
       try {
-        await dispatch(printJob({ job, openDrawer: opensDrawer(isReprint) })).unwrap();
+        await dispatch(
+          printJob({ job, openDrawer: opensDrawer(isReprint), extras: extrasOf(isReprint) }),
+        ).unwrap();
       } catch (cause) {
         failed(cause);
         setPrinted(before);
@@ -140,6 +174,12 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
     else if (reprint === 'yesWithPIN') {
       openPinDialog({ title: REPRINT_PIN_TITLE, onSuccess: () => void printNow() });
     }
+  };
+  // Every page of a cut print again: a reprint ("2ª via"), under the reprint permission.
+  const clickReprintAll = () => {
+    if (reprint === 'yes') void printNow(true);
+    else if (reprint === 'yesWithPIN')
+      openPinDialog({ title: REPRINT_PIN_TITLE, onSuccess: () => void printNow(true) });
   };
 
   const mayStartNewSale = (value: Printed) =>
@@ -172,13 +212,21 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
         {SALE_DONE_TEXT}
       </Title>
       <OrderSummaryBox order={order} cash={cash} cardFee={cardCharge?.fee} />
-      {failure && (
+      {(failure || (printed === false && details)) && (
         <PrintFailureNotice
-          cause={failure}
+          cause={failure ?? ''}
           busy={printing}
           onRetry={clickPrint}
           retryRef={retryButton}
-        />
+          retryText={resumeText ?? undefined}
+        >
+          {details}
+          {resumeText && allowed && (
+            <Button mt="sm" ml="sm" variant="light" disabled={printing} onClick={clickReprintAll}>
+              {REPRINT_ALL_TEXT}
+            </Button>
+          )}
+        </PrintFailureNotice>
       )}
       {/* Wide enough for the longest print text ("Reimprimir ingresso") in capitals. */}
       <SimpleGrid cols={{ base: 1, xs: 2 }} w="100%" maw={560}>
@@ -189,7 +237,7 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
           disabled={printing || (!allowed && printed !== false)}
           onClick={clickPrint}
         >
-          {printButtonText(printed, allowed, words)}
+          {(printed === false && resumeText) || printButtonText(printed, allowed, words)}
         </Button>
         <Button
           size="md"

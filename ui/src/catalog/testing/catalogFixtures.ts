@@ -30,10 +30,18 @@ export function makeSector(overrides: Partial<Sector> = {}): Sector {
   };
 }
 
-/** A logged operator; `features` replaces the default switches. */
+/** A logged operator, with the journal of the login; `features` replaces the default switches. */
 export function loggedState(features: Record<string, string> = SESSION_USER.features) {
   return {
     auth: { status: 'logged' as const, user: { ...SESSION_USER, features }, error: null },
+    journal: {
+      account: 'caixa',
+      entries: [],
+      status: 'ready' as const,
+      writeError: null,
+      printing: [],
+      resolving: false,
+    },
   } satisfies Partial<RootState>;
 }
 

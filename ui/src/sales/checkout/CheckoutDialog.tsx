@@ -18,7 +18,9 @@ import { dropCardChoice, selectCardChoice } from './cardChoiceSlice';
 import { useCashDialog, type CashDialogOptions } from './CashDialog';
 import { CheckoutContext, type CashHanded } from './checkoutContext';
 import { PaymentMethodList } from './PaymentMethodList';
+import { selectSameCartSale } from '../journal/sameCartSale';
 import { RegistrationStep } from './RegistrationStep';
+import { SameCartSaleNotice } from './SameCartSaleNotice';
 import { SaleSummary } from './SaleSummary';
 
 /** What the checkout shows for the payment store's step, status and error. */
@@ -34,6 +36,7 @@ function CheckoutContent({
   const mayGoWithoutCustomer = useAppSelector(selectCanOrderWithoutCustomer);
   const hasCustomer = useAppSelector(selectHasActiveCustomer);
   const cardChosen = useAppSelector(selectCardChoice) !== null;
+  const sameCartSale = useAppSelector(selectSameCartSale);
 
   if (step === 'OrderRegisterPage') return <RegistrationStep />;
   if (error) {
@@ -47,6 +50,7 @@ function CheckoutContent({
     );
   }
   if (step) {
+    if (sameCartSale) return <SameCartSaleNotice entry={sameCartSale} />;
     if (requestCustomer || (!mayGoWithoutCustomer && !hasCustomer)) return <CustomerScreen />;
     if (cardChosen) return <CardConfirmationView />;
     // Side by side from 768 px on, so every method shows at 1024 x 768 without scrolling.

@@ -1,5 +1,5 @@
-import { Button, Modal, Paper, SimpleGrid, Stack, Text } from '@mantine/core';
-import { IconCreditCard, IconPrinter, IconX } from '@tabler/icons-react';
+import { Alert, Button, Modal, Paper, SimpleGrid, Stack, Text } from '@mantine/core';
+import { IconCreditCard, IconPrinter, IconRefresh, IconX } from '@tabler/icons-react';
 import { useState } from 'react';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { usePinDialog } from '../../cashier/pin/usePinDialog';
@@ -20,13 +20,21 @@ import { printStateText, statusText } from './daySales';
 import {
   cancelJournalSale,
   printJournalSale,
+  resolveJournalSales,
   selectJournalEntry,
+  selectPrintingNow,
   verifyJournalPayment,
 } from './journalSlice';
+import { REPRINT_ALL_TEXT } from './printResume';
+import { usePrintResume } from './usePrintResume';
 
 export const FIRST_PRINT_TEXT = 'Imprimir';
 export const VERIFY_PAYMENT_TEXT = 'Verificar pagamento';
 export const STILL_PENDING_TEXT = 'O pagamento ainda não foi confirmado!';
+export const VERIFY_TEXT = 'Verificar';
+export const UNCONFIRMED_TEXT =
+  'O servidor não confirmou o registro desta venda. O terminal pergunta de novo sozinho até ter a resposta.';
+export const STILL_UNCONFIRMED_TEXT = 'O servidor ainda não respondeu. Tente de novo em instantes.';
 
 const failureOf = (failure: unknown) =>
   (typeof failure === 'string' && failure) || PRINT_FAILED_TEXT;
@@ -50,9 +58,11 @@ export function DaySaleDetail({
 function DetailBody({ id }: { id: number | string }) {
   const dispatch = useAppDispatch();
   const entry = useAppSelector(selectJournalEntry(id));
+  const printingNow = useAppSelector(selectPrintingNow(id));
   const reprint = useAppSelector((state) => state.auth.user?.permissions?.reprint);
   const { openPinDialog, pinDialog } = usePinDialog();
   const [busy, setBusy] = useState(false);
+  const { resumeText, firstPage, details } = usePrintResume(entry, printingNow);
   if (!entry) return null;
 
   const words = itemWordsOf(entry.module);
@@ -75,20 +85,42 @@ function DetailBody({ id }: { id: number | string }) {
     showToast({ kind: 'error', message: failureOf(failure), autoClose: PRINT_FAILURE_TOAST_MS });
 
   const printNow = (isReprint: boolean) =>
-    void run(() => dispatch(printJournalSale({ id, reprint: isReprint })).unwrap(), showFailure);
+    run(
+      () =>
+        dispatch(
+          printJournalSale({
+            id,
+            reprint: isReprint,
+            firstPage: isReprint ? undefined : firstPage,
+          }),
+        ).unwrap(),
+      showFailure,
+    );
 
-  // A first print needs no PIN: it is not a reprint.
-  const clickPrint = () => {
-    if (!printed) printNow(false);
-    else if (reprint === 'yes') printNow(true);
+  // Every page again is a reprint ("2ª via"), under the reprint permission.
+  const reprintAll = () => {
+    if (reprint === 'yes') void printNow(true);
     else if (reprint === 'yesWithPIN')
-      openPinDialog({ title: REPRINT_PIN_TITLE, onSuccess: () => printNow(true) });
+      openPinDialog({ title: REPRINT_PIN_TITLE, onSuccess: () => void printNow(true) });
   };
+  // A first print, or the rest of a cut one, needs no PIN: it is not a reprint.
+  const clickPrint = () => (printed ? reprintAll() : void printNow(false));
 
+  // A transfer found paid prints at once, as the sale result view does.
   const verify = () =>
     void run(async () => {
       const status = await dispatch(verifyJournalPayment(id)).unwrap();
       if (status === 'pending') showToast({ kind: 'info', message: STILL_PENDING_TEXT });
+      if (status === 'paid')
+        await dispatch(printJournalSale({ id, reprint: false }))
+          .unwrap()
+          .catch(showFailure);
+    }, showFailure);
+
+  const resolve = () =>
+    void run(async () => {
+      const resolved = await dispatch(resolveJournalSales({ id })).unwrap();
+      if (resolved.length === 0) showToast({ kind: 'info', message: STILL_UNCONFIRMED_TEXT });
     }, showFailure);
 
   const confirmCancel = () =>
@@ -117,19 +149,57 @@ function DetailBody({ id }: { id: number | string }) {
         <Text size="sm">Forma de pagamento: {entry.paymentMethod ?? ''}</Text>
         <Text size="sm">Valor total: {formatMoney(entry.total)}</Text>
         <Text size="sm">Situação: {statusText(entry)}</Text>
-        {entry.status === 'paid' && <Text size="sm">Impressão: {printStateText(entry)}</Text>}
+        {entry.status === 'paid' && (
+          <Text size="sm">Impressão: {printStateText(entry, printingNow)}</Text>
+        )}
+        {(entry.items ?? []).map((item, index) => (
+          <Text size="sm" key={index}>
+            {item.quantity} x {item.name}
+          </Text>
+        ))}
       </Paper>
+      {entry.status === 'paid' && details && (
+        <Alert color="orange" variant="light">
+          {details}
+        </Alert>
+      )}
       {entry.status === 'paid' && (
         <Button
           size="md"
           tt="uppercase"
           leftSection={<IconPrinter size={18} />}
-          loading={busy}
+          loading={busy || printingNow}
           disabled={printed && !allowed}
           onClick={clickPrint}
         >
-          {printed ? printButtonText(true, allowed, words) : FIRST_PRINT_TEXT}
+          {printed ? printButtonText(true, allowed, words) : (resumeText ?? FIRST_PRINT_TEXT)}
         </Button>
+      )}
+      {entry.status === 'paid' && !printed && resumeText && allowed && (
+        <Button size="md" variant="light" disabled={busy || printingNow} onClick={reprintAll}>
+          {REPRINT_ALL_TEXT}
+        </Button>
+      )}
+      {entry.status === 'registering' && (
+        <>
+          <Alert color="orange" variant="light">
+            <Text size="sm">{UNCONFIRMED_TEXT}</Text>
+          </Alert>
+          <Button
+            size="md"
+            tt="uppercase"
+            leftSection={<IconRefresh size={18} />}
+            loading={busy}
+            onClick={resolve}
+          >
+            {VERIFY_TEXT}
+          </Button>
+        </>
+      )}
+      {entry.status === 'refused' && entry.refusal && (
+        <Alert color="red" variant="light">
+          <Text size="sm">{entry.refusal}</Text>
+        </Alert>
       )}
       {entry.status === 'pending' && (
         <SimpleGrid cols={{ base: 1, xs: 2 }}>

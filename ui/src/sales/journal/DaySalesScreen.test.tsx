@@ -165,7 +165,40 @@ describe('"Vendas do dia"', { timeout: 30_000 }, () => {
     await screen.findByText('Impressão: Reimpressa 1x');
   });
 
-  it('verifies a pending instant transfer, then offers it for print; or cancels it', async () => {
+  it('goes on with a cut print from the first page not taken; all pages only as a reprint', async () => {
+    const sent = () =>
+      host()
+        .callsOf('print')
+        .map((call) => JSON.parse(String(call.args.payload)));
+    const { typist } = renderScreen([
+      entry({ id: 1, numero: 5001, printState: 'failed', pagesTaken: 5, pagesTotal: 20 }),
+      entry({ id: 2, numero: 5002, printState: 'printing', pagesTotal: 3 }),
+    ]);
+    expect(within(await row(5001)).getByText('Impressa 5 de 20')).toBeInTheDocument();
+    expect(within(await row(5002)).getByText('Impressão interrompida')).toBeInTheDocument();
+
+    await typist.click(await row(5001));
+    await screen.findByText('A impressora recebeu 5 de 20 páginas.');
+    expect(screen.getByRole('button', { name: 'Reimprimir todas (2ª via)' })).toBeInTheDocument();
+    await typist.click(screen.getByRole('button', { name: 'Imprimir as 15 páginas que faltam' }));
+    await waitFor(() => expect(sent()).toHaveLength(1));
+    expect(sent()[0]).toMatchObject({ firstPage: 6, journal: { id: 1, reprint: false } });
+    expect(sent()[0].job.payload.voucherList[0].reimpressao).toBeUndefined();
+
+    // Cut by a kill, the printer never said how far it got: the operator picks the page.
+    await typist.keyboard('{Escape}');
+    await typist.click(await row(5002));
+    await screen.findByText(/A impressão foi interrompida/);
+    await screen.findByText(/A impressora não informou quantas páginas imprimiu/);
+    const first = screen.getByLabelText('Primeira página a imprimir');
+    await typist.clear(first);
+    await typist.type(first, '2');
+    await typist.click(screen.getByRole('button', { name: 'Imprimir da página 2 à 3' }));
+    await waitFor(() => expect(sent()).toHaveLength(2));
+    expect(sent()[1]).toMatchObject({ firstPage: 2, journal: { id: 2, reprint: false } });
+  });
+
+  it('verifies a pending instant transfer, then prints it once paid; or cancels it', async () => {
     orderStatus = WAITING;
     const { typist } = renderScreen([
       entry({ id: 7, numero: 5007, status: 'pending', paymentType: 'pix' }),
@@ -176,12 +209,22 @@ describe('"Vendas do dia"', { timeout: 30_000 }, () => {
     await screen.findByText('O pagamento ainda não foi confirmado!');
     orderStatus = APPROVED;
     await typist.click(screen.getByRole('button', { name: 'Verificar pagamento' }));
-    await screen.findByRole('button', { name: 'Imprimir' });
-    expect(
-      host()
-        .journals.get('bar')
-        ?.find((e) => e.id === 7)?.status,
-    ).toBe('paid');
+    // Found paid: it prints at once, as the sale result view would, and the host notes it.
+    await waitFor(() => expect(host().callsOf('print')).toHaveLength(1));
+    const job = JSON.parse(String(host().callsOf('print')[0].args.payload)) as {
+      journal: unknown;
+    };
+    expect(job.journal).toEqual({ account: 'bar', id: 7, reprint: false });
+    await waitFor(() =>
+      expect(
+        host()
+          .journals.get('bar')
+          ?.find((e) => e.id === 7),
+      ).toMatchObject({
+        status: 'paid',
+        printedAt: expect.any(Number),
+      }),
+    );
 
     await typist.keyboard('{Escape}');
     await typist.click(await row(5008));

@@ -14,13 +14,19 @@ import {
   timeText,
   totalsByMethod,
 } from './daySales';
-import { loadJournal, selectJournal } from './journalSlice';
+import { loadJournal, selectJournal, selectPrintingNow } from './journalSlice';
 import { isUnprinted, type JournalEntry } from './journalTypes';
 
 export const DAY_SALES_TITLE = 'Vendas do dia';
 export const NO_SALES_TEXT = 'Nenhuma venda hoje neste terminal.';
 
-const STATUS_COLORS = { pending: 'yellow', paid: 'green', cancelled: 'gray' } as const;
+const STATUS_COLORS = {
+  registering: 'orange',
+  pending: 'yellow',
+  paid: 'green',
+  cancelled: 'gray',
+  refused: 'red',
+} as const;
 
 /**
  * Route "/sales/day": the day's sales of this login on this terminal, and older ones still
@@ -93,6 +99,7 @@ export function DaySalesScreen() {
 }
 
 function SaleRow({ entry, onOpen }: { entry: JournalEntry; onOpen: () => void }) {
+  const printingNow = useAppSelector(selectPrintingNow(entry.id));
   return (
     <Table.Tr
       onClick={onOpen}
@@ -120,7 +127,7 @@ function SaleRow({ entry, onOpen }: { entry: JournalEntry; onOpen: () => void })
             c={isUnprinted(entry) ? 'red' : undefined}
             fw={isUnprinted(entry) ? 700 : undefined}
           >
-            {printStateText(entry)}
+            {printStateText(entry, printingNow)}
           </Text>
         )}
       </Table.Td>

@@ -1,6 +1,5 @@
 import { invoke } from '../../native';
-import type { JsonValue } from '../../native';
-import type { JournalChange, JournalEntry } from './journalTypes';
+import { hostEntryOf, type JournalChange, type JournalEntry } from './journalTypes';
 
 /** The host's journal of this terminal's sales, one per account (login). */
 class JournalServiceImpl {
@@ -12,15 +11,13 @@ class JournalServiceImpl {
 
   /** Adds the entry or changes the given members of it; answers the stored entry. */
   async record(account: string, change: JournalChange): Promise<JournalEntry> {
-    const entry = Object.fromEntries(
-      Object.entries(change).filter(([, value]) => value !== undefined),
-    ) as Record<string, JsonValue>;
+    const entry = hostEntryOf(change);
     return (await invoke('journal_record', { account, entry })) as unknown as JournalEntry;
   }
 
-  /** Counts one more reprint of the sale; answers the stored entry. */
-  async countReprint(account: string, id: number | string): Promise<JournalEntry> {
-    return (await invoke('journal_reprinted', { account, id })) as unknown as JournalEntry;
+  /** Settles when the journal can be written now; rejects with the cause otherwise. */
+  async check(account: string): Promise<void> {
+    await invoke('journal_check', { account });
   }
 }
 

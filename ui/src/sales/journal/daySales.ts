@@ -1,5 +1,6 @@
 import { addAmounts } from '../../core/format/amounts';
-import { isUnprinted, type JournalEntry } from './journalTypes';
+import { isUnconfirmed, isUnprinted, type JournalEntry } from './journalTypes';
+import { printResumeOf } from './printResume';
 
 function dayBounds(now: Date): [number, number] {
   const start = new Date(now.getFullYear(), now.getMonth(), now.getDate()).getTime();
@@ -10,9 +11,12 @@ function dayBounds(now: Date): [number, number] {
 const isOfDay = (entry: JournalEntry, [start, end]: [number, number]) =>
   typeof entry.time === 'number' && entry.time >= start && entry.time < end;
 
-/** A sale that still needs the operator: paid but never printed, or its payment pending. */
+/**
+ * A sale that still needs the operator or the service: paid but not (all) printed, its payment
+ * pending, or its registration unconfirmed.
+ */
 export const awaitsAction = (entry: JournalEntry) =>
-  isUnprinted(entry) || entry.status === 'pending';
+  isUnprinted(entry) || entry.status === 'pending' || isUnconfirmed(entry);
 
 /** The entries registered on the local calendar day of `now`, newest first. */
 export function salesOfDay(entries: readonly JournalEntry[], now: Date): JournalEntry[] {
@@ -53,13 +57,26 @@ export function totalsByMethod(entries: readonly JournalEntry[]): MethodTotal[] 
   return [...totals.values()];
 }
 
-/** "Não impressa", "Impressa" or "Reimpressa 2x". */
-export function printStateText(entry: JournalEntry): string {
+/**
+ * "Não impressa", "Impressa 5 de 20", "Impressão interrompida", "Imprimindo...", "Impressa" or
+ * "Reimpressa 2x". `printingNow`: this window is printing it (otherwise "printing" was cut).
+ */
+export function printStateText(entry: JournalEntry, printingNow = false): string {
+  if (printingNow) return 'Imprimindo...';
+  const resume = printResumeOf(entry);
+  if (resume.kind === 'rest') return `Impressa ${resume.taken} de ${resume.total}`;
+  if (resume.kind === 'choose') return 'Impressão interrompida';
   if (!entry.printedAt) return 'Não impressa';
   return entry.reprints ? `Reimpressa ${entry.reprints}x` : 'Impressa';
 }
 
-const STATUS_TEXTS = { pending: 'Aguardando pagamento', paid: 'Paga', cancelled: 'Cancelada' };
+const STATUS_TEXTS = {
+  registering: 'Registro não confirmado',
+  pending: 'Aguardando pagamento',
+  paid: 'Paga',
+  cancelled: 'Cancelada',
+  refused: 'Registro recusado',
+};
 
 export const statusText = (entry: JournalEntry) => (entry.status ? STATUS_TEXTS[entry.status] : '');
 

@@ -1,17 +1,20 @@
 import { http, HttpResponse } from 'msw';
-import { describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { FakeHost } from '../../../test/fakeHost';
 import { installFakeHost } from '../../../test/installFakeHost';
 import { SERVICE_URL, startServiceServer } from '../../../test/serviceServer';
 import { TICKET_MODULE } from '../../app/home/saleModules';
 import { setupStore, type RootState } from '../../app/store';
 import { logIn, logOut } from '../../core/auth/authSlice';
-import { printJob } from '../../printer/printerSlice';
+import { addPrinter, printJob } from '../../printer/printerSlice';
 import type { JsonValue } from '../../native';
 import type { OrderRecord } from '../order/orderTypes';
-import { orderRecord, WAITING } from '../testing/orderFixtures';
-import { cancelOrder, refreshOrder, registerOrder } from '../payment/paymentSlice';
-import { setJournalAccount } from './journalSlice';
+import { IDEMPOTENCY_HEADER } from '../order/OrderService';
+import { orderRecord, payWhole, settled, WAITING } from '../testing/orderFixtures';
+import { product, saleStore } from '../testing/salesFixtures';
+import { cancelOrder, refreshOrder, setPaymentReversalStart } from '../payment/paymentSlice';
+import { recordJournalEntry, resolveJournalSales, setJournalAccount } from './journalSlice';
+import { journalEntryOf } from './journalTypes';
 
 const host = installFakeHost(() => new FakeHost({ print: () => 'OK' }));
 const server = startServiceServer();
@@ -46,9 +49,9 @@ function journalStore(account = 'bilheteria') {
   return store;
 }
 
-/** The registration's outcome, as the payment store completes it. */
+/** The entry the registration writes once the service answered. */
 const registered = (order: OrderRecord) =>
-  registerOrder.fulfilled(order as Parameters<typeof registerOrder.fulfilled>[0], 'r1');
+  recordJournalEntry(journalEntryOf(order, 'ticket', Date.now()));
 
 const stored = (account = 'bilheteria') => host().journals.get(account) ?? [];
 const ticketJob = (reprint: boolean) => ({
@@ -59,43 +62,128 @@ const ticketJob = (reprint: boolean) => ({
   } as unknown as JsonValue,
 });
 
+beforeEach(() => {
+  vi.spyOn(console, 'error').mockImplementation(() => {});
+});
+
+/** The bar's sale of two waters, paid in cash, its order answered as `answer` says. */
+async function barSale(answer: (key: string | null) => Response | Promise<Response>) {
+  const seen: { key: string | null; journalled: Record<string, JsonValue>[] }[] = [];
+  server.use(
+    http.post(`${SERVICE_URL}/pedidos`, ({ request }) => {
+      const key = request.headers.get(IDEMPOTENCY_HEADER);
+      seen.push({ key, journalled: structuredClone(stored('caixa')) });
+      return answer(key);
+    }),
+  );
+  const store = saleStore({
+    module: 'product',
+    items: [{ product: { ...product(7, 5), nome: 'Água mineral 500 ml' }, quantity: 2 }],
+  });
+  await payWhole(store);
+  await expect.poll(() => settled(store)).toBe(true);
+  return { store, seen };
+}
+
+const voucherOrder = orderRecord({ id: 77, numero: 5001, valor_total: 10, voucherList: [] });
+
 describe('sales journal listeners', () => {
-  it('follows a sale from its registration to its reprint, keeping no buyer data', async () => {
-    const store = journalStore();
-    store.dispatch(registered(ORDER));
-    // Sent in the same turn as the registration: before any print can start.
-    expect(host().callsOf('journal_record')).toHaveLength(1);
-    await expect.poll(() => stored()).toHaveLength(1);
-    expect(stored()[0]).toMatchObject({
-      id: 77,
-      numero: 5001,
-      module: 'ticket',
-      total: 40,
-      paymentMethod: 'Dinheiro',
-      pointOfSale: 'Bilheteria Principal',
-      event: 'Do serviço',
-      status: 'paid',
-      printedAt: null,
-      reprints: 0,
-    });
-    expect(JSON.stringify(stored())).not.toContain('12345678901');
+  it('journals a registration before its request leaves, then its order, and its prints', async () => {
+    const { store, seen } = await barSale(() => HttpResponse.json(voucherOrder, { status: 201 }));
+    // On disk before the request left: its key, its request and its lines.
+    expect(seen).toHaveLength(1);
+    expect(seen[0].journalled).toEqual([
+      expect.objectContaining({
+        id: seen[0].key,
+        idempotencyKey: seen[0].key,
+        status: 'registering',
+        total: 10,
+        paymentMethod: 'Dinheiro',
+        items: [{ name: 'Água mineral 500 ml', quantity: 2 }],
+        request: expect.objectContaining({ produtoList: [{ id: 7, quantidade: 2 }] }),
+      }),
+    ]);
+    // The answer turned it into the order: the request is gone with the buyer's document.
+    expect(stored('caixa')).toEqual([
+      expect.objectContaining({
+        id: 77,
+        numero: 5001,
+        status: 'paid',
+        idempotencyKey: seen[0].key,
+      }),
+    ]);
+    expect(stored('caixa')[0]).not.toHaveProperty('request');
+    expect(store.getState().payment.status).toBe('finished');
 
-    await store.dispatch(printJob({ job: ticketJob(false) }));
-    await expect.poll(() => stored()[0].printedAt).toEqual(expect.any(Number));
-    const firstPrint = stored()[0].printedAt;
-
+    // The host notes the print and each reprint; the page reads them back.
+    await store.dispatch(addPrinter({ ...PRINTER, paperWidth: 80 as const }));
+    const journal = (reprint: boolean) => ({ account: 'caixa', id: 77, reprint });
+    await store.dispatch(printJob({ job: ticketJob(false), extras: { journal: journal(false) } }));
+    await expect
+      .poll(() => store.getState().journal.entries[0]?.printedAt)
+      .toEqual(expect.any(Number));
+    const firstPrint = stored('caixa')[0].printedAt;
     for (const count of [1, 2]) {
-      await store.dispatch(printJob({ job: ticketJob(true) }));
-      await expect.poll(() => stored()[0].reprints).toBe(count);
+      await store.dispatch(printJob({ job: ticketJob(true), extras: { journal: journal(true) } }));
+      await expect.poll(() => store.getState().journal.entries[0]?.reprints).toBe(count);
     }
-    expect(stored()[0].printedAt).toBe(firstPrint);
-    expect(store.getState().journal.entries[0]).toMatchObject({ reprints: 2 });
+    expect(stored('caixa')[0].printedAt).toBe(firstPrint);
+  });
+
+  it.each<[string, () => Response]>([
+    ['a null body', () => HttpResponse.json(null, { status: 200 })],
+    ['an empty body', () => new HttpResponse('', { status: 200 })],
+    ['a record without id', () => HttpResponse.json({ numero: 1 }, { status: 201 })],
+    ['a lost connection', () => HttpResponse.error()],
+  ])(
+    '%s is an unknown outcome that the next sending under the key resolves',
+    async (_name, first) => {
+      let made = 0;
+      const { store, seen } = await barSale(() =>
+        made++ === 0 ? first() : HttpResponse.json(voucherOrder, { status: 201 }),
+      );
+      expect(store.getState().payment).toMatchObject({
+        status: 'waitingReversal',
+        order: null,
+        error: expect.objectContaining({ outcomeUnknown: true }),
+      });
+      expect(stored('caixa')[0]).toMatchObject({ status: 'registering' });
+
+      // "Cancelar venda": the attempt stays and is sent again at once, under its own key.
+      store.dispatch(setPaymentReversalStart());
+      await expect.poll(() => stored('caixa')[0]?.status).toBe('paid');
+      expect(seen.map((request) => request.key)).toEqual([seen[0].key, seen[0].key]);
+      expect(store.getState().journal.entries).toEqual([
+        expect.objectContaining({ id: 77, status: 'paid', printedAt: null }),
+      ]);
+    },
+  );
+
+  it('a refusal of the service closes the attempt with its text', async () => {
+    const { store } = await barSale(() =>
+      HttpResponse.json({ message: 'Produto sem estoque.' }, { status: 400 }),
+    );
+    await expect.poll(() => stored('caixa')[0]?.status).toBe('refused');
+    expect(stored('caixa')[0]).toMatchObject({ refusal: 'Produto sem estoque.' });
+    expect(stored('caixa')[0]).not.toHaveProperty('request');
+    await store.dispatch(resolveJournalSales({}));
+    expect(stored('caixa')[0].status).toBe('refused');
+  });
+
+  it('no registration leaves while the journal cannot be written', async () => {
+    host().journalWritable = false;
+    const { store, seen } = await barSale(() => HttpResponse.json(voucherOrder, { status: 201 }));
+    expect(seen).toHaveLength(0);
+    expect(store.getState().payment.error).toMatchObject({
+      message: 'O registro das vendas deste terminal não pôde ser gravado: o disco está cheio.',
+    });
+    expect(store.getState().journal.writeError).toMatch(/o disco está cheio/);
   });
 
   it('records a pending payment, its arrival and a cancellation', async () => {
     const store = journalStore();
     const pending = { ...ORDER, id: 78, status: WAITING, pagamento: { tipo: 'pix' } };
-    store.dispatch(registered(pending));
+    await store.dispatch(registered(pending));
     await expect.poll(() => stored()[0]?.status).toBe('pending');
     expect(stored()[0].paymentType).toBe('pix');
 
@@ -125,7 +213,7 @@ describe('sales journal listeners', () => {
     await expect.poll(() => store.getState().journal.entries.map((e) => e.id)).toEqual([2]);
     expect(store.getState().journal.account).toBe('caixa');
 
-    store.dispatch(registered({ ...ORDER, id: 3 }));
+    await store.dispatch(registered({ ...ORDER, id: 3 }));
     await expect.poll(() => stored('caixa')).toHaveLength(2);
     expect(stored('bilheteria')).toHaveLength(1);
 

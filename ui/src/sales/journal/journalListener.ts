@@ -1,34 +1,34 @@
 import { isAnyOf } from '@reduxjs/toolkit';
 import type { AppStartListening } from '../../app/listenerMiddleware';
+import type { RootState } from '../../app/store';
 import { initializeAuth, logIn, logOut } from '../../core/auth/authSlice';
 import { logError } from '../../core/log';
 import { SettingsStore } from '../../core/storage/SettingsStore';
 import { STORAGE_KEY_USERNAME_LOGIN } from '../../core/storage/storageKeys';
 import { printJob } from '../../printer/printerSlice';
-import { cancelOrder, refreshOrder, registerOrder } from '../payment/paymentSlice';
+import { cancelOrder, refreshOrder, setPaymentReversalStart } from '../payment/paymentSlice';
 import {
-  countJournalReprint,
+  checkJournal,
   loadJournal,
   recordJournalEntry,
+  resolveJournalSales,
   setJournalAccount,
 } from './journalSlice';
-import { journalEntryOf, journalStatusOf } from './journalTypes';
+import { isUnconfirmed, journalStatusOf } from './journalTypes';
 
-/** The order a ticket or voucher job prints, and whether it is a reprint. */
-function printedOrderOf(payload: unknown): { id: number | string; reprint: boolean } | null {
-  if (payload === null || typeof payload !== 'object') return null;
-  const order = payload as { id?: unknown; ticketList?: unknown; voucherList?: unknown };
-  if (typeof order.id !== 'number' && typeof order.id !== 'string') return null;
-  const items = [order.ticketList, order.voucherList].flatMap((list) =>
-    Array.isArray(list) ? (list as { reimpressao?: unknown }[]) : [],
-  );
-  return { id: order.id, reprint: items.some((item) => item?.reimpressao === 'sim') };
-}
+/** How often unconfirmed registrations are sent again while the service does not answer. */
+export const RESOLVE_PERIOD_MS = 20_000;
+/** How often a journal that could not be written is tried again. */
+export const JOURNAL_CHECK_PERIOD_MS = 5_000;
+
+const hasUnconfirmed = (state: RootState) =>
+  state.journal.account !== null && state.journal.entries.some(isUnconfirmed);
 
 /**
- * Keeps the journal of this terminal's sales in step with the sale flow, without the checkout
- * knowing of it: the account in use, each registered order (written before its print starts:
- * the host takes commands in order), status changes, and each finished print or reprint.
+ * Keeps the journal of this terminal's sales in step with the sale flow: the account in use,
+ * the resolution of registrations whose outcome is unknown (at start-up, after a login, after
+ * giving up, and every RESOLVE_PERIOD_MS until the service answers), status changes, the
+ * entries the host updates while it prints, and a journal that cannot be written.
  */
 export function registerJournalListener(startListening: AppStartListening): void {
   // The journal follows the login: a new session loads its own, a logout shows none.
@@ -52,20 +52,47 @@ export function registerJournalListener(startListening: AppStartListening): void
         if (typeof account !== 'string' || account === '') return;
         api.dispatch(setJournalAccount(account));
         await api.dispatch(loadJournal(account));
+        // An order whose answer a kill or a lost connection swallowed, a transfer paid while
+        // the terminal was off: the service tells, and the home notice follows.
+        await api.dispatch(resolveJournalSales({ pending: true }));
       } catch (failure) {
         logError('journalListener.error: ', failure);
       }
     },
   });
 
-  // Written at once, in the same turn as the registration: before the result view prints.
+  // While any registration is unconfirmed, it is sent again until the service answers.
   startListening({
-    actionCreator: registerOrder.fulfilled,
-    effect: (action, api) => {
-      const module = api.getState().app.appMode?.id;
-      void api.dispatch(recordJournalEntry(journalEntryOf(action.payload, module, Date.now())));
+    predicate: (_action, state, previous) => hasUnconfirmed(state) && !hasUnconfirmed(previous),
+    effect: async (_action, api) => {
+      while (hasUnconfirmed(api.getState())) {
+        await api.delay(RESOLVE_PERIOD_MS);
+        await api.dispatch(resolveJournalSales({}));
+      }
     },
   });
+
+  // Giving up after an unknown outcome keeps the attempt: it is resolved at once and later.
+  // After a refusal the customer took the money back: the attempt is closed as refused.
+  startListening({
+    actionCreator: setPaymentReversalStart,
+    effect: (_action, api) => {
+      const { idempotencyKey, error, status } = api.getOriginalState().payment;
+      if (status !== 'waitingReversal' || !idempotencyKey) return;
+      const unknown = typeof error === 'object' && error?.outcomeUnknown === true;
+      if (unknown) {
+        void api.dispatch(resolveJournalSales({ id: idempotencyKey }));
+        return;
+      }
+      const refusal = typeof error === 'string' ? error : (error?.message ?? null);
+      const entry = api.getState().journal.entries.find((e) => e.idempotencyKey === idempotencyKey);
+      if (entry?.status === 'registering')
+        void api.dispatch(
+          recordJournalEntry({ id: entry.id, status: 'refused', refusal, request: null }),
+        );
+    },
+  });
+
   startListening({
     actionCreator: refreshOrder.fulfilled,
     effect: (action, api) => {
@@ -81,16 +108,31 @@ export function registerJournalListener(startListening: AppStartListening): void
     },
   });
 
+  // The host wrote the print's progress and outcome in the entry: read it back, and make sure
+  // those writes reached the disk.
   startListening({
-    actionCreator: printJob.fulfilled,
-    effect: (action, api) => {
-      const printed = printedOrderOf(action.payload.job.payload);
-      if (!printed) return;
-      const entry = api.getState().journal.entries.find((e) => e.id === printed.id);
-      if (!entry) return;
-      if (printed.reprint) void api.dispatch(countJournalReprint(printed.id));
-      else if (!entry.printedAt)
-        void api.dispatch(recordJournalEntry({ id: printed.id, printedAt: Date.now() }));
+    matcher: isAnyOf(printJob.fulfilled, printJob.rejected),
+    effect: async (
+      action: ReturnType<typeof printJob.fulfilled | typeof printJob.rejected>,
+      api,
+    ) => {
+      const reference = action.meta.arg.extras?.journal;
+      const { account } = api.getState().journal;
+      if (!reference || reference.account !== account) return;
+      await api.dispatch(loadJournal(account));
+      await api.dispatch(checkJournal());
+    },
+  });
+
+  // A journal that cannot be written is tried again until it can; the banner stays till then.
+  startListening({
+    predicate: (_action, state, previous) =>
+      state.journal.writeError !== null && previous.journal.writeError === null,
+    effect: async (_action, api) => {
+      while (api.getState().journal.writeError !== null && api.getState().journal.account) {
+        await api.delay(JOURNAL_CHECK_PERIOD_MS);
+        await api.dispatch(checkJournal());
+      }
     },
   });
 }

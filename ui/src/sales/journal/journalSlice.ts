@@ -7,12 +7,15 @@ import { logError } from '../../core/log';
 import { printJob } from '../../printer/printerSlice';
 import { registerReprintOrder } from '../order/orderSlice';
 import { OrderService } from '../order/OrderService';
-import { isOrderRegistered } from '../order/orderTypes';
-import { CANCEL_REASON } from '../payment/paymentSlice';
+import { CANCEL_REASON, isOrderRegistered } from '../order/orderTypes';
+import { journalFailureText } from './journalFailure';
 import { JournalService } from './JournalService';
+import { resolveRegistration } from './journalResolution';
 import {
+  isUnconfirmed,
   isUnprinted,
   journalStatusOf,
+  orderMembersOf,
   type JournalChange,
   type JournalEntry,
 } from './journalTypes';
@@ -22,9 +25,22 @@ export interface JournalState {
   account: string | null;
   entries: JournalEntry[];
   status: 'idle' | 'loading' | 'ready' | 'error';
+  /** Why the journal could not be written, shown until a write or a check succeeds. */
+  writeError: string | null;
+  /** Sales whose print runs now from this window. */
+  printing: (number | string)[];
+  /** The unconfirmed registrations are being sent again. */
+  resolving: boolean;
 }
 
-const initialState: JournalState = { account: null, entries: [], status: 'idle' };
+const initialState: JournalState = {
+  account: null,
+  entries: [],
+  status: 'idle',
+  writeError: null,
+  printing: [],
+  resolving: false,
+};
 
 export const NOT_PAID_TEXT = 'O pagamento desta venda ainda não foi confirmado!';
 export const NO_ACCOUNT_TEXT = 'Nenhum operador conectado!';
@@ -42,7 +58,7 @@ export const loadJournal = createStoreThunk(
   },
 );
 
-/** Writes a new entry or a change of one; the sale goes on whatever the outcome. */
+/** Writes a new entry or a change of one; a failure is the journal's, told by its banner. */
 export const recordJournalEntry = createStoreThunk(
   'journal/recordJournalEntry',
   async (change: JournalChange, { getState, rejectWithValue }) => {
@@ -52,28 +68,29 @@ export const recordJournalEntry = createStoreThunk(
       return await JournalService.record(account, change);
     } catch (failure) {
       logError('recordJournalEntry.error: ', failure);
-      return rejectWithValue(getErrorText(failure));
+      return rejectWithValue(journalFailureText(failure));
     }
   },
 );
 
-/** Counts one more reprint of a sale. */
-export const countJournalReprint = createStoreThunk(
-  'journal/countJournalReprint',
-  async (id: number | string, { getState, rejectWithValue }) => {
+/** Asks the host whether the journal can be written now. */
+export const checkJournal = createStoreThunk(
+  'journal/checkJournal',
+  async (_arg: void, { getState, rejectWithValue }) => {
     const { account } = getState().journal;
     if (!account) return rejectWithValue(NO_ACCOUNT_TEXT);
     try {
-      return await JournalService.countReprint(account, id);
+      await JournalService.check(account);
+      return null;
     } catch (failure) {
-      logError('countJournalReprint.error: ', failure);
-      return rejectWithValue(getErrorText(failure));
+      logError('checkJournal.error: ', failure);
+      return rejectWithValue(journalFailureText(failure));
     }
   },
 );
 
 /** The order as the service has it now; its status goes to the journal. */
-const fetchOrder = createStoreThunk(
+export const fetchJournalOrder = createStoreThunk(
   'journal/fetchOrder',
   async (id: number | string, { dispatch, rejectWithValue }) => {
     try {
@@ -81,34 +98,42 @@ const fetchOrder = createStoreThunk(
       await dispatch(recordJournalEntry({ id, status: journalStatusOf(order) }));
       return order;
     } catch (failure) {
-      reportStoreFailure('fetchOrder', failure, dispatch);
+      reportStoreFailure('fetchJournalOrder', failure, dispatch);
       return rejectWithValue(getErrorText(failure));
     }
   },
 );
 
+export interface JournalPrint {
+  id: number | string;
+  /** Every page again, marked "2ª VIA" and registered at the service. */
+  reprint: boolean;
+  /** Where a cut first print goes on (1-based); the whole job when absent. */
+  firstPage?: number;
+}
+
 /**
  * Prints a sale of the journal: the order is fetched again and its job built as the sale
- * result view builds it. A reprint carries the reprint mark and is registered at the service;
- * the journal listener notes the print once the printer took it.
+ * result view builds it. The host notes in the entry how far the print gets; a reprint carries
+ * the reprint mark and is registered at the service.
  */
 export const printJournalSale = createStoreThunk(
   'journal/printJournalSale',
-  async (
-    { id, reprint }: { id: number | string; reprint: boolean },
-    { getState, dispatch, rejectWithValue },
-  ) => {
-    const entry = getState().journal.entries.find((candidate) => candidate.id === id);
+  async ({ id, reprint, firstPage }: JournalPrint, { getState, dispatch, rejectWithValue }) => {
+    const { account, entries } = getState().journal;
+    const entry = entries.find((candidate) => candidate.id === id);
     let job;
     try {
-      const order = await dispatch(fetchOrder(id)).unwrap();
+      const order = await dispatch(fetchJournalOrder(id)).unwrap();
       if (!isOrderRegistered(order)) return rejectWithValue(NOT_PAID_TEXT);
       job = await makeOrderPrintJob(order, entry?.module, reprint);
     } catch (failure) {
       return rejectWithValue(typeof failure === 'string' ? failure : getErrorText(failure));
     }
     try {
-      await dispatch(printJob({ job })).unwrap();
+      await dispatch(
+        printJob({ job, extras: printExtrasOf(account, id, reprint, firstPage) }),
+      ).unwrap();
     } catch (failure) {
       return rejectWithValue(typeof failure === 'string' ? failure : getErrorText(failure));
     }
@@ -118,12 +143,25 @@ export const printJournalSale = createStoreThunk(
   },
 );
 
+/** The journal reference and first page a sale's print job carries. */
+export function printExtrasOf(
+  account: string | null,
+  id: number | string,
+  reprint: boolean,
+  firstPage?: number,
+) {
+  return {
+    journal: account ? { account, id, reprint } : undefined,
+    firstPage: !reprint && firstPage && firstPage > 1 ? firstPage : undefined,
+  };
+}
+
 /** Asks the service whether the payment of a pending sale arrived. */
 export const verifyJournalPayment = createStoreThunk(
   'journal/verifyJournalPayment',
   async (id: number | string, { dispatch, rejectWithValue }) => {
     try {
-      return journalStatusOf(await dispatch(fetchOrder(id)).unwrap());
+      return journalStatusOf(await dispatch(fetchJournalOrder(id)).unwrap());
     } catch (failure) {
       return rejectWithValue(typeof failure === 'string' ? failure : getErrorText(failure));
     }
@@ -145,8 +183,56 @@ export const cancelJournalSale = createStoreThunk(
   },
 );
 
-function upsert(state: JournalState, stored: JournalEntry) {
-  const index = state.entries.findIndex((entry) => entry.id === stored.id);
+export interface Resolution {
+  /** Only this entry (the day's sales "Verificar"); every unconfirmed one when absent. */
+  id?: number | string;
+  /** Also ask the service about pending payments (start-up and login). */
+  pending?: boolean;
+}
+
+/**
+ * Sends every unconfirmed registration again under its own key: the service answers the order
+ * it made (or makes it now), or refuses it; no answer leaves it for the next time. The
+ * checkout's own attempt is left to the checkout. With `pending`, pending payments are asked
+ * for too. Answers the entries as they stand afterwards, by id.
+ */
+export const resolveJournalSales = createStoreThunk(
+  'journal/resolveJournalSales',
+  async ({ id, pending = false }: Resolution, { getState, dispatch }) => {
+    const state = getState();
+    const { payment } = state;
+    const held = payment.status !== 'idle' ? payment.idempotencyKey : null;
+    const wanted = (entry: JournalEntry) => id === undefined || entry.id === id;
+    const resolved: JournalEntry[] = [];
+    for (const entry of state.journal.entries.filter(wanted)) {
+      if (isUnconfirmed(entry) && entry.idempotencyKey !== held) {
+        const outcome = await resolveRegistration(entry);
+        if (outcome.kind === 'unreachable') break;
+        if (outcome.kind === 'unknown') continue;
+        const change: JournalChange =
+          outcome.kind === 'order'
+            ? { ...orderMembersOf(outcome.order), idempotencyKey: entry.idempotencyKey }
+            : { id: entry.id, status: 'refused', refusal: outcome.text, request: null };
+        const stored = await dispatch(recordJournalEntry(change));
+        if (recordJournalEntry.fulfilled.match(stored)) resolved.push(stored.payload);
+      } else if (pending && entry.status === 'pending') {
+        const fetched = await dispatch(fetchJournalOrder(entry.id));
+        if (fetchJournalOrder.rejected.match(fetched)) continue;
+      }
+    }
+    return resolved;
+  },
+  {
+    condition: (_arg, { getState }) =>
+      !getState().journal.resolving && !!getState().journal.account,
+  },
+);
+
+function upsert(state: JournalState, stored: JournalEntry, key?: string | null) {
+  // A registration's entry is found by its key: it takes the order's id when the order is known.
+  const index = state.entries.findIndex(
+    (entry) => entry.id === stored.id || (!!key && entry.idempotencyKey === key),
+  );
   if (index >= 0) state.entries[index] = stored;
   else state.entries.unshift(stored);
 }
@@ -160,6 +246,7 @@ const journalSlice = createSlice({
       state.account = payload;
       state.entries = [];
       state.status = 'idle';
+      state.writeError = null;
     },
   },
   extraReducers: (builder) => {
@@ -176,8 +263,40 @@ const journalSlice = createSlice({
       .addCase(loadJournal.rejected, (state) => {
         state.status = 'error';
       })
-      .addCase(recordJournalEntry.fulfilled, (state, { payload }) => upsert(state, payload))
-      .addCase(countJournalReprint.fulfilled, (state, { payload }) => upsert(state, payload));
+      .addCase(recordJournalEntry.fulfilled, (state, { payload, meta }) => {
+        upsert(state, payload, meta.arg.idempotencyKey);
+        state.writeError = null;
+      })
+      .addCase(recordJournalEntry.rejected, (state, { payload }) => {
+        if (payload && payload !== NO_ACCOUNT_TEXT) state.writeError = payload;
+      })
+      .addCase(checkJournal.fulfilled, (state) => {
+        state.writeError = null;
+      })
+      .addCase(checkJournal.rejected, (state, { payload }) => {
+        if (payload && payload !== NO_ACCOUNT_TEXT) state.writeError = payload;
+      })
+      .addCase(resolveJournalSales.pending, (state) => {
+        state.resolving = true;
+      })
+      .addCase(resolveJournalSales.fulfilled, (state) => {
+        state.resolving = false;
+      })
+      .addCase(resolveJournalSales.rejected, (state) => {
+        state.resolving = false;
+      })
+      .addCase(printJob.pending, (state, { meta }) => {
+        const id = meta.arg.extras?.journal?.id;
+        if (id !== undefined) state.printing.push(id);
+      })
+      .addMatcher(
+        (action) => printJob.fulfilled.match(action) || printJob.rejected.match(action),
+        (state, { meta }: ReturnType<typeof printJob.fulfilled | typeof printJob.rejected>) => {
+          const id = meta.arg.extras?.journal?.id;
+          const at = state.printing.indexOf(id as number | string);
+          if (at >= 0) state.printing.splice(at, 1);
+        },
+      );
   },
 });
 
@@ -190,6 +309,10 @@ export const selectJournal = (state: WithJournal) => state.journal;
 export const selectJournalEntries = (state: WithJournal) => state.journal.entries;
 export const selectJournalEntry = (id: number | string | null) => (state: WithJournal) =>
   state.journal.entries.find((entry) => entry.id === id) ?? null;
+export const selectJournalWriteError = (state: WithJournal) => state.journal.writeError;
 export const selectUnprintedSales = createSelector([selectJournalEntries], (entries) =>
   entries.filter(isUnprinted),
 );
+/** Whether this window is printing the sale now (a "printing" entry otherwise was cut). */
+export const selectPrintingNow = (id: number | string | null) => (state: WithJournal) =>
+  id !== null && state.journal.printing.includes(id);

@@ -1,12 +1,33 @@
-import { isOrderCancelled, isOrderPending, type OrderRecord } from '../order/orderTypes';
-
-export type JournalStatus = 'pending' | 'paid' | 'cancelled';
+import type { JsonValue } from '../../native';
+import {
+  isOrderCancelled,
+  isOrderPending,
+  type OrderRecord,
+  type OrderRequest,
+} from '../order/orderTypes';
 
 /**
- * One sale in the journal the host keeps per account. Plain values only: the host refuses
- * anything else, so no token, PIN digest or buyer document is ever written.
+ * "registering": the order request went out (or is about to) and no order came back yet;
+ * "refused": the service answered that request with a refusal.
+ */
+export type JournalStatus = 'registering' | 'pending' | 'paid' | 'cancelled' | 'refused';
+
+/** How far the sale's first print got, as the host records it while printing. */
+export type JournalPrintState = 'printing' | 'failed' | 'printed';
+
+/** A line of the sale for the operator's eyes. */
+export interface JournalItem {
+  name: string;
+  quantity: number;
+}
+
+/**
+ * One sale in the journal the host keeps per account. Plain values, but for the order request
+ * kept while the order is unknown (dropped once it is) and the sale's lines: the host refuses
+ * anything else, so no token or PIN digest is ever written.
  */
 export interface JournalEntry {
+  /** The order id; the idempotency key until the order is known. */
   id: number | string;
   numero?: number | string | null;
   pointOfSaleId?: number | string | null;
@@ -27,6 +48,20 @@ export interface JournalEntry {
   printedAt?: number | null;
   reprints?: number;
   lastReprintAt?: number | null;
+  /** The key the order request is sent under, every time. */
+  idempotencyKey?: string | null;
+  /** The order request, kept only while the order is unknown. */
+  request?: OrderRequest | null;
+  /** The sale's event and lines, to recognise the same cart sold again. */
+  saleKey?: string | null;
+  items?: JournalItem[];
+  /** The service's text when it refused the registration. */
+  refusal?: string | null;
+  printState?: JournalPrintState | null;
+  printStartedAt?: number | null;
+  /** Pages of the whole job the printer has taken; absent while it told nothing. */
+  pagesTaken?: number | null;
+  pagesTotal?: number | null;
 }
 
 /** A change to one entry: its id and the members that change. */
@@ -43,30 +78,106 @@ const textOf = (value: unknown) =>
 const idOf = (value: unknown) =>
   typeof value === 'string' || typeof value === 'number' ? value : null;
 
+/**
+ * The members of an order the service registered on this terminal; under `idempotencyKey` they
+ * land on the entry of its registration, whose time, lines and method they keep.
+ */
+export function orderMembersOf(order: OrderRecord): JournalChange {
+  const event = order.evento as { id?: unknown; titulo?: unknown; nome?: unknown } | null;
+  const change: JournalChange = {
+    id: order.id,
+    numero: idOf(order.numero),
+    pointOfSaleId: idOf(order.pontovenda?.id),
+    pointOfSale: textOf(order.pontovenda?.nome),
+    status: journalStatusOf(order),
+    request: null,
+  };
+  if (idOf(event?.id) !== null) change.eventId = idOf(event?.id);
+  if (textOf(event?.titulo ?? event?.nome) !== null)
+    change.event = textOf(event?.titulo ?? event?.nome);
+  if (typeof order.valor_total === 'number') change.total = order.valor_total;
+  if (textOf(order.formapagamento?.nome) !== null)
+    change.paymentMethod = textOf(order.formapagamento?.nome);
+  if (textOf(order.pagamento?.tipo) !== null) change.paymentType = textOf(order.pagamento?.tipo);
+  return change;
+}
+
 /** The entry of an order the service just registered on this terminal. */
 export function journalEntryOf(
   order: OrderRecord,
   module: string | null | undefined,
   time: number,
 ): JournalEntry {
-  const event = order.evento as { id?: unknown; titulo?: unknown; nome?: unknown } | null;
   return {
-    id: order.id,
-    numero: idOf(order.numero),
-    pointOfSaleId: idOf(order.pontovenda?.id),
-    pointOfSale: textOf(order.pontovenda?.nome),
-    eventId: idOf(event?.id),
-    event: textOf(event?.titulo ?? event?.nome),
     module: module ?? null,
     time,
-    total: typeof order.valor_total === 'number' ? order.valor_total : null,
-    paymentMethod: textOf(order.formapagamento?.nome),
-    paymentType: textOf(order.pagamento?.tipo),
-    status: journalStatusOf(order),
+    printedAt: null,
+    reprints: 0,
+    ...orderMembersOf(order),
+  } as JournalEntry;
+}
+
+/** The sale's event and lines, as the order request sends them: the same cart gives the same key. */
+export function saleKeyOf(
+  request: Pick<OrderRequest, 'evento' | 'cupom' | 'desconto' | 'ingressoList' | 'produtoList'>,
+): string {
+  const { evento, cupom, desconto, ingressoList, produtoList } = request;
+  return JSON.stringify([
+    evento.id,
+    cupom ?? null,
+    desconto ?? null,
+    ingressoList ?? produtoList ?? [],
+  ]);
+}
+
+export interface RegistrationSummary {
+  key: string;
+  request: OrderRequest;
+  module: string | null;
+  time: number;
+  total: number;
+  paymentMethod: string | null;
+  paymentType: string | null;
+  eventId: number | null;
+  event: string | null;
+  items: JournalItem[];
+}
+
+/**
+ * The entry written before the order request leaves. A request of an anonymous sale names no
+ * one; one that names the buyer is needed to send it again, and the host keeps the file to its
+ * owner and drops the request once the order is known.
+ */
+export function registeringEntryOf(summary: RegistrationSummary): JournalEntry {
+  return {
+    id: summary.key,
+    idempotencyKey: summary.key,
+    status: 'registering',
+    request: summary.request,
+    saleKey: saleKeyOf(summary.request),
+    items: summary.items,
+    module: summary.module,
+    time: summary.time,
+    total: summary.total,
+    paymentMethod: summary.paymentMethod,
+    paymentType: summary.paymentType,
+    eventId: summary.eventId,
+    event: summary.event,
     printedAt: null,
     reprints: 0,
   };
 }
 
-/** A paid sale whose pages never came out. */
+/** A paid sale whose pages never (all) came out. */
 export const isUnprinted = (entry: JournalEntry) => entry.status === 'paid' && !entry.printedAt;
+
+/** A registration whose outcome the terminal does not know yet. */
+export const isUnconfirmed = (entry: JournalEntry) =>
+  entry.status === 'registering' && Boolean(entry.request) && Boolean(entry.idempotencyKey);
+
+/** The entry as the host takes it: members left undefined are not sent. */
+export function hostEntryOf(change: JournalChange): Record<string, JsonValue> {
+  return Object.fromEntries(
+    Object.entries(change).filter(([, value]) => value !== undefined),
+  ) as Record<string, JsonValue>;
+}

@@ -46,24 +46,34 @@ function productLines(items: readonly CartItem[]): OrderRequestProductLine[] {
     .map((line) => ({ id: line.product.id, quantidade: line.quantity }));
 }
 
+/** What a sale asks for: its coupon or discount and its lines, as the request sends them. */
+export type SaleLines = Pick<OrderRequest, 'cupom' | 'desconto' | 'ingressoList' | 'produtoList'>;
+
+export function saleLinesOf(
+  source: Pick<OrderRequestSource, 'coupon' | 'amount_discount' | 'items' | 'module'>,
+): SaleLines {
+  const lines: SaleLines = {};
+  if (source.coupon?.code) lines.cupom = source.coupon.code;
+  else if (amountIsGreater(source.amount_discount, 0)) lines.desconto = source.amount_discount;
+  if (source.module === 'ticket') lines.ingressoList = ticketLines(source.items);
+  if (source.module === 'product') lines.produtoList = productLines(source.items);
+  return lines;
+}
+
 /**
  * The order creation body, members in the service's order. The service fee is not sent, and a
  * coupon is sent instead of its discount amount.
  */
 export function buildOrderRequest(source: OrderRequestSource): OrderRequest {
-  const request: OrderRequest = {
+  return {
     cadastro: {
       id: source.customer?.id ?? null,
       cpf_cnpj: source.customer?.cpf_cnpj || ANONYMOUS_DOCUMENT,
     },
     evento: { id: source.event.id },
     pagamento: source.transaction,
+    ...saleLinesOf(source),
   };
-  if (source.coupon?.code) request.cupom = source.coupon.code;
-  else if (amountIsGreater(source.amount_discount, 0)) request.desconto = source.amount_discount;
-  if (source.module === 'ticket') request.ingressoList = ticketLines(source.items);
-  if (source.module === 'product') request.produtoList = productLines(source.items);
-  return request;
 }
 
 /** A payment taken outside the terminal and confirmed by the operator. */

@@ -135,6 +135,9 @@ export interface OrderCancelReason {
   description: string;
 }
 
+/** Why the terminal cancels an order: the buyer gave up. */
+export const CANCEL_REASON: OrderCancelReason = { id: 3, description: 'Desistência' };
+
 export function isOrderPending(order: Pick<OrderRecord, 'status'> | null | undefined): boolean {
   return order?.status?.codigo === ORDER_STATUS_WAITING;
 }

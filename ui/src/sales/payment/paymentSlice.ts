@@ -2,7 +2,6 @@ import { createAsyncThunk, createSelector, createSlice } from '@reduxjs/toolkit'
 import { nanoid } from 'nanoid';
 import type { AppDispatch, RootState } from '../../app/store';
 import { createStoreThunk, reportStoreFailure } from '../../catalog/storeThunk';
-import { ApiError } from '../../core/api/ApiError';
 import { getErrorText } from '../../core/api/errorText';
 import { UNEXPECTED_ERROR_TEXT } from '../../core/api/classifyFailure';
 import { addAmounts, amountIsGreater, percentOf } from '../../core/format/amounts';
@@ -10,11 +9,15 @@ import { clearCart, selectActiveCoupon, selectCartTotals } from '../cart/cartSli
 import { OrderService } from '../order/OrderService';
 import { buildOrderRequest, externalTransaction } from '../order/orderRequest';
 import {
+  CANCEL_REASON,
   ORDER_STATUS_CANCELLED,
   isOrderRegistered,
-  type OrderCancelReason,
   type OrderRecord,
 } from '../order/orderTypes';
+import { isRefusal, isUnknownOutcome } from '../order/registrationOutcome';
+import { recordJournalEntry } from '../journal/journalSlice';
+import { orderMembersOf, registeringEntryOf } from '../journal/journalTypes';
+import { registrationSummaryOf } from './registrationSummary';
 import type {
   PaymentAmountTotal,
   PaymentErrorRecord,
@@ -36,7 +39,7 @@ export type {
 
 /** Most items one checkout may sell: the printer takes no more in one go. */
 export const MAX_SALE_ITEMS = 50;
-export const CANCEL_REASON: OrderCancelReason = { id: 3, description: 'Desistência' };
+export { CANCEL_REASON };
 
 const NO_EVENT_TO_REFRESH = 'Nenhum evento ativo para atualizar o status de pagamento da venda!';
 
@@ -54,6 +57,7 @@ const initialState: PaymentState = {
   requestCustomer: false,
   idempotencyKey: null,
   pendingRequest: null,
+  unconfirmedSeen: false,
 };
 
 function limitMessage(module: string | null): string {
@@ -107,25 +111,26 @@ const createRegisterThunk = createAsyncThunk.withTypes<{
   rejectValue: PaymentErrorRecord;
 }>();
 
-// No answer came, so the service may have created the order.
-const UNKNOWN_OUTCOME_CODES = ['timeout_error', 'network_error'];
-
 /** One request of the checkout at a time: a second press while one runs does nothing. */
 const noRequestInFlight = (_arg: void, { getState }: { getState: () => RootState }) =>
   getState().payment.pendingRequest === null;
 
 /**
  * Builds the order request from the sale and the active buyer and creates the order, under the
- * sale attempt's idempotency key: a retry after a lost answer gets the first order back.
+ * sale attempt's idempotency key: a retry after a lost answer gets the first order back. The
+ * attempt is journalled before the request leaves, so a kill while the answer is on its way
+ * leaves what finds the order again; without that entry on disk no request leaves.
  */
 export const registerOrder = createRegisterThunk(
   'payment/registerOrder',
   async (_arg: void, { getState, dispatch, rejectWithValue }) => {
     const state = getState();
     const { sale, transactions, idempotencyKey } = state.payment;
+    let request;
     try {
-      if (!sale || transactions.length === 0) throw new Error('Não há venda em andamento!');
-      const request = buildOrderRequest({
+      if (!sale || transactions.length === 0 || !idempotencyKey)
+        throw new Error('Não há venda em andamento!');
+      request = buildOrderRequest({
         event: sale.event,
         customer: state.customer.activeCustomer,
         transaction: transactions[0],
@@ -134,14 +139,47 @@ export const registerOrder = createRegisterThunk(
         items: sale.items,
         module: state.app.appMode?.id ?? null,
       });
+    } catch (failure) {
+      reportStoreFailure('registerOrder', failure, dispatch);
+      const { message, errors } = getErrorText(failure, true);
+      return rejectWithValue({ message, errors: errors ?? [], outcomeUnknown: false });
+    }
+    const journalled = await dispatch(
+      recordJournalEntry(
+        registeringEntryOf(registrationSummaryOf(state, request, idempotencyKey, Date.now())),
+      ),
+    );
+    if (recordJournalEntry.rejected.match(journalled)) {
+      return rejectWithValue({
+        message: journalled.payload ?? UNEXPECTED_ERROR_TEXT,
+        errors: [],
+        outcomeUnknown: false,
+      });
+    }
+    try {
       const order = await OrderService.register(request, idempotencyKey);
+      // The entry is the order's before the result view prints it; a failed write is told by
+      // the journal's banner and the sale in hand goes on.
+      await dispatch(recordJournalEntry({ ...orderMembersOf(order), idempotencyKey }));
       return { ...order, evento: { ...sale.event } } satisfies OrderRecord;
     } catch (failure) {
       reportStoreFailure('registerOrder', failure, dispatch);
       const { message, errors } = getErrorText(failure, true);
-      const outcomeUnknown =
-        failure instanceof ApiError && UNKNOWN_OUTCOME_CODES.includes(failure.code ?? '');
-      return rejectWithValue({ message, errors: errors ?? [], outcomeUnknown });
+      if (isRefusal(failure)) {
+        void dispatch(
+          recordJournalEntry({
+            id: idempotencyKey,
+            status: 'refused',
+            refusal: message,
+            request: null,
+          }),
+        );
+      }
+      return rejectWithValue({
+        message,
+        errors: errors ?? [],
+        outcomeUnknown: isUnknownOutcome(failure),
+      });
     }
   },
   { condition: noRequestInFlight },
@@ -213,6 +251,22 @@ const paymentSlice = createSlice({
     },
     setPaymentRequestCustomer: (state, { payload }: { payload: boolean }) => {
       state.requestCustomer = payload;
+    },
+    /** "Vender mesmo assim": the operator saw the unconfirmed sale of this cart and goes on. */
+    setUnconfirmedSaleSeen: (state) => {
+      state.unconfirmedSeen = true;
+    },
+    /**
+     * An earlier attempt of this cart turned out registered and paid: the checkout ends on it,
+     * as if its registration had just answered, and its result view prints it.
+     */
+    setRegisteredOrder: (state, { payload }: { payload: OrderRecord }) => {
+      if (state.status !== 'ready' || !state.sale) return;
+      state.status = 'finished';
+      state.step = 'OrderRegisterPage';
+      state.order = { ...payload, evento: { ...state.sale.event } };
+      state.sale = null;
+      state.error = null;
     },
     clearPayment: () => initialState,
   },
@@ -294,8 +348,13 @@ const paymentSlice = createSlice({
   },
 });
 
-export const { setPaymentReversalStart, setPaymentRequestCustomer, clearPayment } =
-  paymentSlice.actions;
+export const {
+  setPaymentReversalStart,
+  setPaymentRequestCustomer,
+  setUnconfirmedSaleSeen,
+  setRegisteredOrder,
+  clearPayment,
+} = paymentSlice.actions;
 export default paymentSlice.reducer;
 
 /**

@@ -64,6 +64,8 @@ export interface PaymentState {
    * while it is still the one awaited: a cleared checkout awaits none.
    */
   pendingRequest: string | null;
+  /** The operator chose to sell this cart although an earlier attempt of it is unconfirmed. */
+  unconfirmedSeen?: boolean;
 }
 
 export interface PaymentAmountTotal {

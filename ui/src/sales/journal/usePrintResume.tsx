@@ -1,0 +1,75 @@
+import { NumberInput, Stack, Text } from '@mantine/core';
+import { useState, type ReactNode } from 'react';
+import type { JournalEntry } from './journalTypes';
+import {
+  CUT_PRINT_TEXT,
+  FIRST_PAGE_LABEL,
+  UNKNOWN_PAGES_TEXT,
+  fromPageText,
+  missingPagesText,
+  pagesTakenText,
+  printResumeOf,
+  type PrintResume,
+} from './printResume';
+
+export interface PrintResumeView {
+  resume: PrintResume;
+  /** The print button's text when the print goes on from a page; null for the usual one. */
+  resumeText: string | null;
+  /** The first page the next first print starts at (undefined: the whole job). */
+  firstPage: number | undefined;
+  /** What the operator should know of the cut print, and the page chooser when it is needed. */
+  details: ReactNode;
+}
+
+/**
+ * How the first print of a journalled sale goes on: from the first page the printer did not
+ * take, or from a page the operator picks when the printer could not tell. `printingNow`: this
+ * window is printing it, so a "printing" entry was not cut.
+ */
+export function usePrintResume(
+  entry: JournalEntry | null | undefined,
+  printingNow: boolean,
+): PrintResumeView {
+  const resume = printResumeOf(entry);
+  const [chosen, setChosen] = useState(1);
+  const cut = entry?.printState === 'printing' && !printingNow;
+  if (printingNow || resume.kind === 'fresh' || resume.kind === 'printed')
+    return { resume, resumeText: null, firstPage: undefined, details: null };
+  if (resume.kind === 'rest') {
+    return {
+      resume,
+      resumeText: missingPagesText(resume.missing),
+      firstPage: resume.firstPage,
+      details: (
+        <Stack gap={4}>
+          {cut && <Text size="sm">{CUT_PRINT_TEXT}</Text>}
+          <Text size="sm">{pagesTakenText(resume.taken, resume.total)}</Text>
+        </Stack>
+      ),
+    };
+  }
+  const first = Math.min(Math.max(chosen, 1), resume.total);
+  return {
+    resume,
+    resumeText: fromPageText(first, resume.total),
+    firstPage: first,
+    details: (
+      <Stack gap={4}>
+        {cut && <Text size="sm">{CUT_PRINT_TEXT}</Text>}
+        <Text size="sm">{UNKNOWN_PAGES_TEXT}</Text>
+        <NumberInput
+          label={FIRST_PAGE_LABEL}
+          min={1}
+          max={resume.total}
+          allowDecimal={false}
+          allowNegative={false}
+          clampBehavior="strict"
+          value={first}
+          onChange={(value) => setChosen(typeof value === 'number' ? value : 1)}
+          maw={220}
+        />
+      </Stack>
+    ),
+  };
+}
