@@ -10,7 +10,6 @@
 #include "bridge/system_commands.h"
 #include "bridge/updater_commands.h"
 #include "build_config.h"
-#include "print/draw/page_file.h"
 #include "store/data_dir.h"
 
 namespace pdv::app {
@@ -42,8 +41,6 @@ host::host(std::filesystem::path data_dir, platform::window_host& windows,
       m_journals(m_data_dir / store::journal_dir_name),
       m_secrets(build::bundle_id),
       m_updater(updater_settings()) {
-  // Page files of a terminal that was killed mid-render are ours to remove.
-  print::remove_stale_page_files();
   bridge::add_print_commands(m_commands, m_print_worker, m_print_service);
   bridge::add_system_commands(m_commands, windows);
   bridge::add_store_commands(m_commands, m_settings);
