@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_tickets.h"
 #include "print/print_service.h"
 
 namespace {
@@ -33,33 +34,14 @@ double ms_between(clock_type::time_point from, clock_type::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-json ticket(int number) {
-  return {
-      {"evento", {{"nome", "Festival de Inverno"}, {"data", "20/07/2025"}, {"hora", "21:00"}}},
-      {"setor", {{"nome", "Pista Premium"}}},
-      {"lugar", "Fila B - " + std::to_string(number)},
-      {"tipoingresso", {{"tipo", "inteira"}, {"nome", "Inteira"}}},
-      {"valor", 120.5},
-      {"codigo", "BNCH-" + std::to_string(100000 + number)},
-      {"numero", number},
-      {"responsavel",
-       {{"nome", "Produtora Aurora"}, {"cnpj", "12345678000190"}, {"telefone", "11987654321"}}}};
-}
-
 std::string job_of(const std::string& printer, int tickets) {
-  json list = json::array();
-  for (int i = 1; i <= tickets; ++i) list.push_back(ticket(i));
-  json order = {{"numero", 1},
-                {"quantidade_ingresso", tickets},
-                {"pontovenda", {{"id", 1}}},
-                {"ticketList", list}};
   return json{{"printer",
                {{"connectionType", 3},
                 {"model", "i9"},
                 {"connectionAddress", printer},
                 {"connectionParams", 9100},
                 {"paperWidth", 80}}},
-              {"job", {{"action", "printTicket"}, {"payload", order}}}}
+              {"job", {{"action", "printTicket"}, {"payload", pdv::bench::bench_order(tickets)}}}}
       .dump();
 }
 
