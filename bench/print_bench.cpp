@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_tickets.h"
 #include "print/escpos/escpos_encoder.h"
 #include "print/layout/ticket_layout.h"
 #include "print/print_service.h"
@@ -35,27 +36,8 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-json ticket(int number) {
-  return {
-      {"evento", {{"nome", "Festival de Inverno"}, {"data", "20/07/2025"}, {"hora", "21:00"}}},
-      {"setor", {{"nome", "Pista Premium"}}},
-      {"lugar", "Fila B - " + std::to_string(number)},
-      {"tipoingresso", {{"tipo", "inteira"}, {"nome", "Inteira"}}},
-      {"valor", 120.5},
-      {"codigo", "BNCH-" + std::to_string(100000 + number)},
-      {"numero", number},
-      {"responsavel",
-       {{"nome", "Produtora Aurora"}, {"cnpj", "12345678000190"}, {"telefone", "11987654321"}}}};
-}
-
 std::string order_of(int tickets) {
-  json list = json::array();
-  for (int i = 1; i <= tickets; ++i) list.push_back(ticket(i));
-  return json{{"numero", 1},
-              {"quantidade_ingresso", tickets},
-              {"pontovenda", {{"id", 1}}},
-              {"ticketList", list}}
-      .dump();
+  return pdv::bench::bench_order(tickets).dump();
 }
 
 // CPU time of this thread: on a busy machine it moves far less than the wall clock.

@@ -11,7 +11,6 @@
 #include "bridge/updater_commands.h"
 #include "bridge/usb_printer_commands.h"
 #include "build_config.h"
-#include "print/draw/page_file.h"
 #include "store/data_dir.h"
 
 namespace pdv::app {
@@ -55,8 +54,6 @@ host::host(std::filesystem::path data_dir, platform::window_host& windows,
 
 void host::tidy_up() {
   m_journals.prune(std::chrono::system_clock::now());
-  // Page files of a terminal that was killed mid-render are ours to remove.
-  print::remove_stale_page_files();
   m_updater.remove_leftovers();
 }
 

@@ -4,15 +4,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
-#include <set>
-#include <vector>
 
 #include "print/draw/png_io.h"
 
@@ -29,71 +25,35 @@ std::string random_name() {
   return name + ".png";
 }
 
-bool has_page_file_name(const std::string& name) {
-  if (name.size() != 14 || !name.starts_with(".tmp") || !name.ends_with(".png")) return false;
-  return std::all_of(name.begin() + 4, name.begin() + 10,
-                     [](unsigned char c) { return std::isalnum(c) != 0; });
-}
-
-// Every file some process holds open, as far as this user may see.
-std::set<std::string> open_files() {
-  std::set<std::string> open;
-  std::error_code error;
-  for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
-    std::error_code fd_error;
-    for (const auto& fd : std::filesystem::directory_iterator(process.path() / "fd", fd_error)) {
-      std::error_code link_error;
-      auto target = std::filesystem::read_symlink(fd.path(), link_error);
-      if (!link_error) open.insert(target.string());
+// A file of this process alone with no name in `dir`. Where the file system cannot make one
+// unnamed, it is created under a fresh name (O_EXCL: never another process's file) and
+// unlinked at once. -1 with errno set when neither works.
+int unnamed_file_in(const std::filesystem::path& dir) {
+  int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return fd;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string path = (dir / random_name()).string();
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::unlink(path.c_str());
+      return fd;
     }
+    if (errno != EEXIST) return -1;
   }
-  return open;
-}
-
-// A page is 472 or 945 pixels wide; a file cut short before its header may be ours too.
-bool looks_like_page(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  unsigned char header[24] = {};
-  if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return true;
-  const unsigned width = (header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19];
-  return width == 472 || width == 945;
+  return -1;
 }
 
 }  // namespace
-
-std::size_t remove_stale_page_files() {
-  std::error_code error;
-  const std::filesystem::path dir = std::filesystem::temp_directory_path(error);
-  if (error) return 0;
-  std::vector<std::filesystem::path> candidates;
-  for (const auto& entry : std::filesystem::directory_iterator(dir, error))
-    if (entry.is_regular_file(error) && has_page_file_name(entry.path().filename().string()))
-      candidates.push_back(entry.path());
-  if (candidates.empty()) return 0;
-  const auto in_use = open_files();
-  std::size_t removed = 0;
-  for (const auto& path : candidates) {
-    const auto real = std::filesystem::weakly_canonical(path, error);
-    if (in_use.contains(error ? path.string() : real.string()) || !looks_like_page(path)) continue;
-    if (std::filesystem::remove(path, error)) ++removed;
-  }
-  return removed;
-}
 
 result<page_file> page_file::create() {
   std::error_code error;
   std::filesystem::path dir = std::filesystem::temp_directory_path(error);
   if (error) return detailed_error("Failed to create temporary file: " + error.message());
-  int last_errno = EEXIST;
-  // O_EXCL makes a name clash retry instead of sharing another process's file.
-  for (int attempt = 0; attempt < 100 && last_errno == EEXIST; ++attempt) {
-    std::string path = (dir / random_name()).string();
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) return page_file(std::move(path), fd);
-    last_errno = errno;
-  }
-  return detailed_error(std::string("Failed to create temporary file: ") +
-                        std::strerror(last_errno));
+  const int fd = unnamed_file_in(dir);
+  if (fd < 0)
+    return detailed_error(std::string("Failed to create temporary file: ") + std::strerror(errno));
+  // Read back through this process's own descriptor: no name another process could open.
+  return page_file("/proc/self/fd/" + std::to_string(fd), fd);
 }
 
 page_file::page_file(page_file&& other) noexcept
@@ -117,7 +77,6 @@ page_file::~page_file() {
 
 void page_file::release() {
   if (m_fd >= 0) ::close(m_fd);
-  if (!m_path.empty()) ::unlink(m_path.c_str());
   m_fd = -1;
   m_path.clear();
 }

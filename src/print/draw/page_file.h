@@ -1,4 +1,5 @@
-// A finished page: a temporary PNG file that lives exactly as long as this object.
+// A finished page written out (for benches, tests and tools; printing keeps its pages in memory):
+// an unnamed temporary PNG file that lives exactly as long as this object.
 #pragma once
 
 #include <string>
@@ -11,20 +12,22 @@ namespace pdv::print {
 
 class page_file {
  public:
-  // Creates an empty ".tmpXXXXXX.png" file, open, in the system temporary directory.
+  // Creates an empty file with no name in the system temporary directory, open; nothing else can
+  // find it, and it is gone with the descriptor, even when the process is killed.
   static result<page_file> create();
 
   page_file(page_file&& other) noexcept;
   page_file& operator=(page_file&& other) noexcept;
   page_file(const page_file&) = delete;
   page_file& operator=(const page_file&) = delete;
-  // Closes and deletes the file; a failure to delete is ignored.
+  // Closes the file, which deletes it.
   ~page_file();
 
+  // Where this process reads it ("/proc/self/fd/N"); valid while the object lives.
   const std::string& path() const { return m_path; }
   // Writes all of `data` to the file.
   status write(const void* data, std::size_t size);
-  // Closes and deletes the file now; path() is empty afterwards.
+  // Closes the file now, which deletes it; path() is empty afterwards.
   void remove() { release(); }
 
  private:
@@ -34,11 +37,6 @@ class page_file {
   std::string m_path;
   int m_fd = -1;
 };
-
-// Removes page files that a terminal killed mid-render left in the system temporary directory:
-// names of our pattern, no process holding them open, and a page's width when they have one.
-// Answers how many were removed; errors are ignored.
-std::size_t remove_stale_page_files();
 
 // The top min(height, canvas height) rows of `page` as a finished page picture (grey: everything
 // is drawn black on white, so one channel loses nothing).

@@ -20,7 +20,6 @@ namespace pdv::print {
 struct page_style {
   font_set fonts;
   page_geometry geometry;
-  png_compression page_files = png_compression::fast;  // how page files are written
 };
 
 // A large bold centred line and its row.

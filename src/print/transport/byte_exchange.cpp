@@ -3,33 +3,51 @@
 #include <algorithm>
 
 namespace pdv::print {
+namespace {
+
+using clock = printer_connection::clock;
+
+// A printer sends a few status bytes of its own at most; one that sends without end must not
+// hold the print worker: reading what nobody asked for stops after this many bytes or this long.
+constexpr std::size_t unasked_bytes_limit = 4096;
+constexpr std::chrono::milliseconds unasked_time_limit{50};
+
+}  // namespace
 
 std::size_t drop_pending_input(printer_connection& connection) {
+  const auto give_up = clock::now() + unasked_time_limit;
   std::size_t dropped = 0;
   std::uint8_t sink[512];
-  for (;;) {
-    auto got = connection.read_some(sink, printer_connection::clock::now());
-    if (!got || *got == 0) return dropped;
+  while (dropped < unasked_bytes_limit && clock::now() < give_up) {
+    auto got = connection.read_some(sink, clock::now());
+    if (!got || *got == 0) break;
     dropped += *got;
   }
+  return dropped;
 }
 
 result<std::optional<std::uint8_t>> request_byte(printer_connection& connection,
                                                  std::span<const std::uint8_t> request,
                                                  std::chrono::milliseconds bound, std::size_t skip,
                                                  std::chrono::milliseconds settle) {
-  using clock = printer_connection::clock;
   drop_pending_input(connection);
   if (auto written = connection.write_all(request); !written) return written.error();
-  auto deadline = clock::now() + bound;
+  const auto started = clock::now();
+  auto deadline = started + bound;
+  // The settling never takes longer than the answer may: bytes that keep coming end it there.
+  const auto latest = started + 2 * bound;
+  const std::size_t byte_limit = skip + 1 + unasked_bytes_limit;
+  std::size_t read = 0;
   std::optional<std::uint8_t> last;
   bool answered = false;
   for (;;) {
+    if (read >= byte_limit) return plain_error(flooding_text);
     std::uint8_t got[64];
     // Only as many as still owed plus the answer: later bytes belong to nobody yet.
     auto count = connection.read_some(std::span(got, std::min(sizeof got, skip + 1)), deadline);
     if (!count) return count.error();
     if (*count == 0) return last;
+    read += *count;
     last = got[*count - 1];
     if (!answered && *count > skip) {
       if (settle.count() <= 0) return last;
@@ -37,7 +55,7 @@ result<std::optional<std::uint8_t>> request_byte(printer_connection& connection,
     }
     skip = answered ? 0 : skip - *count;
     // Once answered, only bytes that keep coming are still read.
-    if (answered) deadline = clock::now() + settle;
+    if (answered) deadline = std::min(clock::now() + settle, latest);
   }
 }
 

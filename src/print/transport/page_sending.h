@@ -1,5 +1,5 @@
-// Sending rendered pages to a printer: each page as a centred raster picture, cuts between them,
-// everything in one write.
+// Pages as printer bytes: each page a centred raster picture, cuts between them. A print sends
+// them page by page (page_bytes); page files written out can still go as one queue.
 #pragma once
 
 #include <cstddef>

@@ -203,9 +203,7 @@ tcp_printer_connection::~tcp_printer_connection() {
   // Closing with unread input (printer status bytes) would reset the connection and could drop
   // data still on its way: end our side first and take what already arrived.
   ::shutdown(m_fd, SHUT_WR);
-  char sink[512];
-  while (::recv(m_fd, sink, sizeof sink, MSG_DONTWAIT) > 0) {
-  }
+  drop_pending_input(*this);
   ::close(m_fd);
 }
 

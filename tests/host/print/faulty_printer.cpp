@@ -105,6 +105,20 @@ void faulty_printer::serve() {
     case printer_fault::stops_reading:
       read_up_to(m_chunk);
       break;
+    case printer_fault::floods_status: {
+      const std::vector<char> ready(4096, 0x12);
+      const auto flood_ends = std::chrono::steady_clock::now() + m_pause;
+      while (!m_stop) {
+        ssize_t got = ::recv(fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
+        if (got == 0) break;  // our side ended
+        if (got > 0) m_read += static_cast<std::size_t>(got);
+        if (std::chrono::steady_clock::now() < flood_ends)
+          ::send(fd, ready.data(), ready.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        else
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      break;
+    }
     case printer_fault::resets_after:
       if (read_up_to(m_chunk)) {
         linger hard{1, 0};  // close with RST

@@ -17,6 +17,7 @@ enum class printer_fault {
   resets_after,   // reads `chunk` bytes, then resets the connection
   keeps_open,     // reads everything, never closes its side
   full_backlog,   // never accepts, and its accept queue is already full
+  floods_status,  // reads everything and sends status bytes without pause for `pause`
 };
 
 class faulty_printer {

@@ -178,5 +178,53 @@ TEST(layout_positions, vouchers_without_organiser_share_one_height) {
   }
 }
 
+// Tickets and vouchers share their last lines: an order's quantity prints as a count whatever
+// JSON type it came as, and a missing CNPJ or phone leaves its label alone (never "null").
+TEST(layout_positions, shared_lines_print_the_same_for_tickets_and_vouchers) {
+  struct same_page_case {
+    const char* name;
+    bool ticket;
+    json printed;   // the order as sent
+    json expected;  // an order that must print the same page
+  };
+  auto without = [](json order, const char* list, const char* key) {
+    order[list][0]["responsavel"].erase(key);
+    return order;
+  };
+  auto with = [](json order, const char* list, const char* key, json value) {
+    order[list][0]["responsavel"][key] = std::move(value);
+    return order;
+  };
+  json tickets = ticket_order({complete_ticket()});
+  json vouchers = voucher_order({complete_voucher()});
+  json quantity_as_text = tickets;
+  quantity_as_text["quantidade_ingresso"] = "1";
+  json voucher_quantity_as_text = vouchers;
+  voucher_quantity_as_text["quantidade_voucher"] = "1";
+  const same_page_case cases[] = {
+      {"ticket quantity sent as a string", true, quantity_as_text, tickets},
+      {"voucher quantity sent as a string", false, voucher_quantity_as_text, vouchers},
+      {"ticket without cnpj", true, without(tickets, "ticketList", "cnpj"),
+       with(tickets, "ticketList", "cnpj", "")},
+      {"ticket without telefone", true, without(tickets, "ticketList", "telefone"),
+       with(tickets, "ticketList", "telefone", "")},
+      {"voucher without cnpj", false, without(vouchers, "voucherList", "cnpj"),
+       with(vouchers, "voucherList", "cnpj", "")},
+  };
+  for (const auto& c : cases) {
+    auto render = [&](const json& order) {
+      return only_page(c.ticket ? render_tickets(order.dump(), 80)
+                                : render_vouchers(order.dump(), 80));
+    };
+    const decoded_image printed = render(c.printed);
+    const decoded_image expected = render(c.expected);
+    EXPECT_EQ(printed.height, expected.height) << c.name;
+    EXPECT_TRUE(printed.pixels == expected.pixels) << c.name;
+  }
+  EXPECT_FALSE(only_page(render_tickets(tickets.dump(), 80)).pixels ==
+               only_page(render_tickets(with(tickets, "ticketList", "cnpj", "").dump(), 80)).pixels)
+      << "the document line shows the document when there is one";
+}
+
 }  // namespace
 }  // namespace pdv::print::testing

@@ -86,24 +86,20 @@ std::vector<std::uint8_t> png_of_width(int width) {
   return *encode_png_grey(white.data(), width, 1);
 }
 
-TEST(page_extras, stale_page_files_are_removed_at_start_up_and_nothing_else) {
+TEST(page_extras, a_page_file_has_no_name_another_process_could_find_or_take_for_its_own) {
   private_tmpdir tmp;
-  const auto& dir = tmp.dir().path();
-  write_file(dir / ".tmpAbC123.png", png_of_width(945));  // a page of a killed terminal
-  write_file(dir / ".tmpDeF456.png", {});                 // killed before its header
-  write_file(dir / ".tmpGhI789.png", png_of_width(100));  // not a page of ours
-  write_file(dir / "ticket.png", png_of_width(945));      // not our name
-  auto open_page = page_file::create();                   // a page being printed now
-  ASSERT_TRUE(open_page.ok());
-  ASSERT_TRUE(open_page->write(png_of_width(945).data(), png_of_width(945).size()).ok());
-
-  EXPECT_EQ(remove_stale_page_files(), 2u);
-  auto left = tmp.dir().entries();
-  std::sort(left.begin(), left.end());
-  std::vector<std::string> expected = {
-      ".tmpGhI789.png", std::filesystem::path(open_page->path()).filename(), "ticket.png"};
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(left, expected);
+  write_file(tmp.dir().path() / ".tmpAbC123.png", png_of_width(945));  // someone else's file
+  {
+    auto page = page_file::create();
+    ASSERT_TRUE(page.ok());
+    const auto png = png_of_width(945);
+    ASSERT_TRUE(page->write(png.data(), png.size()).ok());
+    auto read_back = read_png_file(page->path());
+    ASSERT_TRUE(read_back.ok());
+    EXPECT_EQ(read_back->width, 945);
+    EXPECT_EQ(tmp.dir().entries(), std::vector<std::string>{".tmpAbC123.png"});
+  }
+  EXPECT_EQ(tmp.dir().entries(), std::vector<std::string>{".tmpAbC123.png"});
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "faulty_printer.h"
 #include "job_fixtures.h"
 #include "print/print_service.h"
+#include "print/transport/byte_exchange.h"
 #include "print/transport/tcp_printer_connection.h"
 #include "test_support.h"
 
@@ -162,6 +163,16 @@ TEST_F(printer_faults, a_stop_abandons_a_waiting_print_and_removes_its_pages) {
     EXPECT_TRUE(tmp.dir().entries().empty()) << c.note;
     SetUp();
   }
+}
+
+TEST_F(printer_faults, a_printer_that_floods_status_bytes_does_not_hold_the_print) {
+  // It floods for 8 s: a print reading whatever it sends until it stops would then take the last
+  // byte for the answer and say all is well.
+  faulty_printer printer("127.0.25.40", printer_fault::floods_status, 0, milliseconds(8000));
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(print(three_ticket_job(printer.address())), flooding_text);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  EXPECT_GT(printer.bytes_read(), 40'000u) << "the job itself went out";
 }
 
 TEST_F(printer_faults, a_printer_name_is_looked_up_within_the_connect_bound) {
