@@ -70,6 +70,11 @@ std::string_view refusal_text(printer_state state) {
 }
 
 std::string paper_ran_out_text(std::size_t taken, std::size_t total) {
+  // A printer that took every byte into its buffer cannot tell how many pages came out.
+  if (taken >= total && total > 1)
+    return "A impressora ficou sem papel durante a impressão: recebeu as " +
+           std::to_string(total) +
+           " páginas, mas não informa quantas saíram. Verifique o papel e reimprima o que faltou.";
   const std::string count = std::to_string(taken) + " de " + std::to_string(total) +
                             (total == 1 ? " página impressa" : " páginas impressas");
   return "A impressora ficou sem papel durante a impressão (" + count +

@@ -122,10 +122,14 @@ TEST(printer_status, paper_that_runs_out_after_3_of_10_pages_is_an_error) {
   for (int k = 0; k < 10; ++k) tickets.push_back(complete_ticket("P-" + std::to_string(k)));
   const std::string answer =
       print(print_payload(network_printer(address), "printTicket", ticket_order(tickets)));
-  // The printer took every byte before it told of the paper's end.
+  // The printer took every byte before it told of the paper's end: which pages came out is
+  // the operator's to see.
   EXPECT_EQ(answer, paper_ran_out_text(10, 10));
   EXPECT_EQ(answer,
-            "A impressora ficou sem papel durante a impressão (10 de 10 páginas impressas). "
+            "A impressora ficou sem papel durante a impressão: recebeu as 10 páginas, mas não "
+            "informa quantas saíram. Verifique o papel e reimprima o que faltou.");
+  EXPECT_EQ(paper_ran_out_text(5, 20),
+            "A impressora ficou sem papel durante a impressão (5 de 20 páginas impressas). "
             "Verifique o papel e reimprima o que faltou.");
   auto connections = printer.received();
   ASSERT_EQ(connections.size(), 1u);
