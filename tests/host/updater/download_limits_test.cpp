@@ -33,7 +33,7 @@ TEST(download_limits, the_download_is_never_held_in_memory) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     install_setup setup;
-    local_http files({{"/pdv", {200, "", "", true}}});
+    local_http files({{"/pdv", {200, "", "", "", true}}});
     local_http endpoint({{check_path, {200, manifest("0.0.2", files.base() + "/pdv", signature)}}});
     auto config = setup.config(endpoint);
     config.max_download_bytes = 96u << 20;
@@ -94,7 +94,7 @@ TEST(download_limits, an_endless_body_is_refused_at_the_limit_and_leaves_nothing
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     install_setup setup;
-    local_http files({{"/pdv", {200, "", "", true}}});
+    local_http files({{"/pdv", {200, "", "", "", true}}});
     local_http endpoint({{check_path, {200, manifest("0.0.2", files.base() + "/pdv", signature,
                                                      c.manifest_size)}}});
     auto config = setup.config(endpoint);

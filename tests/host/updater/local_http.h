@@ -19,8 +19,8 @@ struct canned_answer {
   int status = 200;
   std::string body;
   std::string location;  // a Location header, for redirects
-  bool endless = false;  // the body never ends: sent until the client goes away
   std::string headers;   // more header lines, each ending in "\r\n"
+  bool endless = false;  // the body never ends: sent until the client goes away
 };
 
 class local_http {
