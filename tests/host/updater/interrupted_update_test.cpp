@@ -41,6 +41,7 @@ TEST(interrupted_update, leftovers_beside_the_executable_are_removed_at_start) {
 
   local_http endpoint({});
   pdv::updater::updater updates(setup.config(endpoint));
+  updates.remove_leftovers();
 
   EXPECT_FALSE(std::filesystem::exists(stale));
   for (const auto& kept : {young, in_use, other_name, victim, setup.executable})
@@ -52,7 +53,7 @@ TEST(interrupted_update, leftovers_beside_the_executable_are_removed_at_start) {
   make_old(young);
   auto packaged = setup.config(endpoint);
   packaged.packaged = true;
-  { pdv::updater::updater packaged_updater(packaged); }
+  pdv::updater::updater(packaged).remove_leftovers();
   EXPECT_TRUE(std::filesystem::exists(young));
 }
 
