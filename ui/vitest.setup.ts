@@ -1,4 +1,5 @@
 import '@testing-library/jest-dom/vitest';
+import { notifications } from '@mantine/notifications';
 import { cleanup } from '@testing-library/react';
 import { afterEach } from 'vitest';
 
@@ -44,4 +45,9 @@ if (typeof window !== 'undefined') {
     inert) as unknown as HTMLCanvasElement['getContext'];
 }
 
-afterEach(() => cleanup());
+// Toasts live in a store of their own that outlives each render: one test's toast must not
+// show in the next.
+afterEach(() => {
+  cleanup();
+  notifications.clean();
+});
