@@ -13,11 +13,18 @@ const wcag_tags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'];
 export const themes = ['light', 'dark'];
 
 async function set_theme(driver, theme) {
-  // Mantine's colours follow this attribute; the header's button sets the same one.
+  // Mantine's colours follow this attribute; the header's button sets the same one. Colours
+  // that change with a transition are read once it has ended (mid-way they are neither theme's).
   await driver.executeAsyncScript(
     `const [theme, done] = arguments;
      document.documentElement.setAttribute('data-mantine-color-scheme', theme);
-     requestAnimationFrame(() => requestAnimationFrame(() => done()));`,
+     requestAnimationFrame(() => requestAnimationFrame(() => {
+       const ending = document
+         .getAnimations()
+         .filter((a) => a.effect && a.effect.getComputedTiming().iterations !== Infinity)
+         .map((a) => a.finished.catch(() => {}));
+       Promise.all(ending).then(() => requestAnimationFrame(() => done()));
+     }));`,
     theme,
   );
 }
@@ -30,9 +37,11 @@ async function theme_of(driver) {
 
 /** The violations of the page as it is now: [{ id, help, nodes: [selector, ...] }]. */
 async function violations_now(driver) {
+  // The document's content policy refuses eval: the driver's own script runs the source instead.
+  if (!(await driver.executeScript('return Boolean(window.axe);')))
+    await driver.executeScript(`${axe_source}\nreturn true;`);
   const result = await driver.executeAsyncScript(
-    `const [source, tags, done] = arguments;
-     if (!window.axe) new Function(source)();
+    `const [tags, done] = arguments;
      window.axe
        .run(document, {
          runOnly: { type: 'tag', values: [...tags, 'experimental'] },
@@ -45,7 +54,6 @@ async function violations_now(driver) {
            nodes: v.nodes.map((n) => n.target.join(' ') + ' | ' + (n.failureSummary || '').split('\\n').slice(1, 2).join('')),
          })))),
          (e) => done(JSON.stringify({ error: String(e) })));`,
-    axe_source,
     wcag_tags,
   );
   const parsed = JSON.parse(result);
