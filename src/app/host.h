@@ -30,8 +30,8 @@ class host {
   store::window_state_store& window_state() { return m_window_state; }
   std::filesystem::path window_state_file() const;
 
-  // Work the first screen does not need, done once it shows: old journals pruned, page files
-  // of a terminal killed mid-print removed.
+  // Work the first screen does not need, done once it shows: old journals pruned, what an
+  // interrupted update left beside the executable removed.
   void tidy_up();
 
   // What the application does on its way out: save every settings store it used.
