@@ -82,6 +82,9 @@ async function sell(driver, printer, product) {
   await press(driver, "Pagamento");
   await shown(driver, "Resumo da Venda");
   await press(driver, "Cartão de crédito");
+  // A card payment is recorded once the operator confirms the amount to charge.
+  await shown(driver, "Cobre R$");
+  await press(driver, "Confirmar");
   await shown(driver, "Venda finalizada com sucesso!");
   await printer.wait_for_pages(1, { since, timeout_ms: 30000 });
   await shown(driver, "Reimprimir");
