@@ -1,13 +1,16 @@
 // virtual-printer: an ESC/POS network printer on TCP that writes each cut page as a PNG and
 // answers status requests (DLE EOT 1, 2, 4) as its condition says.
 //   virtual-printer [--host 127.0.0.1] [--port 9100] --out DIR [--state ready|paper-low|
-//                   paper-out|cover-open|offline|silent] [--paper-out-after N] [--page-ms MS]
-//                   [--control-port 9101] [--device [--link PATH]]
+//                   paper-out|cover-open|offline|silent] [--paper-out-after N]
+//                   [--paper-end drop|hold] [--page-ms MS] [--control-port 9101]
+//                   [--device [--link PATH]]
+// --paper-end hold: when the paper runs out after N pages, the printer stops reading (its
+// sender's bytes wait unacknowledged) and prints what it kept once the paper is back.
 // --device: a USB printer instead, on a pseudo-terminal in raw mode (bytes pass unchanged both
 // ways, like the kernel's printer device); its path is printed ("device /dev/pts/N") and, with
 // --link, PATH is made a symbolic link to it (a fake <dev>/usb/lpN for the terminal).
 // The control port (same host; 0 for none) takes one line per connection, answered "ok" or
-// what was wrong: "state NAME", "paper-out-after N", "page-ms MS".
+// what was wrong: "state NAME", "paper-out-after N", "paper-end drop|hold", "page-ms MS".
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -19,6 +22,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -66,6 +70,8 @@ bool parse_options(int argc, char** argv, options& opts) {
       opts.control_lines.push_back(std::string("state ") + argv[++i]);
     else if (arg == "--paper-out-after")
       opts.control_lines.push_back(std::string("paper-out-after ") + argv[++i]);
+    else if (arg == "--paper-end")
+      opts.control_lines.push_back(std::string("paper-end ") + argv[++i]);
     else if (arg == "--page-ms")
       opts.control_lines.push_back(std::string("page-ms ") + argv[++i]);
     else
@@ -100,18 +106,44 @@ struct connection {
   virtual_printer::escpos_stream_decoder decoder;
   virtual_printer::page_recorder recorder;
   virtual_printer::realtime_scanner scanner;
+  // Read but not yet printed: the paper ran out with the printer keeping its input.
+  std::vector<std::uint8_t> kept;
 };
 
+// Bytes decoded at a time: where the paper runs out, at most this much of what follows the last
+// page was decoded; the rest is kept as it came.
+constexpr std::size_t piece_size = 512;
+
 // Prints what arrived, answering each status request once everything before it was printed.
+// Stops where the paper ran out under a printer that keeps its input, keeping the rest.
 void take_bytes(connection& conn, const virtual_printer::printer_condition& condition,
                 const std::uint8_t* data, std::size_t size) {
-  std::size_t done = 0;
-  for (auto [end, n] : conn.scanner.scan(data, size)) {
-    conn.recorder.apply(conn.decoder.feed(data + done, end - done));
-    done = end;
-    if (auto answer = condition.answer(n)) (void)!write(conn.socket.get(), &*answer, 1);
+  for (std::size_t start = 0; start < size; start += piece_size) {
+    if (condition.holding_input()) {
+      conn.kept.insert(conn.kept.end(), data + start, data + size);
+      return;
+    }
+    const std::uint8_t* piece = data + start;
+    const std::size_t length = std::min(piece_size, size - start);
+    std::size_t done = 0;
+    for (auto [end, n] : conn.scanner.scan(piece, length)) {
+      conn.recorder.apply(conn.decoder.feed(piece + done, end - done));
+      done = end;
+      if (auto answer = condition.answer(n)) (void)!write(conn.socket.get(), &*answer, 1);
+    }
+    conn.recorder.apply(conn.decoder.feed(piece + done, length - done));
   }
-  conn.recorder.apply(conn.decoder.feed(data + done, size - done));
+}
+
+// The paper is back: prints what each connection kept, until the paper runs out again.
+void take_kept_bytes(std::map<int, std::unique_ptr<connection>>& connections,
+                     const virtual_printer::printer_condition& condition) {
+  for (auto& [fd, conn] : connections) {
+    if (condition.holding_input()) return;
+    auto kept = std::move(conn->kept);
+    conn->kept.clear();
+    take_bytes(*conn, condition, kept.data(), kept.size());
+  }
 }
 
 // Listens on `host`:`port`; -1 on failure.
@@ -179,7 +211,8 @@ int main(int argc, char** argv) {
   if (!parse_options(argc, argv, opts)) {
     std::cerr
         << "usage: virtual-printer [--host 127.0.0.1] [--port 9100] --out DIR [--state S] "
-           "[--paper-out-after N] [--page-ms MS] [--control-port 9101] [--device [--link PATH]]"
+           "[--paper-out-after N] [--paper-end drop|hold] [--page-ms MS] [--control-port 9101] "
+           "[--device [--link PATH]]"
         << std::endl;
     return 2;
   }
@@ -205,6 +238,7 @@ int main(int argc, char** argv) {
   int connection_count = 0;
   sockaddr_in address{};
   constexpr int printer_buffer = 32 * 1024;
+  constexpr int holding_buffer = 4 * 1024;
   fd_holder listener;
   fd_holder device_slave;
   std::string device_path;
@@ -218,9 +252,9 @@ int main(int argc, char** argv) {
       if (error) return fail("cannot link " + opts.link + ": " + error.message());
     }
     ++connection_count;
-    connections.emplace(
-        master, std::make_unique<connection>(
-                    connection{fd_holder(master), {}, {sink, condition, connection_count}, {}}));
+    connections.emplace(master,
+                        std::make_unique<connection>(connection{
+                            fd_holder(master), {}, {sink, condition, connection_count}, {}, {}}));
   } else {
     listener = fd_holder(listen_on(opts.host, opts.port, address, printer_buffer));
     if (listener.get() < 0)
@@ -246,7 +280,9 @@ int main(int argc, char** argv) {
   for (;;) {
     std::vector<pollfd> watched = {
         {signals.get(), POLLIN, 0}, {listener.get(), POLLIN, 0}, {control.get(), POLLIN, 0}};
-    for (auto& [fd, conn] : connections) watched.push_back({fd, POLLIN, 0});
+    // Out of paper with its input kept, the printer reads nothing: its buffers fill up.
+    if (!condition.holding_input())
+      for (auto& [fd, conn] : connections) watched.push_back({fd, POLLIN, 0});
     if (poll(watched.data(), watched.size(), -1) < 0) {
       if (errno == EINTR) continue;
       return fail(std::string("poll: ") + std::strerror(errno));
@@ -255,14 +291,20 @@ int main(int argc, char** argv) {
     if (watched[1].revents & POLLIN) {
       int fd = accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC);
       if (fd >= 0) {
+        // A printer that keeps its input has a real one's few kilobytes of buffer: when its
+        // paper ends it holds less than a page more than it printed.
+        if (condition.holds_at_paper_end())
+          setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &holding_buffer, sizeof holding_buffer);
         ++connection_count;
-        connections.emplace(fd, std::make_unique<connection>(connection{
-                                    fd_holder(fd), {}, {sink, condition, connection_count}, {}}));
+        connections.emplace(
+            fd, std::make_unique<connection>(
+                    connection{fd_holder(fd), {}, {sink, condition, connection_count}, {}, {}}));
       }
     }
     if (watched[2].revents & POLLIN) {
       int fd = accept4(control.get(), nullptr, nullptr, SOCK_CLOEXEC);
       if (fd >= 0) serve_control(fd, condition);
+      take_kept_bytes(connections, condition);
     }
     for (std::size_t i = 3; i < watched.size(); ++i) {
       if (!watched[i].revents) continue;

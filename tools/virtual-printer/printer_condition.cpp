@@ -58,12 +58,24 @@ bool printer_condition::take_page() {
   if (m_now == condition::paper_out) return false;
   if (m_pages_left) {
     if (*m_pages_left <= 0) {
-      m_now = condition::paper_out;
-      m_pages_left.reset();
+      run_out();
       return false;
     }
-    --*m_pages_left;
+    // A printer that keeps its input stops at the end of its last page, before reading on.
+    if (--*m_pages_left == 0 && m_holds_at_paper_end) run_out();
   }
+  return true;
+}
+
+void printer_condition::run_out() {
+  m_now = condition::paper_out;
+  m_pages_left.reset();
+  m_ran_out = true;
+}
+
+bool printer_condition::set_paper_end(const std::string& mode) {
+  if (mode != "drop" && mode != "hold") return false;
+  m_holds_at_paper_end = mode == "hold";
   return true;
 }
 
@@ -77,6 +89,7 @@ std::string printer_condition::apply_control(const std::string& line) {
     set(*named);
     return "ok";
   }
+  if (verb == "paper-end") return set_paper_end(value) ? "ok" : "unknown paper end " + value;
   if (verb == "paper-out-after" || verb == "page-ms") {
     try {
       int number = std::stoi(value);

@@ -23,23 +23,38 @@ class printer_condition {
   // down the pages left before the paper runs out, when that was set.
   bool take_page();
 
+  // The paper ran out under a printer that keeps its input: until the paper is back ("state
+  // ready" or any other state), it takes no more bytes and prints nothing, so what its host
+  // sends waits in the buffers.
+  bool holding_input() const { return m_holds_at_paper_end && m_ran_out; }
+  bool holds_at_paper_end() const { return m_holds_at_paper_end; }
+
   void set(condition now) {
     m_now = now;
     m_pages_left.reset();
+    m_ran_out = false;
   }
   // The paper runs out after `pages` more pages.
   void run_out_after(int pages) { m_pages_left = pages; }
+  // What happens when the paper runs out mid-job: "drop" (it keeps reading and loses each page
+  // that has no paper) or "hold" (it stops taking bytes, as a real thermal printer does, and
+  // prints what it kept once the paper is back).
+  bool set_paper_end(const std::string& mode);
   // How long printing one page takes, in milliseconds (a slow printer reads its input slowly).
   void set_page_ms(int ms) { m_page_ms = ms; }
   int page_ms() const { return m_page_ms; }
 
-  // Applies one control line ("state paper-out", "paper-out-after 3", "page-ms 100"); answers
-  // "ok" or what was wrong.
+  // Applies one control line ("state paper-out", "paper-out-after 3", "paper-end hold",
+  // "page-ms 100"); answers "ok" or what was wrong.
   std::string apply_control(const std::string& line);
 
  private:
+  void run_out();
+
   condition m_now = condition::ready;
   std::optional<int> m_pages_left;
+  bool m_holds_at_paper_end = false;
+  bool m_ran_out = false;  // while out of paper, from a count that ran down
   int m_page_ms = 0;
 };
 

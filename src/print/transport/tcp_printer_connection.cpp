@@ -200,6 +200,15 @@ tcp_printer_connection& tcp_printer_connection::operator=(tcp_printer_connection
 
 tcp_printer_connection::~tcp_printer_connection() {
   if (m_fd < 0) return;
+  // Given up with bytes the printer has not taken (it stalled, out of paper): they must never
+  // reach it, or it prints them once its paper is back and the pages a retry sends come out
+  // twice. A reset drops them here; what it took stays in its buffer.
+  if (unacknowledged(m_fd) > 0) {
+    const linger reset_on_close{1, 0};
+    ::setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &reset_on_close, sizeof reset_on_close);
+    ::close(m_fd);
+    return;
+  }
   // Closing with unread input (printer status bytes) would reset the connection and could drop
   // data still on its way: end our side first and take what already arrived.
   ::shutdown(m_fd, SHUT_WR);

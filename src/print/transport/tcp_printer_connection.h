@@ -42,6 +42,8 @@ class tcp_printer_connection final : public printer_connection {
   tcp_printer_connection& operator=(tcp_printer_connection&& other) noexcept;
   tcp_printer_connection(const tcp_printer_connection&) = delete;
   tcp_printer_connection& operator=(const tcp_printer_connection&) = delete;
+  // Resets the connection when the printer has not taken every byte written (the rest is
+  // dropped, never printed later); otherwise ends it in order.
   ~tcp_printer_connection();
 
   status write_all(std::span<const std::uint8_t> bytes, const taken_fn& taken = {}) override;

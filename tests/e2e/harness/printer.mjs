@@ -34,7 +34,8 @@ export async function start_printer(out_dir, log_path) {
     ...page_log(out_dir),
     /**
      * Tells the printer how to be: "state ready|paper-low|paper-out|cover-open|offline|silent",
-     * "paper-out-after N" or "page-ms MS" (time to print each page).
+     * "paper-out-after N", "paper-end drop|hold" (when the paper runs out mid-job: lose each
+     * page, or stop taking bytes until "state ready") or "page-ms MS" (time to print each page).
      */
     control: (line) => control_request(host, line),
     stop: () => service.stop(),

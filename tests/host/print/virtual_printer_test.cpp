@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,10 +23,13 @@ extern char** environ;
 namespace pdv::print::testing {
 namespace {
 
+using namespace std::chrono_literals;
+
 // The virtual printer as a child process, stopped with SIGTERM.
 class virtual_printer_process {
  public:
-  virtual_printer_process(const std::string& host, const std::filesystem::path& out) {
+  virtual_printer_process(const std::string& host, const std::filesystem::path& out,
+                          std::vector<std::string> more_options = {}) {
     int pipe_fds[2];
     if (::pipe(pipe_fds) != 0) throw std::runtime_error("pipe");
     posix_spawn_file_actions_t actions;
@@ -38,8 +43,9 @@ class virtual_printer_process {
                                const_cast<char*>("--port"),
                                const_cast<char*>("9100"),
                                const_cast<char*>("--out"),
-                               out_dir.data(),
-                               nullptr};
+                               out_dir.data()};
+    for (auto& option : more_options) argv.push_back(option.data());
+    argv.push_back(nullptr);
     if (posix_spawn(&m_pid, VIRTUAL_PRINTER_PATH, &actions, nullptr, argv.data(), environ) != 0)
       throw std::runtime_error("cannot start the virtual printer");
     posix_spawn_file_actions_destroy(&actions);
@@ -120,6 +126,59 @@ TEST(virtual_printer, printed_tickets_arrive_at_their_size_with_a_readable_qr_co
     EXPECT_EQ(pages[i]["height"], 512);
     EXPECT_EQ(decode_qr(out.path() / pages[i]["file"].get<std::string>()), cases[i].code);
   }
+}
+
+// One line to the printer's control port (9101); answers its reply.
+std::string control(const std::string& host, const std::string& line) {
+  tcp_printer_connection::options on_control_port;
+  on_control_port.port = 9101;
+  auto connection = tcp_printer_connection::open(host, on_control_port);
+  if (!connection) return connection.error().message;
+  const std::string request = line + "\n";
+  if (!connection->write_all(
+          std::span(reinterpret_cast<const std::uint8_t*>(request.data()), request.size())))
+    return "not sent";
+  std::uint8_t reply[64];
+  auto got = connection->read_some(reply, printer_connection::clock::now() + 2s);
+  if (!got) return got.error().message;
+  return std::string(reinterpret_cast<const char*>(reply), *got);
+}
+
+TEST(virtual_printer, paper_that_ends_mid_job_holds_it_and_the_resume_prints_each_page_once) {
+  scratch_dir out;
+  const std::string host = "127.0.23.3";
+  virtual_printer_process printer(host, out.path(),
+                                  {"--paper-out-after", "2", "--paper-end", "hold"});
+  std::vector<json> vouchers;
+  for (int k = 1; k <= 6; ++k) vouchers.push_back(complete_voucher("PDV-P" + std::to_string(k)));
+  json job =
+      json::parse(print_payload(network_printer(host), "printVoucher", voucher_order(vouchers)));
+
+  ::setenv("PDV_PRINTER_STALL_MS", "600", 1);
+  std::size_t taken = 0;
+  print_hooks hooks;
+  hooks.pages_taken = [&](std::size_t count) { taken = count; };
+  print_service service;
+  const std::string answer = service.print(job.dump(), {}, hooks);
+  ::unsetenv("PDV_PRINTER_STALL_MS");
+  EXPECT_EQ(answer, stalled_text(600ms));
+  // Stopped at its paper's end, it holds less than a page more than it printed.
+  EXPECT_EQ(taken, 2u);
+  EXPECT_EQ(read_page_log(out.path()).size(), 2u);
+
+  // Paper back in: what the printer kept comes out, and nothing the terminal gave up on.
+  ASSERT_EQ(control(host, "state ready"), "ok\n");
+  job["firstPage"] = taken + 1;
+  EXPECT_EQ(print(job.dump()), "OK");
+  ASSERT_EQ(printer.stop(), 0);
+
+  std::vector<std::string> codes;
+  for (const auto& page : read_page_log(out.path()))
+    if (page["images"].get<int>() > 0)
+      codes.push_back(decode_qr(out.path() / page["file"].get<std::string>()));
+  std::vector<std::string> expected;
+  for (int k = 1; k <= 6; ++k) expected.push_back("PDV-P" + std::to_string(k));
+  EXPECT_EQ(codes, expected) << "every voucher once, in order";
 }
 
 TEST(virtual_printer, survives_bad_and_truncated_input) {
