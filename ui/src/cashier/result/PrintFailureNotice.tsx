@@ -1,4 +1,4 @@
-import { Alert, Button, Text } from '@mantine/core';
+import { Alert, Button, Group, Text } from '@mantine/core';
 import { IconPrinterOff, IconRefresh } from '@tabler/icons-react';
 import type { ReactNode, Ref } from 'react';
 
@@ -12,6 +12,7 @@ export function PrintFailureNotice({
   onRetry,
   retryRef,
   retryText = 'Tentar imprimir',
+  otherAction,
   children,
 }: {
   cause: string;
@@ -20,6 +21,8 @@ export function PrintFailureNotice({
   retryRef?: Ref<HTMLButtonElement>;
   /** The retry's text when the print goes on from a page ("Imprimir as 15 páginas que faltam"). */
   retryText?: string;
+  /** A lesser choice beside the retry ("Reimprimir todas (2ª via)"). */
+  otherAction?: ReactNode;
   /** What the operator should know of a cut print, under the hint. */
   children?: ReactNode;
 }) {
@@ -39,16 +42,18 @@ export function PrintFailureNotice({
         {PRINT_FAILURE_HINT}
       </Text>
       {children}
-      <Button
-        mt="sm"
-        color="red"
-        leftSection={<IconRefresh size={18} />}
-        loading={busy}
-        onClick={onRetry}
-        ref={retryRef}
-      >
-        {retryText}
-      </Button>
+      <Group mt="sm" gap="sm">
+        <Button
+          color="red"
+          leftSection={<IconRefresh size={18} />}
+          loading={busy}
+          onClick={onRetry}
+          ref={retryRef}
+        >
+          {retryText}
+        </Button>
+        {otherAction}
+      </Group>
     </Alert>
   );
 }

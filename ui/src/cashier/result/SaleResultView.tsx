@@ -219,13 +219,16 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
           onRetry={clickPrint}
           retryRef={retryButton}
           retryText={resumeText ?? undefined}
+          otherAction={
+            resumeText &&
+            allowed && (
+              <Button variant="light" disabled={printing} onClick={clickReprintAll}>
+                {REPRINT_ALL_TEXT}
+              </Button>
+            )
+          }
         >
           {details}
-          {resumeText && allowed && (
-            <Button mt="sm" ml="sm" variant="light" disabled={printing} onClick={clickReprintAll}>
-              {REPRINT_ALL_TEXT}
-            </Button>
-          )}
         </PrintFailureNotice>
       )}
       {/* Wide enough for the longest print text ("Reimprimir ingresso") in capitals. */}
@@ -236,6 +239,10 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
           leftSection={<IconPrinter size={18} />}
           disabled={printing || (!allowed && printed !== false)}
           onClick={clickPrint}
+          // "Imprimir as 15 páginas que faltam" in capitals needs two lines.
+          h="auto"
+          mih={42}
+          styles={{ label: { whiteSpace: 'normal', textAlign: 'center' } }}
         >
           {(printed === false && resumeText) || printButtonText(printed, allowed, words)}
         </Button>
