@@ -45,6 +45,10 @@ class gtk_shell final : public shell {
     // GPU, which costs about 4 MB in this process. Set before GTK and WebKit start, so WebKit's own
     // processes inherit it too; WEBKIT_DISABLE_DMABUF_RENDERER=0 in the environment keeps it on.
     g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+    // The pages run JavaScript's interpreter only, as browsers' lockdown modes do: forms and lists
+    // need no compiled code, and the compilers' code, their work memory and the executable pages
+    // cost the web process about 8 MB. Inherited the same way; JSC_useJIT=1 brings them back.
+    g_setenv("JSC_useJIT", "0", FALSE);
     if (!m_options.window_class.empty()) {
       g_set_prgname(m_options.window_class.c_str());
       gdk_set_program_class(m_options.window_class.c_str());

@@ -12,13 +12,16 @@ document.addEventListener('contextmenu', (event) => event.preventDefault());
 
 const container = document.getElementById('loader');
 if (container) {
-  lottie.loadAnimation({
+  const animation = lottie.loadAnimation({
     container,
     renderer: 'svg',
     loop: true,
     autoplay: true,
     animationData: loader,
   });
+  // The splash shares its web process with the main page, which loads meanwhile: drawing only
+  // the file's own frames (30 a second), not one per display refresh, halves what it takes.
+  animation.setSubframe(false);
 }
 
 /** Waiting this long (ms) without the main window is worth a word to the operator. */

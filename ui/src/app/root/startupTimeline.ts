@@ -15,13 +15,10 @@ export function logStartupTimeline(): void {
   written = true;
   const navigation = performance.getEntriesByType('navigation')[0] as
     PerformanceNavigationTiming | undefined;
-  const script = performance
-    .getEntriesByType('resource')
-    .find((entry) => /\/assets\/main-[^/]*\.js$/.test(entry.name)) as
-    PerformanceResourceTiming | undefined;
+  // WebKit gives files of the host's own scheme no usable resource timing: the script's download
+  // shows only as part of the way from "dom" to "script".
   const steps: [string, number | undefined][] = [
     ['html', navigation?.responseEnd],
-    ['main.js', script?.responseEnd],
     ['dom', navigation?.domInteractive],
     ...marks,
     ['close', performance.now()],
