@@ -240,6 +240,18 @@ void sales_journals::prune(std::chrono::system_clock::time_point now) const {
   }
 }
 
+json& sales_journals::current_journal(const std::filesystem::path& file,
+                                      std::string_view account) const {
+  const auto found = m_kept.find(file);
+  const auto now = identity_of(file);
+  if (found != m_kept.end() && now && found->second.identity == now) return found->second.document;
+  json document = load_or_start_over(file, account);
+  // Stated after the read: an unusable file was moved aside meanwhile.
+  auto& kept = m_kept[file];
+  kept = {identity_of(file), std::move(document)};
+  return kept.document;
+}
+
 result<json> sales_journals::change(std::string_view account,
                                     const std::function<result<json>(json& journal)>& edit) const {
   if (account.empty()) return fail("no account given for the sales journal");
@@ -247,10 +259,18 @@ result<json> sales_journals::change(std::string_view account,
   const auto file = file_of(account);
   auto lock = file_lock::acquire(file);
   if (!lock) return fail(lock.error_text());
-  json journal = load_or_start_over(file, account);
+  std::lock_guard kept(m_mutex);
+  json& journal = current_journal(file, account);
   auto answer = edit(journal);
-  if (!answer) return answer;
-  if (auto saved = save_journal(file, journal); !saved) return fail(saved.error_text());
+  if (answer) {
+    if (auto saved = save_journal(file, journal); !saved) answer = fail(saved.error_text());
+  }
+  // A refused or unsaved change must not outlive this call: the next one reads the file.
+  if (!answer) {
+    m_kept.erase(file);
+    return answer;
+  }
+  m_kept[file].identity = identity_of(file);
   return answer;
 }
 
@@ -261,7 +281,8 @@ result<json> sales_journals::list(std::string_view account) const {
   if (!std::filesystem::exists(m_dir, missing)) return json::array();
   auto lock = file_lock::acquire(file);
   if (!lock) return fail(lock.error_text());
-  json entries = load_or_start_over(file, account)["entries"];
+  std::lock_guard kept(m_mutex);
+  json entries = current_journal(file, account)["entries"];
   std::stable_sort(entries.begin(), entries.end(), [](const json& a, const json& b) {
     const auto time_of = [](const json& e) {
       const auto& t = e.value("time", json());
@@ -270,6 +291,19 @@ result<json> sales_journals::list(std::string_view account) const {
     return time_of(a) > time_of(b);
   });
   return entries;
+}
+
+result<json> sales_journals::entry(std::string_view account, const json& id) const {
+  if (account.empty()) return fail("no account given for the sales journal");
+  const auto file = file_of(account);
+  std::error_code missing;
+  if (!std::filesystem::exists(m_dir, missing)) return json();
+  auto lock = file_lock::acquire(file);
+  if (!lock) return fail(lock.error_text());
+  std::lock_guard kept(m_mutex);
+  auto& entries = current_journal(file, account)["entries"];
+  const auto found = find_entry(entries, "id", id);
+  return found == entries.end() ? json() : *found;
 }
 
 result<json> sales_journals::record(std::string_view account, const json& entry) const {
