@@ -274,36 +274,38 @@ result<json> sales_journals::change(std::string_view account,
   return answer;
 }
 
-result<json> sales_journals::list(std::string_view account) const {
+result<json> sales_journals::read(std::string_view account, const json& without_folder,
+                                  const std::function<json(json& journal)>& look) const {
   if (account.empty()) return fail("no account given for the sales journal");
   const auto file = file_of(account);
   std::error_code missing;
-  if (!std::filesystem::exists(m_dir, missing)) return json::array();
+  if (!std::filesystem::exists(m_dir, missing)) return without_folder;
   auto lock = file_lock::acquire(file);
   if (!lock) return fail(lock.error_text());
   std::lock_guard kept(m_mutex);
-  json entries = current_journal(file, account)["entries"];
-  std::stable_sort(entries.begin(), entries.end(), [](const json& a, const json& b) {
-    const auto time_of = [](const json& e) {
-      const auto& t = e.value("time", json());
-      return t.is_number() ? t.get<double>() : 0.0;
-    };
-    return time_of(a) > time_of(b);
+  return look(current_journal(file, account));
+}
+
+result<json> sales_journals::list(std::string_view account) const {
+  return read(account, json::array(), [](json& journal) {
+    json entries = journal["entries"];
+    std::stable_sort(entries.begin(), entries.end(), [](const json& a, const json& b) {
+      const auto time_of = [](const json& e) {
+        const auto& t = e.value("time", json());
+        return t.is_number() ? t.get<double>() : 0.0;
+      };
+      return time_of(a) > time_of(b);
+    });
+    return entries;
   });
-  return entries;
 }
 
 result<json> sales_journals::entry(std::string_view account, const json& id) const {
-  if (account.empty()) return fail("no account given for the sales journal");
-  const auto file = file_of(account);
-  std::error_code missing;
-  if (!std::filesystem::exists(m_dir, missing)) return json();
-  auto lock = file_lock::acquire(file);
-  if (!lock) return fail(lock.error_text());
-  std::lock_guard kept(m_mutex);
-  auto& entries = current_journal(file, account)["entries"];
-  const auto found = find_entry(entries, "id", id);
-  return found == entries.end() ? json() : *found;
+  return read(account, json(), [&id](json& journal) {
+    auto& entries = journal["entries"];
+    const auto found = find_entry(entries, "id", id);
+    return found == entries.end() ? json() : *found;
+  });
 }
 
 result<json> sales_journals::record(std::string_view account, const json& entry) const {

@@ -87,6 +87,11 @@ class sales_journals {
   result<json> change(std::string_view account,
                       const std::function<result<json>(json& journal)>& edit) const;
 
+  // Under the file's lock: what `look` answers about the journal; `without_folder` when no
+  // journal was ever written.
+  result<json> read(std::string_view account, const json& without_folder,
+                    const std::function<json(json& journal)>& look) const;
+
   // The journal of `file` as it stands: the one kept from the last read or write while the
   // file's identity is unchanged, else read afresh. Called with the file's lock and m_mutex held.
   json& current_journal(const std::filesystem::path& file, std::string_view account) const;
