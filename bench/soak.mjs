@@ -2,7 +2,9 @@
 // (card payment, one voucher page each) against the sandbox service and the virtual printer,
 // and every EVERY sales prints the time per sale of that block, the proportional (PSS) and
 // private memory of the host and of its web process, the host's open descriptors and the files
-// left in its temporary directory. The sandbox's stock goes back to its seeded figures before
+// left in its temporary directory. The web process's figures swing by tens of MB with the timing
+// of its garbage collections, so it is also read every PROBE (10) sales and the block's lowest
+// private reading is printed beside the last: the lows show a trend that one reading hides. The sandbox's stock goes back to its seeded figures before
 // every block, so the products never run out. At the first block's end and at the last sale it
 // takes a snapshot of what the page holds (bench/soak_snapshot.mjs) and prints the two side by
 // side, with the size of the day's sales journal on disk.
@@ -26,6 +28,7 @@ import { compare_snapshots, page_snapshot } from "./soak_snapshot.mjs";
 
 const sales = Number(process.env.SALES ?? 1000);
 const every = Number(process.env.EVERY ?? 100);
+const probe = Number(process.env.PROBE ?? 10);
 // Two products in turn (200 and 300 in the sandbox's seed, restocked before every block).
 const products = ["Água mineral 500 ml", "Cerveja 350 ml"];
 
@@ -171,22 +174,28 @@ try {
       return NaN;
     }
   };
+  // The block's lowest web private reading (see above), taken between sales.
+  let web_low = Infinity;
+  const probe_web = () => (web_low = Math.min(web_low, web_private_mb()));
   const sample = (sold, ms_per_sale) => {
+    const web_private = web_private_mb();
     const row = {
       sold,
       ms_per_sale,
       host: pss_mb(host),
       host_private: private_mb(host),
       web: web_mb(),
-      web_private: web_private_mb(),
+      web_private,
+      web_low: Math.min(web_low, web_private),
       fds: count(`/proc/${host}/fd`),
       tmp: count(app_tmp),
       journal: journal_kb(),
       load: loadavg()[0],
     };
     console.log(
-      `${String(sold).padStart(5)} ${fmt(ms_per_sale, 0)} ${fmt(row.host)} ${fmt(row.host_private, 1, 9)} ${fmt(row.web)} ${fmt(row.web_private, 1, 9)} ${fmt(row.fds, 0, 6)} ${fmt(row.tmp, 0, 5)} ${fmt(row.journal, 0, 8)} ${fmt(row.load, 2, 6)}`,
+      `${String(sold).padStart(5)} ${fmt(ms_per_sale, 0)} ${fmt(row.host)} ${fmt(row.host_private, 1, 9)} ${fmt(row.web)} ${fmt(row.web_private, 1, 9)} ${fmt(row.web_low, 1, 7)} ${fmt(row.fds, 0, 6)} ${fmt(row.tmp, 0, 5)} ${fmt(row.journal, 0, 8)} ${fmt(row.load, 2, 6)}`,
     );
+    web_low = Infinity;
     return row;
   };
   const restock = async () => {
@@ -194,14 +203,15 @@ try {
     if (!answer.ok) throw new Error(`sandbox restock answered ${answer.status}`);
   };
   console.log(`${sales} product sales in one window, card payment, one voucher page each`);
-  console.log("sales  ms/sale  host MB (private)   web MB (private)   fds  tmp  journal   load");
-  console.log("                   PSS                 PSS                           KB");
+  console.log("sales  ms/sale  host MB (private)   web MB (private)  (low)   fds  tmp  journal   load");
+  console.log("                   PSS                 PSS                                   KB");
   const rows = [sample(0, NaN)];
   const snapshots = [];
   let block_start = performance.now();
   for (let sold = 1; sold <= sales; sold += 1) {
     if ((sold - 1) % every === 0) await restock();
     await sell(app.driver, printer, products[(sold - 1) % products.length]);
+    if (sold % probe === 0) probe_web();
     if (sold % every === 0 || sold === sales) {
       const done = sold - rows[rows.length - 1].sold;
       const ms_per_sale = (performance.now() - block_start) / done;
@@ -217,7 +227,8 @@ try {
     console.log(
       `last ${every} / first ${every} time per sale: ${(last.ms_per_sale / first.ms_per_sale).toFixed(2)}; ` +
         `web process from sale ${first.sold} to ${last.sold}: ${(last.web - first.web).toFixed(1)} MB ` +
-        `(private ${(last.web_private - first.web_private).toFixed(1)} MB); ` +
+        `(private ${(last.web_private - first.web_private).toFixed(1)} MB, ` +
+        `block lows ${(last.web_low - first.web_low).toFixed(1)} MB); ` +
         `host ${(last.host - first.host).toFixed(1)} MB (private ${(last.host_private - first.host_private).toFixed(1)} MB); ` +
         `descriptors ${last.fds - first.fds}; temporary files ${last.tmp - first.tmp}`,
     );

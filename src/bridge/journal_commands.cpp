@@ -22,6 +22,11 @@ void add_journal_commands(command_table& table, const store::sales_journals& jou
   table.add("journal_list", {{"account"}}, [&journals](const json& args, reply_fn reply) {
     reply(journals.list(account_of(args)));
   });
+  // One entry, or null: what the page reads back after a print, instead of the whole journal.
+  table.add("journal_entry", {{"account"}, {"id", arg_kind::any}},
+            [&journals](const json& args, reply_fn reply) {
+              reply(journals.entry(account_of(args), args.at("id")));
+            });
   table.add("journal_record", {{"account"}, {"entry", arg_kind::any}},
             [&journals](const json& args, reply_fn reply) {
               reply(journals.record(account_of(args), args.at("entry")));

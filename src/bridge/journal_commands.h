@@ -1,5 +1,5 @@
-// journal_list, journal_record, journal_reprinted, journal_check over the sales journal of each
-// account.
+// journal_list, journal_entry, journal_record, journal_reprinted, journal_check over the sales
+// journal of each account.
 #pragma once
 
 #include "bridge/command_table.h"

@@ -1,5 +1,7 @@
 #include "bridge/serial_worker.h"
 
+#include <malloc.h>
+
 #include <exception>
 #include <memory>
 
@@ -33,6 +35,14 @@ void serial_worker::run(std::stop_token stop) {
     }
     task(stop);
     if (stop.stop_requested()) return;
+    // glibc keeps what a job's threads freed in their arenas for good; a day of print jobs would
+    // hold each arena at its largest job. Once the queue is empty it goes back to the system.
+    bool idle = false;
+    {
+      std::lock_guard lock(m_mutex);
+      idle = m_tasks.empty();
+    }
+    if (idle) ::malloc_trim(0);
   }
 }
 

@@ -240,6 +240,18 @@ void sales_journals::prune(std::chrono::system_clock::time_point now) const {
   }
 }
 
+json& sales_journals::current_journal(const std::filesystem::path& file,
+                                      std::string_view account) const {
+  const auto found = m_kept.find(file);
+  const auto now = identity_of(file);
+  if (found != m_kept.end() && now && found->second.identity == now) return found->second.document;
+  json document = load_or_start_over(file, account);
+  // Stated after the read: an unusable file was moved aside meanwhile.
+  auto& kept = m_kept[file];
+  kept = {identity_of(file), std::move(document)};
+  return kept.document;
+}
+
 result<json> sales_journals::change(std::string_view account,
                                     const std::function<result<json>(json& journal)>& edit) const {
   if (account.empty()) return fail("no account given for the sales journal");
@@ -247,29 +259,53 @@ result<json> sales_journals::change(std::string_view account,
   const auto file = file_of(account);
   auto lock = file_lock::acquire(file);
   if (!lock) return fail(lock.error_text());
-  json journal = load_or_start_over(file, account);
+  std::lock_guard kept(m_mutex);
+  json& journal = current_journal(file, account);
   auto answer = edit(journal);
-  if (!answer) return answer;
-  if (auto saved = save_journal(file, journal); !saved) return fail(saved.error_text());
+  if (answer) {
+    if (auto saved = save_journal(file, journal); !saved) answer = fail(saved.error_text());
+  }
+  // A refused or unsaved change must not outlive this call: the next one reads the file.
+  if (!answer) {
+    m_kept.erase(file);
+    return answer;
+  }
+  m_kept[file].identity = identity_of(file);
   return answer;
 }
 
-result<json> sales_journals::list(std::string_view account) const {
+result<json> sales_journals::read(std::string_view account, const json& without_folder,
+                                  const std::function<json(json& journal)>& look) const {
   if (account.empty()) return fail("no account given for the sales journal");
   const auto file = file_of(account);
   std::error_code missing;
-  if (!std::filesystem::exists(m_dir, missing)) return json::array();
+  if (!std::filesystem::exists(m_dir, missing)) return without_folder;
   auto lock = file_lock::acquire(file);
   if (!lock) return fail(lock.error_text());
-  json entries = load_or_start_over(file, account)["entries"];
-  std::stable_sort(entries.begin(), entries.end(), [](const json& a, const json& b) {
-    const auto time_of = [](const json& e) {
-      const auto& t = e.value("time", json());
-      return t.is_number() ? t.get<double>() : 0.0;
-    };
-    return time_of(a) > time_of(b);
+  std::lock_guard kept(m_mutex);
+  return look(current_journal(file, account));
+}
+
+result<json> sales_journals::list(std::string_view account) const {
+  return read(account, json::array(), [](json& journal) {
+    json entries = journal["entries"];
+    std::stable_sort(entries.begin(), entries.end(), [](const json& a, const json& b) {
+      const auto time_of = [](const json& e) {
+        const auto& t = e.value("time", json());
+        return t.is_number() ? t.get<double>() : 0.0;
+      };
+      return time_of(a) > time_of(b);
+    });
+    return entries;
   });
-  return entries;
+}
+
+result<json> sales_journals::entry(std::string_view account, const json& id) const {
+  return read(account, json(), [&id](json& journal) {
+    auto& entries = journal["entries"];
+    const auto found = find_entry(entries, "id", id);
+    return found == entries.end() ? json() : *found;
+  });
 }
 
 result<json> sales_journals::record(std::string_view account, const json& entry) const {

@@ -8,11 +8,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/result.h"
 #include "bridge/json.h"
+#include "store/file_identity.h"
 
 namespace pdv::store {
 
@@ -38,9 +42,11 @@ bool is_journal_member(std::string_view name);
 // The journals of the data directory. Each account's file is "<dir>/<SHA-256 of the login>.json"
 // holding {"account": login, "entries": [...]}, readable by its owner only (0600, in a 0700
 // folder): a request may name the buyer. Every change takes the file's advisory lock, reads the
-// file afresh (`pdv invoke` or the print worker may have changed it) and rewrites it with
-// write_file_atomically (temporary file, fsync, rename, fsync of the folder), so a kill or a
-// power cut leaves the old file or the new one, never a mix. Safe to use from several threads.
+// file afresh unless it is the very file this object last read or wrote (`pdv invoke` may have
+// replaced it; a day's journal is too large to parse at every step of every sale) and rewrites
+// it with write_file_atomically (temporary file, fsync, rename, fsync of the folder), so a kill
+// or a power cut leaves the old file or the new one, never a mix. Safe to use from several
+// threads.
 class sales_journals {
  public:
   // `dir` is the journals' folder; it is created on the first write.
@@ -52,6 +58,9 @@ class sales_journals {
 
   // The account's entries, newest first (by `time`).
   result<json> list(std::string_view account) const;
+
+  // The account's entry `id`, or null when the journal has none.
+  result<json> entry(std::string_view account, const json& id) const;
 
   // Adds the entry, or merges its members over the entry with the same id or, failing that, the
   // same idempotencyKey (the order's id then replaces the key); answers the stored entry.
@@ -78,7 +87,22 @@ class sales_journals {
   result<json> change(std::string_view account,
                       const std::function<result<json>(json& journal)>& edit) const;
 
+  // Under the file's lock: what `look` answers about the journal; `without_folder` when no
+  // journal was ever written.
+  result<json> read(std::string_view account, const json& without_folder,
+                    const std::function<json(json& journal)>& look) const;
+
+  // The journal of `file` as it stands: the one kept from the last read or write while the
+  // file's identity is unchanged, else read afresh. Called with the file's lock and m_mutex held.
+  json& current_journal(const std::filesystem::path& file, std::string_view account) const;
+
   std::filesystem::path m_dir;
+  struct kept_journal {
+    std::optional<file_identity> identity;  // of the file the document was read from or saved as
+    json document;
+  };
+  mutable std::mutex m_mutex;
+  mutable std::map<std::filesystem::path, kept_journal> m_kept;
 };
 
 }  // namespace pdv::store

@@ -107,7 +107,8 @@ export class FakeHost implements HostBridge {
 
   /**
    * The host's journal commands: merge by id (or by idempotency key, whose entry then takes the
-   * order's id), a null request dropped, newest first, reprints counted, checks answered.
+   * order's id), a null request dropped, newest first, one entry by id, reprints counted, checks
+   * answered.
    */
   private journal(command: string, args: Record<string, unknown>): unknown {
     const account = String(args.account ?? '');
@@ -116,6 +117,9 @@ export class FakeHost implements HostBridge {
     this.journals.set(account, entries);
     if (command === 'journal_list') {
       return structuredClone(entries).sort((a, b) => Number(b.time ?? 0) - Number(a.time ?? 0));
+    }
+    if (command === 'journal_entry') {
+      return structuredClone(entries.find((candidate) => candidate.id === args.id) ?? null);
     }
     if (!this.journalWritable)
       throw 'failed to create a file beside /data/sales-journal/x.json: No space left on device';

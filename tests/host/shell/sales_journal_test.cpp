@@ -315,6 +315,24 @@ TEST(sales_journal, two_writers_at_once_lose_nothing) {
   EXPECT_EQ(journals.list("caixa").value().size(), 2u * per_writer);
 }
 
+TEST(sales_journal, a_journal_changed_by_another_writer_is_read_afresh) {
+  // This object keeps the journal it last wrote; another writer's file replaces it.
+  temp_dir dir;
+  sales_journals window(dir.path());
+  sales_journals other(dir.path());
+  EXPECT_EQ(window.entry("caixa", 1).value(), json());
+  ASSERT_TRUE(window.record("caixa", sale(1, 1)));
+  ASSERT_TRUE(other.record("caixa", sale(2, 2)));
+  ASSERT_TRUE(window.record("caixa", sale(3, 3)));
+  ASSERT_TRUE(other.update("caixa", {{"id", 1}, {"printedAt", 9}}));
+  const auto listed = window.list("caixa");
+  ASSERT_TRUE(listed);
+  EXPECT_EQ(listed.value().size(), 3u);
+  EXPECT_EQ(window.entry("caixa", 1).value()["printedAt"], 9);
+  EXPECT_EQ(other.entry("caixa", 3).value()["numero"], "P3");
+  EXPECT_EQ(window.entry("caixa", 4).value(), json());
+}
+
 TEST(sales_journal, check_tells_whether_the_journal_can_be_written) {
   temp_dir dir;
   const auto folder = dir.path() / "sales-journal";

@@ -68,6 +68,8 @@ export interface HostCommands {
   // The sales journal of one account (login): records of plain values, but for the order
   // request kept while the order is unknown and the sale's lines.
   journal_list: { args: { account: string }; result: JsonValue[] };
+  // One entry by its id; null when the journal has none.
+  journal_entry: { args: { account: string; id: number | string }; result: JsonValue };
   journal_record: {
     args: { account: string; entry: Record<string, JsonValue> };
     result: JsonValue;

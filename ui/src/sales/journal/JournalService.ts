@@ -9,6 +9,12 @@ class JournalServiceImpl {
     return Array.isArray(entries) ? (entries as unknown as JournalEntry[]) : [];
   }
 
+  /** The account's entry `id`; null when the journal has none. */
+  async entry(account: string, id: number | string): Promise<JournalEntry | null> {
+    const entry = await invoke('journal_entry', { account, id });
+    return entry && typeof entry === 'object' ? (entry as unknown as JournalEntry) : null;
+  }
+
   /** Adds the entry or changes the given members of it; answers the stored entry. */
   async record(account: string, change: JournalChange): Promise<JournalEntry> {
     const entry = hostEntryOf(change);

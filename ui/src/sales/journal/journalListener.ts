@@ -1,4 +1,4 @@
-import { isAnyOf } from '@reduxjs/toolkit';
+import { createSelector, isAnyOf } from '@reduxjs/toolkit';
 import type { AppStartListening } from '../../app/listenerMiddleware';
 import type { RootState } from '../../app/store';
 import { initializeAuth, logIn, logOut } from '../../core/auth/authSlice';
@@ -10,6 +10,7 @@ import { cancelOrder, refreshOrder, setPaymentReversalStart } from '../payment/p
 import {
   checkJournal,
   loadJournal,
+  readJournalEntry,
   recordJournalEntry,
   resolveJournalSales,
   setJournalAccount,
@@ -21,8 +22,11 @@ export const RESOLVE_PERIOD_MS = 20_000;
 /** How often a journal that could not be written is tried again. */
 export const JOURNAL_CHECK_PERIOD_MS = 5_000;
 
-const hasUnconfirmed = (state: RootState) =>
-  state.journal.account !== null && state.journal.entries.some(isUnconfirmed);
+// Asked at every action: the day's entries are looked through only when they change.
+const hasUnconfirmed = createSelector(
+  [(state: RootState) => state.journal.account, (state: RootState) => state.journal.entries],
+  (account, entries) => account !== null && entries.some(isUnconfirmed),
+);
 
 /**
  * Keeps the journal of this terminal's sales in step with the sale flow: the account in use,
@@ -108,8 +112,8 @@ export function registerJournalListener(startListening: AppStartListening): void
     },
   });
 
-  // The host wrote the print's progress and outcome in the entry: read it back, and make sure
-  // those writes reached the disk.
+  // The host wrote the print's progress and outcome in the entry: read that entry back, and make
+  // sure those writes reached the disk.
   startListening({
     matcher: isAnyOf(printJob.fulfilled, printJob.rejected),
     effect: async (
@@ -119,7 +123,7 @@ export function registerJournalListener(startListening: AppStartListening): void
       const reference = action.meta.arg.extras?.journal;
       const { account } = api.getState().journal;
       if (!reference || reference.account !== account) return;
-      await api.dispatch(loadJournal(account));
+      await api.dispatch(readJournalEntry(reference.id));
       await api.dispatch(checkJournal());
     },
   });

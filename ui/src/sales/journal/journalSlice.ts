@@ -58,6 +58,24 @@ export const loadJournal = createStoreThunk(
   },
 );
 
+/**
+ * Reads one entry back from the host (what it wrote while printing): a day's journal is too
+ * large to read whole after every sale.
+ */
+export const readJournalEntry = createStoreThunk(
+  'journal/readJournalEntry',
+  async (id: number | string, { getState, rejectWithValue }) => {
+    const { account } = getState().journal;
+    if (!account) return rejectWithValue(NO_ACCOUNT_TEXT);
+    try {
+      return { account, entry: await JournalService.entry(account, id) };
+    } catch (failure) {
+      logError('readJournalEntry.error: ', failure);
+      return rejectWithValue(getErrorText(failure));
+    }
+  },
+);
+
 /** Writes a new entry or a change of one; a failure is the journal's, told by its banner. */
 export const recordJournalEntry = createStoreThunk(
   'journal/recordJournalEntry',
@@ -262,6 +280,9 @@ const journalSlice = createSlice({
       })
       .addCase(loadJournal.rejected, (state) => {
         state.status = 'error';
+      })
+      .addCase(readJournalEntry.fulfilled, (state, { payload }) => {
+        if (payload.account === state.account && payload.entry) upsert(state, payload.entry);
       })
       .addCase(recordJournalEntry.fulfilled, (state, { payload, meta }) => {
         upsert(state, payload, meta.arg.idempotencyKey);
