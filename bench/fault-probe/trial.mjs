@@ -124,6 +124,7 @@ export async function run_trial(services, trial) {
     if (journal_locked) await set_journal_lock(false).catch(() => {});
   }
   try {
+    if (jam) await jam_cleared(jam);
     await pages_settled(printers);
     const figures = count_trial({
       service: await service_view(sandbox),
@@ -137,6 +138,9 @@ export async function run_trial(services, trial) {
     await jam?.stop();
   }
 }
+
+/** Once the jammed page came out, the printer goes on with what it holds. */
+const jam_cleared = (jam) => until(() => jam.pages().length > 0, JAM_MS + 10000, 200);
 
 /** The sale from "Pagamento" on, under the trial's fault; may leave the terminal killed. */
 async function sale_under_fault(ctx) {
@@ -163,10 +167,10 @@ async function sale_under_fault(ctx) {
   // paper out, a silent or a jammed printer: the sale registers, its print meets the fault
   await wait_sale_done(ctx);
   if (ctx.jam) setTimeout(() => void ctx.jam.release(), 3000);
-  await finish_print(ctx, async () => {
+  await finish_print(ctx, async (attempt) => {
     if (kind === "paper-out" || kind === "printer-silent") await printer.control("state ready");
     // cleared: the jammed page comes out, then whatever the printer holds
-    if (ctx.jam && !trial.retry_while_jammed) await until(() => ctx.jam.pages().length > 0, JAM_MS + 10000, 200);
+    if (ctx.jam && (!trial.retry_while_jammed || attempt > 0)) await jam_cleared(ctx.jam);
   });
 }
 
@@ -181,14 +185,14 @@ async function wait_sale_done({ term, note }) {
  * (`mend`), waits until it is quiet, looks at the paper and takes the terminal's offer from the
  * first page missing; then "Nova venda".
  */
-async function finish_print(ctx, mend = async () => {}) {
+async function finish_print(ctx, mend = async (_attempt) => {}) {
   const { term, note, printers } = ctx;
   const driver = term.driver;
   for (let attempt = 0; attempt < 3; attempt += 1) {
     const result = await wait_print_outcome(driver, 70000);
     note(`print: ${result.outcome}${result.text ? ` (${result.text.slice(0, 160)})` : ""}`);
     if (result.outcome !== "failed" && result.outcome !== "not-printed") break;
-    await mend();
+    await mend(attempt);
     await pages_settled(printers, 3000, 90000);
     const order = await newest_order(ctx);
     const missing = order ? first_missing_page(order, await read_pages(ctx.trial_pages())) : null;
