@@ -99,8 +99,11 @@ export async function run_trial(services, trial) {
     await lock_journal(term.data_home, locked);
     journal_locked = locked;
   };
-  const ctx = { trial, term, admin, sandbox, printer, printers, jam, note, journal, set_journal_lock, trial_pages };
-  ctx.offer_repeats = 0;
+  const ctx = {
+    ...{ trial, term, admin, sandbox, printer, printers, jam, note, journal, set_journal_lock, trial_pages },
+    // pages the terminal's offers would have printed again, had the operator not looked
+    offer_repeats: 0,
+  };
 
   let error = null;
   try {
@@ -139,8 +142,15 @@ export async function run_trial(services, trial) {
   }
 }
 
-/** Once the jammed page came out, the printer goes on with what it holds. */
-const jam_cleared = (jam) => until(() => jam.pages().length > 0, JAM_MS + 10000, 200);
+/**
+ * Once the jammed page came out, the printer goes on with what it holds. Every cut it reads
+ * before the control line that ends the jam holds it once more, so it is over only when no page
+ * came for a whole jam.
+ */
+async function jam_cleared(jam) {
+  await until(() => jam.pages().length > 0, JAM_MS + 10000, 200);
+  await pages_settled([jam], JAM_MS + 2000, 4 * JAM_MS);
+}
 
 /** The sale from "Pagamento" on, under the trial's fault; may leave the terminal killed. */
 async function sale_under_fault(ctx) {
