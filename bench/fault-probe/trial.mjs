@@ -101,8 +101,9 @@ export async function run_trial(services, trial) {
   };
   const ctx = {
     ...{ trial, term, admin, sandbox, printer, printers, jam, note, journal, set_journal_lock, trial_pages },
-    // pages the terminal's offers would have printed again, had the operator not looked
-    offer_repeats: 0,
+    // per order: pages the terminal's offers would have printed again, had the operator not
+    // looked (the same offer may be seen in the result view and again in "Vendas do dia")
+    offer_repeats: new Map(),
   };
 
   let error = null;
@@ -133,7 +134,7 @@ export async function run_trial(services, trial) {
       service: await service_view(sandbox),
       entries: journal(),
       read: await read_pages(trial_pages()),
-      offer_repeats: ctx.offer_repeats,
+      offer_repeats: [...ctx.offer_repeats.values()].reduce((total, n) => total + n, 0),
     });
     return { trial, figures, notes, error, dir: term.dir };
   } finally {
@@ -230,7 +231,7 @@ async function weigh_offer(ctx, order, missing) {
   if (chooser || !offer || !order) return;
   const repeats = offer_repeats_of(offer, order, missing);
   if (repeats > 0) ctx.note(`offer "${offer}" would print ${repeats} page(s) already out`);
-  ctx.offer_repeats += repeats;
+  ctx.offer_repeats.set(order.id, Math.max(repeats, ctx.offer_repeats.get(order.id) ?? 0));
 }
 
 async function kill_during_sale(ctx, confirmed_at) {
