@@ -116,7 +116,8 @@ export async function log_in_if_asked(driver) {
       await log_in(driver, accounts.bar);
       return;
     }
-    if (await shown_of(driver, ["Vendas do dia", "Selecione o evento que deseja utilizar."])) return;
+    if (await shown_of(driver, ["Vendas do dia", "Selecione o evento que deseja utilizar."]))
+      return;
     if (Date.now() > deadline) throw new Error("neither the login nor a home screen shown");
     await sleep(200);
   }
@@ -163,7 +164,8 @@ export async function wait_print_outcome(driver, timeout_ms = 60000) {
       return { outcome: "printed" };
     }
     if (idle.some((t) => /^(Imprimir|Tentar imprimir)/.test(t))) {
-      if (await text_shown(driver, PRINT_FAILED)) return { outcome: "failed", text: await failure_text(driver) };
+      if (await text_shown(driver, PRINT_FAILED))
+        return { outcome: "failed", text: await failure_text(driver) };
       return { outcome: "not-printed" };
     }
     if (Date.now() > deadline) return { outcome: "stuck" };
@@ -179,7 +181,8 @@ const failure_text = (driver) =>
     PRINT_FAILED,
   );
 
-const OFFER = /^(Imprimir|Imprimir voucher|Tentar imprimir|Imprimir as \d+ páginas que faltam|Imprimir a página que falta)$/;
+const OFFER =
+  /^(Imprimir|Imprimir voucher|Tentar imprimir|Imprimir as \d+ páginas que faltam|Imprimir a página que falta)$/;
 
 /** The first print the screen offers: a page chooser, or the text of its print button (or null). */
 export async function offer_on_screen(driver) {
@@ -200,7 +203,9 @@ export async function print_offer(driver, missing_first) {
   if (chooser) {
     await fill(driver, FIRST_PAGE_LABEL, String(missing_first));
     await sleep(300);
-    const chosen = (await buttons(driver)).map((b) => b.text).find((t) => /^Imprimir (da página|a página) \d+/.test(t));
+    const chosen = (await buttons(driver))
+      .map((b) => b.text)
+      .find((t) => /^Imprimir (da página|a página) \d+/.test(t));
     if (!chosen) return null;
     await press(driver, escape(chosen));
     return chosen;
@@ -244,8 +249,6 @@ export async function open_day_sale(driver, numero) {
 
 /** Closes the open sale detail. */
 export async function close_detail(driver) {
-  await driver.executeScript(
-    "document.querySelector('.mantine-Modal-close')?.click();",
-  );
+  await driver.executeScript("document.querySelector('.mantine-Modal-close')?.click();");
   await sleep(400);
 }

@@ -104,5 +104,7 @@ export function plan_trials(count, random) {
     }
     kinds.push(...next);
   }
-  return kinds.slice(0, count).map((kind, index) => ({ index: index + 1, ...trial_of(kind, random) }));
+  return kinds
+    .slice(0, count)
+    .map((kind, index) => ({ index: index + 1, ...trial_of(kind, random) }));
 }

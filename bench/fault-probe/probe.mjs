@@ -57,13 +57,17 @@ try {
 }
 
 writeFileSync(join(scratch, "trials.json"), JSON.stringify(rows, null, 1));
-console.log(`\nfault probe: seed ${seed}, ${rows.length} trials in ${((Date.now() - started) / 60000).toFixed(1)} min`);
+console.log(
+  `\nfault probe: seed ${seed}, ${rows.length} trials in ${((Date.now() - started) / 60000).toFixed(1)} min`,
+);
 console.log(summary_table(rows));
 const broken = rows.filter((r) => r.figures?.broken);
 console.log(`\ntrials breaking the rule: ${broken.length} of ${rows.length}`);
-for (const row of broken) console.log(`  #${row.trial.index} ${row.trial.kind}: ${row.notes.join("; ")}`);
+for (const row of broken)
+  console.log(`  #${row.trial.index} ${row.trial.kind}: ${row.notes.join("; ")}`);
 console.log(`trial log: ${join(scratch, "trials.json")}`);
-if (!values.keep && broken.length === 0 && rows.every((r) => !r.error)) rmSync(scratch, { recursive: true, force: true });
+if (!values.keep && broken.length === 0 && rows.every((r) => !r.error))
+  rmSync(scratch, { recursive: true, force: true });
 
 function print_row({ trial, figures, notes, error, seconds }) {
   const f = figures ?? {};
@@ -71,6 +75,8 @@ function print_row({ trial, figures, notes, error, seconds }) {
     ? `orders ${f.orders} extra ${f.extra_orders} unknown ${f.unknown_paid} unresolved ${f.unresolved} twice ${f.printed_twice} never ${f.never_printed}`
     : "no figures";
   const mark = figures?.broken ? "BROKEN" : error ? "ERROR" : "ok";
-  console.log(`#${trial.index} ${trial.kind} (${trial.waters} vouchers) ${mark} ${counts} [${seconds.toFixed(0)} s]`);
+  console.log(
+    `#${trial.index} ${trial.kind} (${trial.waters} vouchers) ${mark} ${counts} [${seconds.toFixed(0)} s]`,
+  );
   for (const line of notes) console.log(`    ${line}`);
 }

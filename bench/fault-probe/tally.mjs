@@ -58,11 +58,15 @@ export function count_trial({ service, entries, read, offer_repeats = 0 }) {
   }
   const paid = service.orders.filter(is_paid);
   const key_of_order = new Map(
-    service.requests.filter((r) => r.orderId != null).map((r) => [String(r.orderId), r.idempotencyKey]),
+    service.requests
+      .filter((r) => r.orderId != null)
+      .map((r) => [String(r.orderId), r.idempotencyKey]),
   );
   const entry_of = (order) =>
     entries.find((e) => String(e.id) === String(order.id)) ??
-    entries.find((e) => e.idempotencyKey && e.idempotencyKey === key_of_order.get(String(order.id)));
+    entries.find(
+      (e) => e.idempotencyKey && e.idempotencyKey === key_of_order.get(String(order.id)),
+    );
 
   const figures = {
     orders: service.orders.length,
@@ -141,6 +145,10 @@ export function summary_table(rows) {
   lines.push(["all", ...columns.map(([, of]) => String(of(rows)))]);
   const widths = lines[0].map((_, i) => Math.max(...lines.map((line) => line[i].length)));
   return lines
-    .map((line) => line.map((cell, i) => (i === 0 ? cell.padEnd(widths[i]) : cell.padStart(widths[i]))).join("  "))
+    .map((line) =>
+      line
+        .map((cell, i) => (i === 0 ? cell.padEnd(widths[i]) : cell.padStart(widths[i])))
+        .join("  "),
+    )
     .join("\n");
 }

@@ -85,7 +85,8 @@ export async function run_trial(services, trial) {
   await printer.control("state ready");
   await printer.control(`page-ms ${PAGE_MS}`);
 
-  const jam = trial.kind === "printer-stalled" ? await start_jamming_printer(scratch, JAM_MS) : null;
+  const jam =
+    trial.kind === "printer-stalled" ? await start_jamming_printer(scratch, JAM_MS) : null;
   const printers = jam ? [printer, jam] : [printer];
   const since = printer.pages().length;
   const trial_pages = () => [...printer.pages().slice(since), ...(jam ? jam.pages() : [])];
@@ -100,7 +101,19 @@ export async function run_trial(services, trial) {
     journal_locked = locked;
   };
   const ctx = {
-    ...{ trial, term, admin, sandbox, printer, printers, jam, note, journal, set_journal_lock, trial_pages },
+    ...{
+      trial,
+      term,
+      admin,
+      sandbox,
+      printer,
+      printers,
+      jam,
+      note,
+      journal,
+      set_journal_lock,
+      trial_pages,
+    },
     // per order: pages the terminal's offers would have printed again, had the operator not
     // looked (the same offer may be seen in the result view and again in "Vendas do dia")
     offer_repeats: new Map(),
@@ -159,15 +172,28 @@ async function sale_under_fault(ctx) {
   const driver = term.driver;
   const kind = trial.kind;
   if (trial.late_ms)
-    await admin.add_fault({ path: "/pedidos", method: "POST", kind: "late", delayMs: trial.late_ms });
-  if (kind === "lost-answer") await admin.add_fault({ path: "/pedidos", method: "POST", kind: "drop_after" });
+    await admin.add_fault({
+      path: "/pedidos",
+      method: "POST",
+      kind: "late",
+      delayMs: trial.late_ms,
+    });
+  if (kind === "lost-answer")
+    await admin.add_fault({ path: "/pedidos", method: "POST", kind: "drop_after" });
   if (kind === "null-answer")
-    await admin.add_fault({ path: "/pedidos", method: "POST", kind: "status", status: 200, body: trial.body });
+    await admin.add_fault({
+      path: "/pedidos",
+      method: "POST",
+      kind: "status",
+      status: 200,
+      body: trial.body,
+    });
   if (kind === "paper-out") await printer.control(`paper-out-after ${trial.paper_out_after}`);
   if (kind === "printer-silent") await printer.control("state silent");
   if (kind === "journal-read-only") await ctx.set_journal_lock(true);
 
-  if ((await start_payment(driver, trial.waters)) !== "methods") note("earlier attempt shown on a fresh terminal");
+  if ((await start_payment(driver, trial.waters)) !== "methods")
+    note("earlier attempt shown on a fresh terminal");
   const confirmed_at = await pay_cash(driver);
 
   if (kind.startsWith("kill-")) return await kill_during_sale(ctx, confirmed_at);
@@ -248,7 +274,8 @@ async function kill_during_sale(ctx, confirmed_at) {
         : await until(() => pages_out() >= target, 30000, 20);
     if (!reached) note(`page ${target} never reached before the kill`);
   } else if (trial.kind === "kill-end") {
-    if (!(await until(() => pages_out() >= trial.waters, 40000, 20))) note("the last page never came");
+    if (!(await until(() => pages_out() >= trial.waters, 40000, 20)))
+      note("the last page never came");
   }
   await sleep(trial.kill_after_ms);
   note(`killed ${Date.now() - confirmed_at} ms after confirm, ${pages_out()} page(s) out`);
@@ -298,7 +325,8 @@ async function sell_same_cart_again(ctx) {
     shown = "methods";
   }
   if (await text_shown(driver, SALE_DONE)) return await finish_print(ctx);
-  if (!(await shown_of(driver, ["Dinheiro"]))) await first_shown(driver, ["Resumo da Venda"], 10000);
+  if (!(await shown_of(driver, ["Dinheiro"])))
+    await first_shown(driver, ["Resumo da Venda"], 10000);
   await pay_cash(driver);
   if ((await wait_sale_done(ctx)) === SALE_DONE) await finish_print(ctx);
 }
@@ -350,7 +378,9 @@ async function read_only_during_sale(ctx) {
     note("no registering entry seen");
   await ctx.set_journal_lock(true);
   const seen = await wait_sale_done(ctx);
-  note(`journal banner ${(await first_shown(driver, [JOURNAL_FAILURE], 6000)) ? "shown" : "not shown"}`);
+  note(
+    `journal banner ${(await first_shown(driver, [JOURNAL_FAILURE], 6000)) ? "shown" : "not shown"}`,
+  );
   if (seen !== SALE_DONE) return;
   if (trial.kill_at_page !== null) {
     await until(() => ctx.trial_pages().length >= trial.kill_at_page, 30000, 20);
@@ -373,7 +403,11 @@ async function resolve_and_print(ctx) {
   if (unresolved() && !(await until(() => !unresolved(), RESOLVE_WAIT_MS, 500))) {
     note("still registering after the round: Verificar");
     await open_day_sales(driver);
-    for (let left = journal().filter((e) => e.status === "registering").length; left > 0; left -= 1) {
+    for (
+      let left = journal().filter((e) => e.status === "registering").length;
+      left > 0;
+      left -= 1
+    ) {
       await open_first_unconfirmed(driver);
       await press(driver, "Verificar").catch(() => note("no Verificar"));
       await sleep(2000);
@@ -382,7 +416,9 @@ async function resolve_and_print(ctx) {
   }
   const offered = journal().filter(is_offered);
   if (offered.length === 0) return;
-  note(`offered: ${offered.map((e) => `${e.numero} ${e.printState ?? "-"} ${e.pagesTaken ?? "-"}/${e.pagesTotal ?? "-"}`).join(", ")}`);
+  note(
+    `offered: ${offered.map((e) => `${e.numero} ${e.printState ?? "-"} ${e.pagesTaken ?? "-"}/${e.pagesTotal ?? "-"}`).join(", ")}`,
+  );
   await open_day_sales(driver);
   for (const entry of offered) {
     await open_day_sale(driver, entry.numero);
@@ -392,12 +428,18 @@ async function resolve_and_print(ctx) {
     const chooser = await text_shown(driver, FIRST_PAGE_LABEL);
     await weigh_offer(ctx, order, missing);
     const pressed = await print_offer(driver, missing);
-    note(`sale ${entry.numero}: first page missing ${missing}${chooser ? " (chooser)" : ""}: ${pressed ?? "nothing pressed"}`);
+    note(
+      `sale ${entry.numero}: first page missing ${missing}${chooser ? " (chooser)" : ""}: ${pressed ?? "nothing pressed"}`,
+    );
     if (pressed) {
-      const done = await until(() => {
-        const now = journal().find((e) => String(e.id) === String(entry.id));
-        return Boolean(now?.printedAt) || now?.printState === "failed";
-      }, 60000, 300);
+      const done = await until(
+        () => {
+          const now = journal().find((e) => String(e.id) === String(entry.id));
+          return Boolean(now?.printedAt) || now?.printState === "failed";
+        },
+        60000,
+        300,
+      );
       if (!done) note(`sale ${entry.numero}: print did not end`);
       if (await text_shown(driver, PRINT_FAILED)) note(`sale ${entry.numero}: print failed`);
     }
