@@ -1,0 +1,48 @@
+// One trial's terminal: a fresh data directory with the printer set up, started (and started
+// again after a kill) on it under WebKitWebDriver.
+import { mkdirSync } from "node:fs";
+import { join } from "node:path";
+
+import { launch_app, settings_file } from "../../tests/e2e/harness/app.mjs";
+import { seed_printer } from "../../tests/e2e/harness/sales.mjs";
+import { kill_host } from "./faults.mjs";
+
+export class trial_terminal {
+  constructor(dir, printer_host) {
+    this.dir = dir;
+    this.data_home = join(dir, "data");
+    mkdirSync(this.data_home, { recursive: true });
+    seed_printer(settings_file(this.data_home), printer_host);
+    this.m_app = null;
+    this.launches = 0;
+  }
+
+  get driver() {
+    if (!this.m_app) throw new Error("the terminal is not running");
+    return this.m_app.driver;
+  }
+
+  get running() {
+    return this.m_app !== null;
+  }
+
+  async launch() {
+    this.launches += 1;
+    const log_path = join(this.dir, `app-${this.launches}.log`);
+    this.m_app = await launch_app({ data_home: this.data_home, log_path });
+    return this.m_app.driver;
+  }
+
+  /** SIGKILL to the host, then its driver and web process are stopped with their group. */
+  async kill() {
+    const killed = await kill_host(this.data_home);
+    await this.close();
+    return killed;
+  }
+
+  async close() {
+    const app = this.m_app;
+    this.m_app = null;
+    await app?.close();
+  }
+}
