@@ -172,7 +172,7 @@ describe('"Vendas do dia"', { timeout: 30_000 }, () => {
         .map((call) => JSON.parse(String(call.args.payload)));
     const { typist } = renderScreen([
       entry({ id: 1, numero: 5001, printState: 'failed', pagesTaken: 5, pagesTotal: 20 }),
-      entry({ id: 2, numero: 5002, printState: 'printing', pagesTotal: 3 }),
+      entry({ id: 2, numero: 5002, printState: 'printing', pagesTaken: 1, pagesTotal: 3 }),
     ]);
     expect(within(await row(5001)).getByText('Impressa 5 de 20')).toBeInTheDocument();
     expect(within(await row(5002)).getByText('Impressão interrompida')).toBeInTheDocument();
@@ -185,17 +185,18 @@ describe('"Vendas do dia"', { timeout: 30_000 }, () => {
     expect(sent()[0]).toMatchObject({ firstPage: 6, journal: { id: 1, reprint: false } });
     expect(sent()[0].job.payload.voucherList[0].reimpressao).toBeUndefined();
 
-    // Cut by a kill, the printer never said how far it got: the operator picks the page.
+    // Cut by a kill: pages on their way kept printing, so the pages taken are only a lower
+    // bound; the operator checks the paper, the first page not known to be out is suggested.
     await typist.keyboard('{Escape}');
     await typist.click(await row(5002));
     await screen.findByText(/A impressão foi interrompida/);
-    await screen.findByText(/A impressora não informou quantas páginas imprimiu/);
+    await screen.findByText(/A impressora recebeu ao menos 1 de 3 páginas/);
     const first = screen.getByLabelText('Primeira página a imprimir');
-    await typist.clear(first);
-    await typist.type(first, '2');
-    await typist.click(screen.getByRole('button', { name: 'Imprimir da página 2 à 3' }));
+    expect(first).toHaveValue('2');
+    await typist.type(first, '3', { initialSelectionStart: 0, initialSelectionEnd: 1 });
+    await typist.click(screen.getByRole('button', { name: 'Imprimir a página 3' }));
     await waitFor(() => expect(sent()).toHaveLength(2));
-    expect(sent()[1]).toMatchObject({ firstPage: 2, journal: { id: 2, reprint: false } });
+    expect(sent()[1]).toMatchObject({ firstPage: 3, journal: { id: 2, reprint: false } });
   });
 
   it('verifies a pending instant transfer, then prints it once paid; or cancels it', async () => {

@@ -7,6 +7,7 @@ import {
   UNKNOWN_PAGES_TEXT,
   fromPageText,
   missingPagesText,
+  pagesTakenBeforeCutText,
   pagesTakenText,
   printResumeOf,
   type PrintResume,
@@ -32,7 +33,8 @@ export function usePrintResume(
   printingNow: boolean,
 ): PrintResumeView {
   const resume = printResumeOf(entry);
-  const [chosen, setChosen] = useState(1);
+  // Null until the operator picks a page: the entry (and so the page suggested) may come later.
+  const [chosen, setChosen] = useState<number | null>(null);
   const cut = entry?.printState === 'printing' && !printingNow;
   if (printingNow || resume.kind === 'fresh' || resume.kind === 'printed')
     return { resume, resumeText: null, firstPage: undefined, details: null };
@@ -49,7 +51,7 @@ export function usePrintResume(
       ),
     };
   }
-  const first = Math.min(Math.max(chosen, 1), resume.total);
+  const first = Math.min(Math.max(chosen ?? resume.from, 1), resume.total);
   return {
     resume,
     resumeText: fromPageText(first, resume.total),
@@ -57,7 +59,11 @@ export function usePrintResume(
     details: (
       <Stack gap={4}>
         {cut && <Text size="sm">{CUT_PRINT_TEXT}</Text>}
-        <Text size="sm">{UNKNOWN_PAGES_TEXT}</Text>
+        <Text size="sm">
+          {cut && resume.taken > 0
+            ? pagesTakenBeforeCutText(resume.taken, resume.total)
+            : UNKNOWN_PAGES_TEXT}
+        </Text>
         <NumberInput
           label={FIRST_PAGE_LABEL}
           min={1}
