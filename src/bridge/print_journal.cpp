@@ -46,8 +46,8 @@ print_journal::~print_journal() {
 void print_journal::record(const json& change) {
   json entry = change;
   entry["id"] = m_reference.id;
-  if (auto stored = m_journals.update(m_reference.account, entry); !stored)
-    g_warning("the print of sale %s could not be journalled: %s",
+  if (auto stored = m_journals.update_or_hold(m_reference.account, entry); !stored)
+    g_warning("the print of sale %s could not be journalled yet (kept for the next write): %s",
               to_json_text(m_reference.id).c_str(), stored.error_text().c_str());
 }
 
@@ -109,7 +109,7 @@ void print_journal::finished(std::string_view answer) {
         g_warning("the reprint of sale %s could not be journalled: %s",
                   to_json_text(m_reference.id).c_str(), counted.error_text().c_str());
       // A whole reprint after a cut print leaves nothing missing.
-      m_journals.update(
+      m_journals.update_or_hold(
           m_reference.account,
           json{{"id", m_reference.id}, {"printState", "printed"}, {"printedAt", at}},
           [](const json& entry) { return !entry.value("printedAt", json()).is_number(); });

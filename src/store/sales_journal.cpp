@@ -262,7 +262,16 @@ result<json> sales_journals::change(std::string_view account,
   std::lock_guard kept(m_mutex);
   json& journal = current_journal(file, account);
   auto answer = edit(journal);
+  std::vector<std::uint64_t> merged;
   if (answer) {
+    merged = merge_held_changes(account, journal);
+    // The answer shows the entry as it is saved, held changes included.
+    if (!merged.empty() && answer.value().is_object() && answer.value().contains("id")) {
+      auto& entries = journal["entries"];
+      if (const auto found = find_entry(entries, "id", answer.value()["id"]);
+          found != entries.end())
+        answer.value() = *found;
+    }
     if (auto saved = save_journal(file, journal); !saved) answer = fail(saved.error_text());
   }
   // A refused or unsaved change must not outlive this call: the next one reads the file.
@@ -270,8 +279,32 @@ result<json> sales_journals::change(std::string_view account,
     m_kept.erase(file);
     return answer;
   }
+  forget_held_changes(merged);
   m_kept[file].identity = identity_of(file);
   return answer;
+}
+
+std::vector<std::uint64_t> sales_journals::merge_held_changes(std::string_view account,
+                                                              json& journal) const {
+  std::vector<std::uint64_t> merged;
+  std::lock_guard held(m_held_mutex);
+  auto& entries = journal["entries"];
+  for (const auto& change : m_held) {
+    if (change.account != account) continue;
+    const auto found = find_entry(entries, "id", change.change["id"]);
+    if (found == entries.end()) continue;
+    if (!change.when || change.when(*found)) merge(*found, change.change);
+    merged.push_back(change.serial);
+  }
+  return merged;
+}
+
+void sales_journals::forget_held_changes(const std::vector<std::uint64_t>& serials) const {
+  if (serials.empty()) return;
+  std::lock_guard held(m_held_mutex);
+  std::erase_if(m_held, [&](const held_change& change) {
+    return std::find(serials.begin(), serials.end(), change.serial) != serials.end();
+  });
 }
 
 result<json> sales_journals::read(std::string_view account, const json& without_folder,
@@ -326,14 +359,36 @@ result<json> sales_journals::record(std::string_view account, const json& entry)
 
 result<json> sales_journals::update(std::string_view account, const json& change,
                                     const std::function<bool(const json& entry)>& when) const {
+  bool missing = false;
+  return update_entry(account, change, when, missing);
+}
+
+result<json> sales_journals::update_entry(std::string_view account, const json& change,
+                                          const std::function<bool(const json& entry)>& when,
+                                          bool& missing) const {
   if (auto checked = check_entry(change); !checked) return fail(checked.error_text());
   return this->change(account, [&](json& journal) -> result<json> {
     auto& entries = journal["entries"];
     const auto found = find_entry(entries, "id", change["id"]);
-    if (found == entries.end()) return fail("the sale is not in the journal");
+    missing = found == entries.end();
+    if (missing) return fail("the sale is not in the journal");
     if (!when || when(*found)) merge(*found, change);
     return *found;
   });
+}
+
+result<json> sales_journals::update_or_hold(
+    std::string_view account, const json& change,
+    const std::function<bool(const json& entry)>& when) const {
+  if (auto checked = check_entry(change); !checked) return fail(checked.error_text());
+  // Held only when the disk refused it: a sale missing from a readable journal stays an error.
+  bool missing = false;
+  auto stored = update_entry(account, change, when, missing);
+  if (stored || missing) return stored;
+  std::lock_guard held(m_held_mutex);
+  if (m_held.size() < max_held_changes)
+    m_held.push_back({m_next_serial++, std::string(account), change, when});
+  return stored;
 }
 
 result<json> sales_journals::count_reprint(std::string_view account, const json& id,

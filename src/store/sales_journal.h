@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/result.h"
 #include "bridge/json.h"
@@ -72,6 +73,14 @@ class sales_journals {
   result<json> update(std::string_view account, const json& change,
                       const std::function<bool(const json& entry)>& when = {}) const;
 
+  // As update(), but a change the disk refuses (a full disk, a read-only folder) is held and
+  // merged, in order, into the next change of the account that is saved (check() included),
+  // once its entry is there: a print that ended while the journal could not be written is not
+  // later offered again as never printed. Held in memory only, at most max_held_changes.
+  result<json> update_or_hold(std::string_view account, const json& change,
+                              const std::function<bool(const json& entry)>& when = {}) const;
+  static constexpr std::size_t max_held_changes = 1000;
+
   // Counts one more reprint of the entry `id` at `at_ms`; answers the stored entry.
   result<json> count_reprint(std::string_view account, const json& id, std::int64_t at_ms) const;
 
@@ -96,7 +105,25 @@ class sales_journals {
   // file's identity is unchanged, else read afresh. Called with the file's lock and m_mutex held.
   json& current_journal(const std::filesystem::path& file, std::string_view account) const;
 
+  // update(), telling whether the entry was missing from a journal that could be read.
+  result<json> update_entry(std::string_view account, const json& change,
+                            const std::function<bool(const json& entry)>& when,
+                            bool& missing) const;
+
+  // Merges the account's held changes whose entry is in `journal`; answers their serials.
+  std::vector<std::uint64_t> merge_held_changes(std::string_view account, json& journal) const;
+  void forget_held_changes(const std::vector<std::uint64_t>& serials) const;
+
   std::filesystem::path m_dir;
+  struct held_change {
+    std::uint64_t serial;
+    std::string account;
+    json change;
+    std::function<bool(const json& entry)> when;
+  };
+  mutable std::mutex m_held_mutex;
+  mutable std::vector<held_change> m_held;
+  mutable std::uint64_t m_next_serial = 0;
   struct kept_journal {
     std::optional<file_identity> identity;  // of the file the document was read from or saved as
     json document;

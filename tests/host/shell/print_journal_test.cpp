@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "temp_dir.h"
@@ -129,6 +131,39 @@ TEST(print_journal, a_sale_missing_from_the_journal_is_not_added) {
   print.sending(2, 1);
   print.finished("OK");
   EXPECT_EQ(journals.list("caixa").value().size(), 0u);
+}
+
+// The folder cannot be written meanwhile (a file stands where it should be: root's writes get
+// past a read-only mode, not past that). The print ends while it is so; once the folder is back,
+// the next write of the journal carries the outcome, also for a sale whose order id arrives only
+// then (its entry was still keyed by the idempotency key).
+TEST(print_journal, a_print_ended_while_the_journal_could_not_be_written_is_kept) {
+  temp_dir dir;
+  const auto folder = dir.path() / "journal";
+  sales_journals journals(folder);
+  ASSERT_TRUE(journals.record("caixa", {{"id", 41}, {"status", "paid"}, {"printedAt", nullptr}}));
+  ASSERT_TRUE(journals.record(
+      "caixa", {{"id", "k-9"}, {"idempotencyKey", "k-9"}, {"status", "registering"}}));
+  std::filesystem::rename(folder, dir.path() / "aside");
+  { std::ofstream blocker(folder); }
+  for (const json id : {json(41), json(77)}) {
+    print_journal print(journals, {"caixa", id, false});
+    print.sending(3, 1);
+    print.pages_taken(3);
+    print.finished("OK");
+  }
+  EXPECT_FALSE(journals.check("caixa"));
+
+  std::filesystem::remove(folder);
+  std::filesystem::rename(dir.path() / "aside", folder);
+  ASSERT_TRUE(journals.check("caixa"));
+  EXPECT_EQ(entry_of(journals, 41)["printState"], "printed");
+  EXPECT_EQ(entry_of(journals, 41)["pagesTaken"], 3);
+  const auto paid =
+      journals.record("caixa", {{"id", 77}, {"idempotencyKey", "k-9"}, {"status", "paid"}});
+  ASSERT_TRUE(paid);
+  EXPECT_TRUE(paid.value()["printedAt"].is_number());
+  EXPECT_TRUE(entry_of(journals, 77)["printedAt"].is_number());
 }
 
 }  // namespace
