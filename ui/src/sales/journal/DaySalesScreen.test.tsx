@@ -193,7 +193,8 @@ describe('"Vendas do dia"', { timeout: 30_000 }, () => {
     await screen.findByText(/A impressora recebeu ao menos 1 de 3 páginas/);
     const first = screen.getByLabelText('Primeira página a imprimir');
     expect(first).toHaveValue('2');
-    await typist.type(first, '3', { initialSelectionStart: 0, initialSelectionEnd: 1 });
+    await typist.clear(first);
+    await typist.type(first, '3');
     await typist.click(screen.getByRole('button', { name: 'Imprimir a página 3' }));
     await waitFor(() => expect(sent()).toHaveLength(2));
     expect(sent()[1]).toMatchObject({ firstPage: 3, journal: { id: 2, reprint: false } });

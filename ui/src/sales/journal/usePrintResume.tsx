@@ -34,7 +34,8 @@ export function usePrintResume(
 ): PrintResumeView {
   const resume = printResumeOf(entry);
   // Null until the operator picks a page: the entry (and so the page suggested) may come later.
-  const [chosen, setChosen] = useState<number | null>(null);
+  // Empty while the operator clears the field to type another page.
+  const [chosen, setChosen] = useState<number | '' | null>(null);
   const cut = entry?.printState === 'printing' && !printingNow;
   if (printingNow || resume.kind === 'fresh' || resume.kind === 'printed')
     return { resume, resumeText: null, firstPage: undefined, details: null };
@@ -51,7 +52,10 @@ export function usePrintResume(
       ),
     };
   }
-  const first = Math.min(Math.max(chosen ?? resume.from, 1), resume.total);
+  const first = Math.min(
+    Math.max(typeof chosen === 'number' ? chosen : resume.from, 1),
+    resume.total,
+  );
   return {
     resume,
     resumeText: fromPageText(first, resume.total),
@@ -71,8 +75,8 @@ export function usePrintResume(
           allowDecimal={false}
           allowNegative={false}
           clampBehavior="strict"
-          value={first}
-          onChange={(value) => setChosen(typeof value === 'number' ? value : 1)}
+          value={chosen === '' ? '' : first}
+          onChange={(value) => setChosen(typeof value === 'number' ? value : '')}
           maw={220}
         />
       </Stack>
