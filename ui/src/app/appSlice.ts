@@ -1,5 +1,5 @@
 import { createSlice, type PayloadAction } from '@reduxjs/toolkit';
-import { createStoreThunk } from '../catalog/storeThunk';
+import { createStoreThunk } from './storeThunk';
 import { initializeAuth } from '../core/auth/authSlice';
 import { logError } from '../core/log';
 import { Cache, CacheService } from '../core/storage/Cache';

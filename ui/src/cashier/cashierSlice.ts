@@ -1,7 +1,7 @@
 import { createSlice, isAnyOf, type PayloadAction } from '@reduxjs/toolkit';
 import type { RootState } from '../app/store';
 import { unsetEventActive } from '../catalog/event/eventSlice';
-import { createStoreThunk, reportStoreFailure } from '../catalog/storeThunk';
+import { createStoreThunk, reportStoreFailure } from '../app/storeThunk';
 import { getErrorText } from '../core/api/errorText';
 import { selectCashierControlActive } from '../core/auth/authSlice';
 import { CashierService } from './CashierService';

@@ -1,4 +1,4 @@
-import { createStoreThunk } from '../../catalog/storeThunk';
+import { createStoreThunk } from '../../app/storeThunk';
 import { getErrorText } from '../../core/api/errorText';
 import { logError } from '../../core/log';
 import { printJob } from '../../printer/printerSlice';

@@ -1,7 +1,7 @@
 import { createSlice, isAnyOf } from '@reduxjs/toolkit';
 import type { RootState } from '../../app/store';
 import { getErrorText } from '../../core/api/errorText';
-import { createStoreThunk, reportStoreFailure } from '../storeThunk';
+import { createStoreThunk, reportStoreFailure } from '../../app/storeThunk';
 import { CustomerService } from './CustomerService';
 import type { Customer } from './customerTypes';
 

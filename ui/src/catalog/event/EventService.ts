@@ -3,7 +3,7 @@ import { getErrorText } from '../../core/api/errorText';
 import { Cache, CacheService } from '../../core/storage/Cache';
 import { STORAGE_KEY_EVENTS } from '../../core/storage/storageKeys';
 import type { JsonValue } from '../../native';
-import { failureCode } from '../storeThunk';
+import { failureCode } from '../../app/storeThunk';
 import type { EventRecord } from './eventTypes';
 
 /** A failed event request: the shown text as message, the error kind as code. */

@@ -2,7 +2,7 @@ import { createSlice } from '@reduxjs/toolkit';
 import type { RootState } from '../../app/store';
 import { Cache, CacheService } from '../../core/storage/Cache';
 import { STORAGE_KEY_EVENT_SESSION } from '../../core/storage/storageKeys';
-import { createStoreThunk, errorTextForm, reportStoreFailure } from '../storeThunk';
+import { createStoreThunk, errorTextForm, reportStoreFailure } from '../../app/storeThunk';
 import { EventService } from './EventService';
 import type { EventRecord, EventSession } from './eventTypes';
 

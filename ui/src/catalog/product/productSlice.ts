@@ -1,6 +1,6 @@
 import { createSelector, createSlice } from '@reduxjs/toolkit';
 import type { RootState } from '../../app/store';
-import { createStoreThunk, errorTextForm, reportStoreFailure } from '../storeThunk';
+import { createStoreThunk, errorTextForm, reportStoreFailure } from '../../app/storeThunk';
 import { ProductService } from './ProductService';
 import type { Product, ProductCategory } from './productTypes';
 

@@ -5,7 +5,7 @@ import { logError } from '../../core/log';
 import { sectorAvailabilityKey } from '../../core/storage/storageKeys';
 import type { EventRecord, EventSession } from '../event/eventTypes';
 import { setEventSessionActive, unsetEventSessionActive } from '../event/eventSlice';
-import { createStoreThunk, reportStoreFailure } from '../storeThunk';
+import { createStoreThunk, reportStoreFailure } from '../../app/storeThunk';
 import { TicketService } from './TicketService';
 import type { Sector, SectorAvailability } from './ticketTypes';
 

@@ -1,7 +1,7 @@
 import { createSelector, createSlice, type PayloadAction } from '@reduxjs/toolkit';
 import { nanoid } from 'nanoid';
 import type { RootState } from '../../app/store';
-import { createStoreThunk, reportStoreFailure } from '../../catalog/storeThunk';
+import { createStoreThunk, reportStoreFailure } from '../../app/storeThunk';
 import { getErrorText } from '../../core/api/errorText';
 import { toCents } from '../../core/format/amounts';
 import { CouponService } from '../coupon/CouponService';

@@ -1,5 +1,5 @@
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
-import { SaleResultView } from '../../cashier/result/SaleResultView';
+import { SaleResultView } from '../result/SaleResultView';
 import { FeedbackPanel, LoadingView } from '../../widgets';
 import { isOrderCancelled, isOrderPending } from '../order/orderTypes';
 import {

@@ -7,12 +7,12 @@ import {
   PRINT_FAILED_TEXT,
   PRINT_FAILURE_TOAST_MS,
   REPRINT_PIN_TITLE,
-} from '../../cashier/result/SaleResultView';
+} from '../result/SaleResultView';
 import {
   itemWordsOf,
   printButtonText,
   reprintsAllowed,
-} from '../../cashier/result/saleResultTexts';
+} from '../result/saleResultTexts';
 import { formatMoney } from '../../core/format/formatMoney';
 import { showToast } from '../../widgets/toast';
 import { openConfirmation } from '../checkout/confirmationDialog';

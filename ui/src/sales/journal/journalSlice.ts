@@ -1,7 +1,7 @@
 import { createSelector, createSlice } from '@reduxjs/toolkit';
 import type { RootState } from '../../app/store';
-import { makeOrderPrintJob } from '../../cashier/printJobs/orderPrintJobs';
-import { createStoreThunk, reportStoreFailure } from '../../catalog/storeThunk';
+import { makeOrderPrintJob } from '../../printer/jobs/orderPrintJobs';
+import { createStoreThunk, reportStoreFailure } from '../../app/storeThunk';
 import { getErrorText } from '../../core/api/errorText';
 import { logError } from '../../core/log';
 import { printJob } from '../../printer/printerSlice';

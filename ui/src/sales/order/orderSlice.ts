@@ -1,6 +1,6 @@
 import { createSlice } from '@reduxjs/toolkit';
 import type { RootState } from '../../app/store';
-import { createStoreThunk, reportStoreFailure } from '../../catalog/storeThunk';
+import { createStoreThunk, reportStoreFailure } from '../../app/storeThunk';
 import { getErrorText } from '../../core/api/errorText';
 import { OrderService } from './OrderService';
 

@@ -1,7 +1,7 @@
 import { createAsyncThunk, createSelector, createSlice } from '@reduxjs/toolkit';
 import { nanoid } from 'nanoid';
 import type { AppDispatch, RootState } from '../../app/store';
-import { createStoreThunk, reportStoreFailure } from '../../catalog/storeThunk';
+import { createStoreThunk, reportStoreFailure } from '../../app/storeThunk';
 import { getErrorText } from '../../core/api/errorText';
 import { UNEXPECTED_ERROR_TEXT } from '../../core/api/classifyFailure';
 import { addAmounts, amountIsGreater, percentOf } from '../../core/format/amounts';

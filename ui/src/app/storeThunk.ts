@@ -1,5 +1,5 @@
 import { createAsyncThunk } from '@reduxjs/toolkit';
-import type { AppDispatch, RootState } from '../app/store';
+import type { AppDispatch, RootState } from './store';
 import { logOut } from '../core/auth/authSlice';
 import { logError } from '../core/log';
 

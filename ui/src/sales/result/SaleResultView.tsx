@@ -11,17 +11,17 @@ import {
   selectJournal,
   selectJournalEntry,
   selectPrintingNow,
-} from '../../sales/journal/journalSlice';
-import { REPRINT_ALL_TEXT } from '../../sales/journal/printResume';
-import { usePrintResume } from '../../sales/journal/usePrintResume';
-import { registerReprintOrder } from '../../sales/order/orderSlice';
-import type { OrderRecord } from '../../sales/order/orderTypes';
-import { selectCardCharge } from '../../sales/checkout/cardChoiceSlice';
-import { useCheckoutCash, useHoldCheckoutOpen } from '../../sales/checkout/checkoutContext';
-import { clearCheckout } from '../../sales/payment/paymentSlice';
+} from '../journal/journalSlice';
+import { REPRINT_ALL_TEXT } from '../journal/printResume';
+import { usePrintResume } from '../journal/usePrintResume';
+import { registerReprintOrder } from '../order/orderSlice';
+import type { OrderRecord } from '../order/orderTypes';
+import { selectCardCharge } from '../checkout/cardChoiceSlice';
+import { useCheckoutCash, useHoldCheckoutOpen } from '../checkout/checkoutContext';
+import { clearCheckout } from '../payment/paymentSlice';
 import { showToast } from '../../widgets/toast';
-import { usePinDialog } from '../pin/usePinDialog';
-import { makeOrderPrintJob } from '../printJobs/orderPrintJobs';
+import { usePinDialog } from '../../cashier/pin/usePinDialog';
+import { makeOrderPrintJob } from '../../printer/jobs/orderPrintJobs';
 import {
   itemWordsOf,
   newSaleRefusedText,

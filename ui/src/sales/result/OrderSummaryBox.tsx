@@ -1,7 +1,7 @@
 import { Paper, Text } from '@mantine/core';
 import { formatMoney } from '../../core/format/formatMoney';
-import type { OrderRecord } from '../../sales/order/orderTypes';
-import type { CashHanded } from '../../sales/checkout/checkoutContext';
+import type { OrderRecord } from '../order/orderTypes';
+import type { CashHanded } from '../checkout/checkoutContext';
 
 /**
  * "Resumo do pedido": number, method and total (with the card fee in it, when there is one), and

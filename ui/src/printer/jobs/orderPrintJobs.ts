@@ -1,7 +1,7 @@
 import { SessionStore } from '../../core/session/SessionStore';
 import type { UserRecord } from '../../core/session/sessionTypes';
 import type { JsonValue } from '../../native';
-import type { TicketOrVoucherJob } from '../../printer/PrinterService';
+import type { TicketOrVoucherJob } from '../PrinterService';
 
 export const NO_TICKETS_TEXT = 'Nenhum ticket encontrado!';
 export const NO_VOUCHERS_TEXT = 'Nenhum voucher encontrado!';

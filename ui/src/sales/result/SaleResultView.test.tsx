@@ -12,10 +12,10 @@ import { rootReducer, type RootState } from '../../app/store';
 import { PRODUCT_MODULE, TICKET_MODULE } from '../../app/home/saleModules';
 import { SessionStore } from '../../core/session/SessionStore';
 import type { UserRecord } from '../../core/session/sessionTypes';
-import { PIN_INVALID_TEXT } from '../pin/pinCheck';
+import { PIN_INVALID_TEXT } from '../../cashier/pin/pinCheck';
 import { SaleResultView } from './SaleResultView';
-import type { OrderRecord } from '../../sales/order/orderTypes';
-import { CheckoutContext, type CashHanded } from '../../sales/checkout/checkoutContext';
+import type { OrderRecord } from '../order/orderTypes';
+import { CheckoutContext, type CashHanded } from '../checkout/checkoutContext';
 
 // The host's digest of "1234" (tests/contract/calc_sha256.json).
 const DIGEST_1234 = '03ac674216f3e15c761ee1a5e255f067953623c8b388b4459e13f978d7c846f4';
