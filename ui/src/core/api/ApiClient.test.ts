@@ -1,6 +1,7 @@
-import { delay, http, HttpResponse } from 'msw';
+import { delay, http, HttpResponse, passthrough } from 'msw';
+import { createServer, type Server, type Socket } from 'node:net';
+import { setTimeout as realPause } from 'node:timers/promises';
 import { inspect } from 'node:util';
-import { AxiosError, AxiosHeaders } from 'axios';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHost } from '../../../test/installFakeHost';
 import { SERVICE_URL, startServiceServer } from '../../../test/serviceServer';
@@ -9,6 +10,7 @@ import { logError } from '../log';
 import { SessionStoreService } from '../session/SessionStore';
 import { createApiClient, retryDelay } from './ApiClient';
 import { ApiError } from './ApiError';
+import { HttpFailure } from './HttpFailure';
 import { connectionDownText, connectionRetries } from './connectionRetries';
 import { getErrorText } from './errorText';
 
@@ -198,6 +200,98 @@ describe('connection failures', () => {
   });
 });
 
+// Real sockets on loopback: a port nobody listens on, and listeners that drop the connection.
+// msw lets these requests through to them.
+async function listener(onConnection: (socket: Socket) => void): Promise<Server> {
+  const server = createServer(onConnection);
+  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return server;
+}
+const portOf = (server: Server) => (server.address() as { port: number }).port;
+
+async function closedPort(): Promise<number> {
+  const server = await listener(() => {});
+  const port = portOf(server);
+  await new Promise((resolve) => server.close(resolve));
+  return port;
+}
+
+describe('connection failures told by what happened', () => {
+  const dropped =
+    'A conexão com o servidor foi interrompida antes da resposta. Verifique a conexão com a internet e tente novamente.';
+  it.each<[string, () => Promise<{ port: number; close?: () => void }>, string]>([
+    [
+      'a refused connection',
+      async () => ({ port: await closedPort() }),
+      'O servidor recusou a conexão. Verifique se o endereço do servidor está acessível e tente novamente.',
+    ],
+    [
+      'a connection reset once the request is sent',
+      async () => {
+        const server = await listener((socket) =>
+          socket.once('data', () => socket.resetAndDestroy()),
+        );
+        return { port: portOf(server), close: () => server.close() };
+      },
+      dropped,
+    ],
+    [
+      'a connection closed in the middle of the answer',
+      async () => {
+        const server = await listener((socket) =>
+          socket.once('data', () =>
+            socket.end(
+              'HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n[1,',
+            ),
+          ),
+        );
+        return { port: portOf(server), close: () => server.close() };
+      },
+      dropped,
+    ],
+  ])('%s is neither slow nor retried past its attempts', async (_case, start, text) => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'Date'] });
+    const { port, close } = await start();
+    server.use(http.all(`http://127.0.0.1:${port}/*`, () => passthrough()));
+    seedStoredSession(host());
+    const client = createApiClient({
+      baseURL: `http://127.0.0.1:${port}/v2/pdv`,
+      session: new SessionStoreService(),
+    });
+    const outcome = failureOf(client.get('/eventos'));
+    // The retries' waits run on the fake clock; the sockets need real time between them.
+    let settled = false;
+    void outcome.then(() => (settled = true));
+    while (!settled) {
+      await vi.advanceTimersByTimeAsync(500);
+      await realPause(2);
+    }
+    const failure = await outcome;
+    close?.();
+    expect(failure).toMatchObject({ code: 'network_error' });
+    expect(getErrorText(failure)).toBe(text);
+  });
+
+  it('the order creation is sent once when its connection is dropped', async () => {
+    let connections = 0;
+    const dropper = await listener((socket) => {
+      connections += 1;
+      socket.once('data', () => socket.resetAndDestroy());
+    });
+    const port = portOf(dropper);
+    server.use(http.all(`http://127.0.0.1:${port}/*`, () => passthrough()));
+    seedStoredSession(host());
+    const client = createApiClient({
+      baseURL: `http://127.0.0.1:${port}/v2/pdv`,
+      session: new SessionStoreService(),
+    });
+    const failure = await failureOf(client.post('/pedidos', {}, { retry: false }));
+    dropper.close();
+    expect(failure).toMatchObject({ code: 'network_error' });
+    expect(connections).toBe(1);
+  });
+});
+
 describe('answers and their error kinds', () => {
   it('takes a JSON null as data: the service has no record', async () => {
     server.use(http.get(`${SERVICE_URL}/caixas`, () => HttpResponse.json(null)));
@@ -314,8 +408,8 @@ describe('the developer log', () => {
       logError('load.error: ', await failureOf(client.get(path)));
     }
     // A raw failure of the HTTP library, as code outside the client might still hold one.
-    const raw = new AxiosError('Request failed', 'ERR_BAD_RESPONSE', {
-      headers: new AxiosHeaders({ Authorization: 'Bearer access-1' }),
+    const raw = new HttpFailure('Request failed', 'ERR_BAD_RESPONSE', {
+      headers: { Authorization: 'Bearer access-1' },
     });
     logError('raw.error: ', raw);
     logError('text Bearer access-1');

@@ -1,12 +1,16 @@
-import { AxiosError, isCancel } from 'axios';
 import { logError } from '../log';
 import { ApiError, type FieldError } from './ApiError';
+import { HttpFailure, isConnectionFailure } from './HttpFailure';
 
 /** The text of a failure nothing else describes. */
 export const UNEXPECTED_ERROR_TEXT = 'Erro inesperado no servidor!';
 
 export const NETWORK_ERROR_TEXT =
   'Não foi possível conectar com o servidor. Verifique a conexão com a internet e tente novamente.';
+export const REFUSED_ERROR_TEXT =
+  'O servidor recusou a conexão. Verifique se o endereço do servidor está acessível e tente novamente.';
+export const DROPPED_ERROR_TEXT =
+  'A conexão com o servidor foi interrompida antes da resposta. Verifique a conexão com a internet e tente novamente.';
 export const TIMEOUT_ERROR_TEXT =
   'Sua conexão com a internet está muito lenta. Verifique a conexão com a internet e tente novamente.';
 
@@ -43,24 +47,32 @@ export function textBodyError(text: string): ApiError {
   });
 }
 
-export function isTimeout(failure: AxiosError): boolean {
-  return failure.code === 'ECONNABORTED' || failure.code === 'ETIMEDOUT';
+/** The attempt ran out of time: only the client's own time limit says so. */
+export function isTimeout(failure: HttpFailure): boolean {
+  return failure.code === 'ECONNABORTED';
 }
 
-export function isConnectionFailure(failure: AxiosError): boolean {
-  return !failure.response && failure.code === 'ERR_NETWORK';
+export { isConnectionFailure };
+
+/** What the operator reads for a connection failure, by what the transport could tell. */
+function connectionFailureText(failure: HttpFailure): string {
+  if (failure.code === 'ECONNREFUSED') return REFUSED_ERROR_TEXT;
+  if (failure.code === 'ECONNRESET') return DROPPED_ERROR_TEXT;
+  return NETWORK_ERROR_TEXT;
 }
 
 /** Turns a transport failure into an API error; failures it does not know pass unchanged. */
 export function classifyFailure(failure: unknown): unknown {
   if (failure instanceof ApiError) return failure;
-  if (isCancel(failure)) return new ApiError('Requisição cancelada!', { code: 'cancelled' });
-  if (!(failure instanceof AxiosError)) {
+  if (!(failure instanceof HttpFailure)) {
     // Not the transport's: the developer log keeps it, the operator reads a Portuguese text.
     logError('ApiClient.unexpected: ', failure);
     return new ApiError(UNEXPECTED_ERROR_TEXT);
   }
 
+  if (failure.code === 'ERR_CANCELED') {
+    return new ApiError('Requisição cancelada!', { code: 'cancelled' });
+  }
   const response = failure.response;
   const body = response?.data as Body;
   switch (response?.status) {
@@ -96,7 +108,7 @@ export function classifyFailure(failure: unknown): unknown {
   if (!response && isConnectionFailure(failure)) {
     return new ApiError('Erro de conexão com a internet!', {
       code: 'network_error',
-      errors: [{ field: 'response', message: NETWORK_ERROR_TEXT }],
+      errors: [{ field: 'response', message: connectionFailureText(failure) }],
     });
   }
   if (!response && isTimeout(failure)) {

@@ -1,5 +1,4 @@
-import type { AxiosInstance } from 'axios';
-import { ApiClient, TOKEN_PATH } from '../api/ApiClient';
+import { ApiClient, TOKEN_PATH, type ServiceClient } from '../api/ApiClient';
 import type { ApiError } from '../api/ApiError';
 import { getErrorText } from '../api/errorText';
 import { logError } from '../log';
@@ -19,7 +18,7 @@ export class AuthServiceImpl {
   sessionRefusedAtStart = false;
 
   constructor(
-    private readonly client: AxiosInstance = ApiClient,
+    private readonly client: ServiceClient = ApiClient,
     private readonly session: SessionStoreService = SessionStore,
   ) {}
 

@@ -61,7 +61,7 @@ class OrderServiceImpl {
   async register(request: OrderRequest, idempotencyKey?: string | null): Promise<OrderRecord> {
     const { data } = await ApiClient.post<Answered>('/pedidos', request, {
       headers: idempotencyKey ? { [IDEMPOTENCY_HEADER]: idempotencyKey } : undefined,
-      'axios-retry': { retries: 0 },
+      retry: false,
       transformResponse: [wrapSuccess],
     });
     return orderOf(data);
