@@ -1,7 +1,8 @@
 import { Center, Loader } from '@mantine/core';
 import { lazy, Suspense, type ComponentType, type LazyExoticComponent } from 'react';
-import { createHashRouter, Outlet, type RouteObject } from 'react-router';
+import { useRoutes, type RouteObject } from 'react-router';
 import { LoginScreen } from '../core/auth/login/LoginScreen';
+import { RouteErrorBoundary } from './frame/RouteErrorBoundary';
 import { RouteErrorScreen } from './frame/RouteErrorScreen';
 import { HomeScreen } from './home/HomeScreen';
 
@@ -87,13 +88,13 @@ const screenRoutes: RouteObject[] = [
   { path: '/cashier/balance', element: screen(CashierBalanceScreen) },
 ];
 
-// One pathless root route: its error element catches unknown addresses and any screen that
-// throws while drawing, and shows them inside the frame.
-export const appRoutes: RouteObject[] = [
-  { element: <Outlet />, errorElement: <RouteErrorScreen />, children: screenRoutes },
-];
+export const appRoutes: RouteObject[] = screenRoutes;
 
-// Hash routing: the host serves a fixed set of files, so every route must load index.html.
-export function createAppRouter() {
-  return createHashRouter(appRoutes);
+/**
+ * The screen of the current address. An unknown address and a screen that throws while drawing
+ * are shown inside the frame, with the header and a way back.
+ */
+export function AppRoutes({ routes = appRoutes }: { routes?: RouteObject[] }) {
+  const element = useRoutes([...routes, { path: '*', element: <RouteErrorScreen notFound /> }]);
+  return <RouteErrorBoundary>{element}</RouteErrorBoundary>;
 }

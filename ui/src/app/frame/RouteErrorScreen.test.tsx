@@ -3,12 +3,12 @@ import { ModalsProvider } from '@mantine/modals';
 import { render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { Provider } from 'react-redux';
-import { createMemoryRouter, RouterProvider, type RouteObject } from 'react-router';
+import { MemoryRouter, useLocation, type RouteObject } from 'react-router';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeHost } from '../../../test/installFakeHost';
 import { EventSessionPicker } from '../../catalog/event/EventSessionPicker';
 import { loggedState, makeEvent } from '../../catalog/testing/catalogFixtures';
-import { appRoutes } from '../routes';
+import { appRoutes, AppRoutes } from '../routes';
 import { setupStore, type RootState } from '../store';
 
 installFakeHost();
@@ -23,35 +23,40 @@ function Broken(): never {
   throw new Error('falha ao desenhar');
 }
 
+function CurrentPath() {
+  return <output aria-label="endereço">{useLocation().pathname}</output>;
+}
+
 function showAt(path: string, extra: RouteObject[] = [], preloadedState?: Partial<RootState>) {
-  const root = appRoutes[0] as RouteObject & { index?: false };
-  const routes: RouteObject[] = [{ ...root, children: [...(root.children ?? []), ...extra] }];
-  const router = createMemoryRouter(routes, { initialEntries: [path] });
   render(
     <Provider store={setupStore(preloadedState)}>
       <MantineProvider env="test">
         <ModalsProvider>
-          <RouterProvider router={router} />
+          <MemoryRouter initialEntries={[path]}>
+            <AppRoutes routes={[...appRoutes, ...extra]} />
+            <CurrentPath />
+          </MemoryRouter>
         </ModalsProvider>
       </MantineProvider>
     </Provider>,
   );
-  return router;
 }
+
+const currentPath = () => screen.getByRole('status', { name: 'endereço' }).textContent;
 
 describe('errors inside the frame', () => {
   it.each([
     ['an unknown address', '/vender', 'Tela não encontrada!'],
     ['a screen that throws while drawing', '/quebrada', 'Erro ao exibir a tela!'],
   ])('%s keeps the header and a way back', async (_case, path, title) => {
-    const router = showAt(path, [{ path: '/quebrada', element: <Broken /> }]);
+    showAt(path, [{ path: '/quebrada', element: <Broken /> }]);
     expect(await screen.findByRole('heading', { name: title })).toBeInTheDocument();
     expect(screen.getByRole('link', { name: 'Início' })).toBeInTheDocument();
     expect(document.body.textContent).not.toMatch(/Unexpected Application Error|404 Not Found/);
     expect(logged.some(([prefix]) => prefix === 'RouteError: ')).toBe(true);
     await userEvent.setup().click(screen.getByRole('button', { name: 'Voltar para o início' }));
     // Home, which sends an operator who is not logged in on to the login.
-    await waitFor(() => expect(['/', '/login']).toContain(router.state.location.pathname));
+    await waitFor(() => expect(['/', '/login']).toContain(currentPath()));
     expect(screen.queryByRole('heading', { name: title })).toBeNull();
   });
 

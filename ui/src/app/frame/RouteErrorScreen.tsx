@@ -1,13 +1,13 @@
 import { Button, Stack } from '@mantine/core';
 import { IconHome } from '@tabler/icons-react';
 import { useEffect } from 'react';
-import { isRouteErrorResponse, useNavigate, useRouteError } from 'react-router';
+import { useNavigate } from 'react-router';
 import { logError } from '../../core/log';
 import { FeedbackBox } from '../../widgets/FeedbackBox';
 import { ScreenFrame } from './ScreenFrame';
 
-function describe(failure: unknown): { title: string; message: string } {
-  if (isRouteErrorResponse(failure) && failure.status === 404) {
+function describe(notFound: boolean): { title: string; message: string } {
+  if (notFound) {
     return {
       title: 'Tela não encontrada!',
       message: 'O endereço solicitado não existe neste aplicativo.',
@@ -23,21 +23,26 @@ function describe(failure: unknown): { title: string; message: string } {
  * What the router shows for an unknown address or a screen that failed while drawing: the
  * frame stays, so the operator always has the header and a way back.
  */
-export function RouteErrorScreen() {
-  const failure = useRouteError();
+export function RouteErrorScreen({
+  failure,
+  notFound = false,
+}: {
+  failure?: unknown;
+  notFound?: boolean;
+}) {
   const navigate = useNavigate();
-  const { title, message } = describe(failure);
+  const { title, message } = describe(notFound);
 
   useEffect(() => {
-    if (isRouteErrorResponse(failure)) {
-      logError('RouteError: ', `${failure.status} ${failure.statusText}`);
+    if (notFound) {
+      logError('RouteError: ', '404 Not Found');
     } else {
       logError(
         'RouteError: ',
         failure instanceof Error ? (failure.stack ?? failure.message) : failure,
       );
     }
-  }, [failure]);
+  }, [failure, notFound]);
 
   return (
     <ScreenFrame title={title}>

@@ -5,8 +5,8 @@ import { ModalsProvider } from '@mantine/modals';
 import { Notifications } from '@mantine/notifications';
 import { useState } from 'react';
 import { Provider } from 'react-redux';
-import { RouterProvider } from 'react-router';
-import { createAppRouter } from '../routes';
+import { HashRouter } from 'react-router';
+import { AppRoutes } from '../routes';
 import { setupStore } from '../store';
 import { contrastVariables } from './contrastColors';
 import { theme } from './theme';
@@ -18,7 +18,6 @@ const colorSchemeManager = localStorageColorSchemeManager({ key: 'theme' });
 /** The root document: one state container per window, theme, dialogs, toasts and routes. */
 export function Root() {
   const [store] = useState(setupStore);
-  const [router] = useState(createAppRouter);
   return (
     <Provider store={store}>
       <MantineProvider
@@ -30,7 +29,10 @@ export function Root() {
         <DocumentBehaviour />
         <ModalsProvider>
           <Notifications position="top-right" />
-          <RouterProvider router={router} />
+          {/* Hash routing: the host serves a fixed set of files, so every route loads index.html. */}
+          <HashRouter>
+            <AppRoutes />
+          </HashRouter>
         </ModalsProvider>
       </MantineProvider>
     </Provider>
