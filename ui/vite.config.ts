@@ -3,10 +3,12 @@ import { resolve } from 'node:path';
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vite';
 import { mantineStylesCheck } from './vite-plugins/mantineStylesCheck';
+import { scrollAreaMergeRefs } from './vite-plugins/scrollAreaMergeRefs';
 
 export default defineConfig({
   plugins: [
     react(),
+    scrollAreaMergeRefs(),
     mantineStylesCheck(
       resolve(import.meta.dirname, 'src/app/root/firstScreenStyles.css'),
       resolve(import.meta.dirname, 'src/app/root/otherScreenStyles.css'),
