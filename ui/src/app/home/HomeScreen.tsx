@@ -1,7 +1,6 @@
-import { useEffect } from 'react';
+import { lazy, Suspense, useEffect } from 'react';
 import { useNavigate } from 'react-router';
 import { selectCashierOpen } from '../../cashier/cashierSlice';
-import { CashierOpeningScreen } from '../../cashier/CashierOpeningScreen';
 import { EventListScreen } from '../../catalog/event/EventListScreen';
 import { selectActiveEvent } from '../../catalog/event/eventSlice';
 import { selectAuthStatus, selectCashierControlActive } from '../../core/auth/authSlice';
@@ -13,6 +12,15 @@ import { useAppDispatch, useAppSelector } from '../hooks';
 import { SaleHome } from './SaleHome';
 import { SaleModuleSelection } from './SaleModuleSelection';
 import { WaitingView } from './WaitingView';
+
+// Only terminals that control a register open one before selling: its screen (and the money
+// input it brings) loads when first needed, not with the main script.
+const CashierOpeningScreen = lazy(() =>
+  Promise.all([
+    import('../root/otherScreenStyles'),
+    import('../../cashier/CashierOpeningScreen'),
+  ]).then(([, module]) => ({ default: module.CashierOpeningScreen })),
+);
 
 export function HomeScreen() {
   const dispatch = useAppDispatch();
@@ -44,8 +52,13 @@ export function HomeScreen() {
   // session, or the event list would ask the service for events without a token.
   if (!ready || authStatus === 'ready') return <WaitingView />;
   let home;
-  if (cashierControl && !cashierOpen) home = <CashierOpeningScreen />;
-  else if (event && module) home = <SaleHome />;
+  if (cashierControl && !cashierOpen) {
+    home = (
+      <Suspense fallback={<WaitingView />}>
+        <CashierOpeningScreen />
+      </Suspense>
+    );
+  } else if (event && module) home = <SaleHome />;
   else if (event) home = <SaleModuleSelection />;
   else home = <EventListScreen />;
   return (
