@@ -8,11 +8,7 @@ import {
   PRINT_FAILURE_TOAST_MS,
   REPRINT_PIN_TITLE,
 } from '../result/SaleResultView';
-import {
-  itemWordsOf,
-  printButtonText,
-  reprintsAllowed,
-} from '../result/saleResultTexts';
+import { itemWordsOf, printButtonText, reprintsAllowed } from '../result/saleResultTexts';
 import { formatMoney } from '../../core/format/formatMoney';
 import { showToast } from '../../widgets/toast';
 import { openConfirmation } from '../checkout/confirmationDialog';
