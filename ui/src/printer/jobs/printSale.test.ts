@@ -9,6 +9,8 @@ import { orderRecord } from '../../sales/testing/orderFixtures';
 import { printSale } from './printSale';
 import { selectSalePrint } from './salePrintStatus';
 
+const REFUSED = 'refused before sending';
+
 /** The printer's answers in turn, each given when the test lets it go. */
 let answers: { text: string; release: Promise<void> }[] = [];
 const host = installFakeHost(
@@ -18,6 +20,8 @@ const host = installFakeHost(
         const next = answers.shift();
         if (!next) return 'OK';
         await next.release;
+        // A refusal before any byte left (its status said paper out): the row stays as it was.
+        if (next.text === REFUSED) throw 'A impressora está sem papel.';
         return next.text;
       },
     }),
@@ -125,6 +129,12 @@ describe('the print of a sale', () => {
     { case: 'the first print of a cash sale', before: [], cash: true, pulse: true },
     { case: 'a card sale', before: [], cash: false, pulse: undefined },
     { case: 'a retry after a failure', before: ['offline'], cash: true, pulse: undefined },
+    {
+      case: 'the first print that reached the printer',
+      before: [REFUSED],
+      cash: true,
+      pulse: true,
+    },
   ])('opens the drawer only on $case', async ({ before, cash, pulse }) => {
     const store = await ledgerStore();
     for (const text of before) {

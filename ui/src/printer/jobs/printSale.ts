@@ -47,8 +47,10 @@ export const printSale = createStoreThunk(
     const before = getState();
     const entry = selectJournalEntry(key)(before);
     const { account } = before.journal;
-    // Tried before from this window, or recorded by the host: the drawer has had its pulse.
-    const triedBefore = selectPrintRun(key)(before) !== null || Boolean(entry?.printState);
+    // The host records a print state once a print's first bytes (the pulse with them) leave:
+    // a print the printer refused before that (its status said paper out) opened nothing. A sale
+    // the ledger does not hold goes by this window's own attempts.
+    const sentBefore = entry ? Boolean(entry.printState) : selectPrintRun(key)(before) !== null;
     dispatch(salePrintStarted(key));
     const end = (printed: boolean, failure: string | null) =>
       dispatch(salePrintEnded({ key, printed, failure }));
@@ -67,7 +69,7 @@ export const printSale = createStoreThunk(
       await dispatch(
         printJob({
           job,
-          openDrawer: cashSale && !reprint && !resumes && !triedBefore,
+          openDrawer: cashSale && !reprint && !resumes && !sentBefore,
           extras: {
             ledger: account && entry ? { account, key, reprint } : undefined,
             firstPage: resumes ? firstPage : undefined,
