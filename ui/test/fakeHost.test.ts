@@ -2,11 +2,8 @@ import { describe, expect, it } from 'vitest';
 import { loadContractScenarios } from './contractFixtures';
 import { FakeHost } from './fakeHost';
 
-// The host's own tests replay the same scenarios against the real dispatch. The page no longer
-// speaks the JSON journal's commands, which the host answers until its ledger replaces them.
-const spoken = [...loadContractScenarios()].filter(([name]) => !name.startsWith('journal'));
-
-describe.each(spoken)('contract scenario %s', (_name, steps) => {
+// The host's own tests replay the same scenarios against the real dispatch.
+describe.each([...loadContractScenarios()])('contract scenario %s', (_name, steps) => {
   it('is answered by the fake host as by the real one', async () => {
     const host = new FakeHost();
     for (const step of steps) {

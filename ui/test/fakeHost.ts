@@ -7,16 +7,80 @@ type Handler = (args: Record<string, unknown>) => unknown;
 
 const FULL_DISK = 'database or disk is full (ledger.sqlite3): No space left on device';
 
-// The members of a sale's row (docs/ledger.md): anything else is refused.
-const LEDGER_MEMBERS = new Set(
-  (
-    'key id numero pointOfSaleId pointOfSale eventId event module time total paymentMethod ' +
-    'paymentType status refusal saleKey printState printStartedAt printedAt lastReprintAt ' +
-    'pagesTaken pagesTotal reprints request items codes offline refunds'
-  ).split(' '),
-);
+// The members of a sale's row and their kinds (docs/ledger.md): anything else is refused.
+const LEDGER_MEMBERS: Record<string, 'text' | 'plain' | 'number' | 'document'> = {
+  key: 'text',
+  id: 'plain',
+  numero: 'plain',
+  pointOfSaleId: 'plain',
+  pointOfSale: 'text',
+  eventId: 'plain',
+  event: 'text',
+  module: 'text',
+  time: 'number',
+  total: 'number',
+  paymentMethod: 'text',
+  paymentType: 'text',
+  status: 'text',
+  refusal: 'text',
+  saleKey: 'text',
+  printState: 'text',
+  printStartedAt: 'number',
+  pagesTaken: 'number',
+  pagesTotal: 'number',
+  printedAt: 'number',
+  reprints: 'number',
+  lastReprintAt: 'number',
+  request: 'document',
+  items: 'document',
+  codes: 'document',
+  offline: 'document',
+  refunds: 'document',
+};
+const REQUEST_MEMBERS = new Set([
+  'cadastro',
+  'evento',
+  'pagamento',
+  'cupom',
+  'desconto',
+  'ingressoList',
+  'produtoList',
+]);
+const STATUSES = ['registering', 'pending', 'paid', 'cancelled', 'refused'];
+
+/** The host's refusal of a change it would not write, or null. */
+function ledgerRefusal(change: Record<string, JsonValue>): string | null {
+  if (typeof change.key !== 'string' || !change.key) return 'a ledger entry needs its key';
+  for (const [name, value] of Object.entries(change)) {
+    const kind = LEDGER_MEMBERS[name];
+    if (!kind) return `a ledger entry has no member ${name}`;
+    if (value === null) continue;
+    if (kind === 'text' && typeof value !== 'string')
+      return `the ledger member ${name} must be a text`;
+    if (kind === 'number' && typeof value !== 'number')
+      return `the ledger member ${name} must be a number`;
+    if (kind === 'plain' && typeof value !== 'string' && typeof value !== 'number')
+      return `the ledger member ${name} must be a text or a number`;
+  }
+  if (change.status != null && !STATUSES.includes(String(change.status)))
+    return `a sale's status is one of ${STATUSES.join(', ')}`;
+  const request = change.request;
+  if (request !== undefined && request !== null) {
+    if (typeof request !== 'object' || Array.isArray(request))
+      return 'the ledger member request must be an object';
+    const stray = Object.keys(request).find((name) => !REQUEST_MEMBERS.has(name));
+    if (stray) return `an order request has no member ${stray}`;
+  }
+  return null;
+}
 
 type Row = Record<string, JsonValue>;
+
+/** The job document a print command carried: `print` sends it whole, the others as JSON text. */
+// eslint-disable-next-line @typescript-eslint/no-explicit-any -- tests read any member of a job
+export function printDocumentOf(payload: unknown): Record<string, any> {
+  return typeof payload === 'string' ? JSON.parse(payload) : structuredClone(payload as object);
+}
 const newestFirst = (a: Row, b: Row) => Number(b.time ?? 0) - Number(a.time ?? 0);
 const isOpen = (row: Row) =>
   (row.status === 'paid' && !row.printedAt) ||
@@ -110,7 +174,7 @@ export class FakeHost implements HostBridge {
    * the print's text: a first print that came out or failed, or one more reprint.
    */
   private notePrint(args: Record<string, unknown>, answer: unknown): unknown {
-    const job = JSON.parse(String(args.payload)) as {
+    const job = printDocumentOf(args.payload) as {
       ledger?: { account: string; key: string; reprint: boolean };
     };
     const reference = job.ledger;
@@ -138,7 +202,7 @@ export class FakeHost implements HostBridge {
    */
   private ledger(command: string, args: Record<string, unknown>): unknown {
     const account = String(args.account ?? '');
-    if (!account) throw 'no account given for the sales ledger';
+    if (!account) throw 'no account given for the ledger';
     const rows = this.ledgers.get(account) ?? [];
     this.ledgers.set(account, rows);
     const copy = <T>(value: T) => structuredClone(value);
@@ -149,12 +213,15 @@ export class FakeHost implements HostBridge {
         return copy(rows.filter(isOpen).sort(newestFirst));
       case 'ledger_find': {
         const code = String(args.code);
-        const found = rows.find(
-          (row) =>
-            (Array.isArray(row.codes) && row.codes.includes(code)) ||
-            String(row.id) === code ||
-            String(row.numero) === code,
-        );
+        // The order id finds the sale that holds it now: the latest row.
+        const found = [...rows]
+          .reverse()
+          .find(
+            (row) =>
+              (Array.isArray(row.codes) && row.codes.includes(code)) ||
+              String(row.id) === code ||
+              String(row.numero) === code,
+          );
         return copy(found ?? null);
       }
       case 'ledger_day': {
@@ -185,16 +252,17 @@ export class FakeHost implements HostBridge {
       case 'ledger_record': {
         if (!this.ledgerWritable) throw FULL_DISK;
         const change = args.entry as Record<string, JsonValue>;
-        if (typeof change.key !== 'string' || !change.key) throw 'a ledger entry needs its key';
-        const unknown = Object.keys(change).find((member) => !LEDGER_MEMBERS.has(member));
-        if (unknown) throw `unknown member of a ledger entry: ${unknown}`;
+        const refusal = ledgerRefusal(change);
+        if (refusal) throw refusal;
         let row = rows.find((candidate) => candidate.key === change.key);
         if (!row) {
-          row = { id: change.key, reprints: 0, printedAt: null };
+          // Its id is its key until the order is known.
+          row = { key: change.key, id: change.key };
           rows.push(row);
         }
         Object.assign(row, copy(change));
-        if (change.request === null) delete row.request;
+        // A null drops the member: the host answers only members that hold a value.
+        for (const [name, value] of Object.entries(row)) if (value === null) delete row[name];
         return copy(row);
       }
       default:

@@ -47,6 +47,9 @@ export interface UsbPrinterFound {
   catalogueModel: string | null;
 }
 
+/** A print job as `print` takes it whole: printer, job, and a sale's ledger reference. */
+export type PrintJobDocument = { [member: string]: JsonValue };
+
 /** What `print` answers for a job with a ledger reference. */
 export interface LedgerPrintAnswer {
   answer: string;
@@ -57,7 +60,7 @@ export interface LedgerPrintAnswer {
 export interface HostCommands {
   // "OK", "OK" + line break + a warning for the operator, or the error text; a job that names
   // a sale of the ledger gets that text with the stored entry and any ledger write failure.
-  print: { args: { payload: string }; result: string | LedgerPrintAnswer };
+  print: { args: { payload: string | PrintJobDocument }; result: string | LedgerPrintAnswer };
   // `payload` (a USB printer's): the JSON text of {printer}, which the host reads instead.
   printer_status: { args: { address: string; payload?: string }; result: PrinterStatusName };
   print_progress: { args: NoArgs; result: PrintProgress };

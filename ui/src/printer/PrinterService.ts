@@ -3,6 +3,7 @@ import { STORAGE_KEY_PRINTER_STATE } from '../core/storage/storageKeys';
 import {
   invoke,
   type JsonValue,
+  type PrintJobDocument,
   type PrinterStatusName,
   type PrintProgress,
   type UsbPrinterFound,
@@ -229,7 +230,11 @@ export class PrinterServiceImpl {
     let answer: string;
     let ledger: LedgerPrintRecord | null = null;
     try {
-      const reply = await invoke(command, { payload: JSON.stringify(printJob) });
+      // `print` takes the job whole, so the host parses it once; the test page as JSON text.
+      const reply =
+        command === 'print'
+          ? await invoke('print', { payload: printJob as unknown as PrintJobDocument })
+          : await invoke('print_test', { payload: JSON.stringify(printJob) });
       // A job that names a sale of the ledger gets the row the host recorded with the text.
       if (reply !== null && typeof reply === 'object') {
         answer = String(reply.answer);

@@ -1,6 +1,6 @@
 import { http, HttpResponse } from 'msw';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { FakeHost } from '../../../test/fakeHost';
+import { FakeHost, printDocumentOf } from '../../../test/fakeHost';
 import { installFakeHost } from '../../../test/installFakeHost';
 import { SERVICE_URL, startServiceServer } from '../../../test/serviceServer';
 import { setupStore, type RootState } from '../../app/store';
@@ -76,7 +76,7 @@ const status = (store: Awaited<ReturnType<typeof ledgerStore>>) =>
 const jobs = () =>
   host()
     .callsOf('print')
-    .map((call) => JSON.parse(String(call.args.payload)));
+    .map((call) => printDocumentOf(call.args.payload));
 
 beforeEach(() => {
   answers = [];
@@ -142,7 +142,7 @@ describe('the print of a sale', () => {
       await store.dispatch(printSale({ key: 'k-9', reprint: false, cashSale: cash }));
     }
     await store.dispatch(printSale({ key: 'k-9', reprint: false, cashSale: cash }));
-    expect(jobs().at(-1).printer.openDrawer).toBe(pulse);
+    expect(jobs().at(-1)?.printer.openDrawer).toBe(pulse);
   });
 
   it('a sale whose row shows an earlier print never opens the drawer, even resumed', async () => {

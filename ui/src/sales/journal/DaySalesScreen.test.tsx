@@ -4,7 +4,7 @@ import { screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { FakeHost } from '../../../test/fakeHost';
+import { FakeHost, printDocumentOf } from '../../../test/fakeHost';
 import { installFakeHost } from '../../../test/installFakeHost';
 import { renderWithProviders } from '../../../test/renderWithProviders';
 import { SERVICE_URL, startServiceServer } from '../../../test/serviceServer';
@@ -112,7 +112,7 @@ function renderScreen(entries: JournalEntry[], reprint = 'yesWithPIN') {
 const printedJobs = () =>
   host()
     .callsOf('print')
-    .map((call) => JSON.parse(String(call.args.payload)).job);
+    .map((call) => printDocumentOf(call.args.payload).job);
 const row = (numero: number) => screen.findByRole('row', { name: `Pedido ${numero}` });
 
 describe('"Vendas do dia"', { timeout: 30_000 }, () => {
@@ -194,7 +194,7 @@ describe('"Vendas do dia"', { timeout: 30_000 }, () => {
     const sent = () =>
       host()
         .callsOf('print')
-        .map((call) => JSON.parse(String(call.args.payload)));
+        .map((call) => printDocumentOf(call.args.payload));
     const { typist } = renderScreen([
       entry({ id: 1, numero: 5001, printState: 'failed', pagesTaken: 5, pagesTotal: 20 }),
       entry({ id: 2, numero: 5002, printState: 'printing', pagesTaken: 1, pagesTotal: 3 }),
@@ -238,7 +238,7 @@ describe('"Vendas do dia"', { timeout: 30_000 }, () => {
     await typist.click(screen.getByRole('button', { name: 'Verificar pagamento' }));
     // Found paid: it prints at once, as the sale result view would, and the host notes it.
     await waitFor(() => expect(host().callsOf('print')).toHaveLength(1));
-    const job = JSON.parse(String(host().callsOf('print')[0].args.payload)) as {
+    const job = printDocumentOf(host().callsOf('print')[0].args.payload) as {
       ledger: unknown;
     };
     expect(job.ledger).toEqual({ account: 'bar', key: 'key-7', reprint: false });

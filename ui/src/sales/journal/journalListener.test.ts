@@ -163,8 +163,10 @@ describe('sales ledger listeners', () => {
       await expect.poll(() => stored('caixa')[0]?.status).toBe('paid');
       expect(seen.map((request) => request.key)).toEqual([seen[0].key, seen[0].key]);
       expect(store.getState().journal.entries).toEqual([
-        expect.objectContaining({ id: 77, status: 'paid', printedAt: null }),
+        expect.objectContaining({ id: 77, status: 'paid' }),
       ]);
+      // Not printed: the ledger holds no print time.
+      expect(store.getState().journal.entries[0].printedAt).toBeUndefined();
     },
   );
 

@@ -4,7 +4,7 @@ import { screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { FakeHost } from '../../../test/fakeHost';
+import { FakeHost, printDocumentOf } from '../../../test/fakeHost';
 import { installFakeHost } from '../../../test/installFakeHost';
 import { renderWithProviders } from '../../../test/renderWithProviders';
 import { SERVICE_URL, startServiceServer } from '../../../test/serviceServer';
@@ -132,7 +132,7 @@ function renderResult({
 const printedJobs = () =>
   host()
     .callsOf('print')
-    .map((call) => JSON.parse(String(call.args.payload)).job);
+    .map((call) => printDocumentOf(call.args.payload).job);
 // The print button itself, not "Tentar imprimir" of a failed print.
 const printButton = () => screen.getByRole('button', { name: /^(imprim|reimprim|\w+ impresso!)/i });
 const settledPrints = (count: number) => waitFor(() => expect(printedJobs()).toHaveLength(count));
@@ -219,7 +219,7 @@ describe('sale result view', () => {
       await settledPrints(2);
       const printers = host()
         .callsOf('print')
-        .map((call) => JSON.parse(String(call.args.payload)).printer.openDrawer);
+        .map((call) => printDocumentOf(call.args.payload).printer.openDrawer);
       expect(printers).toEqual(drawerPulses);
     },
   );
@@ -236,7 +236,7 @@ describe('sale result view', () => {
     await waitFor(() => expect(printButton()).toHaveTextContent('Ingresso impresso!'));
     const pulses = host()
       .callsOf('print')
-      .map((call) => JSON.parse(String(call.args.payload)).printer.openDrawer);
+      .map((call) => printDocumentOf(call.args.payload).printer.openDrawer);
     expect(pulses).toEqual([true, undefined, undefined, undefined]);
   });
 
