@@ -6,10 +6,10 @@ import { loadavg, tmpdir } from "node:os";
 import { join } from "node:path";
 
 import { launch_app } from "../tests/e2e/harness/app.mjs";
-import { accounts } from "../tests/e2e/harness/journeys.mjs";
+import { accounts, choose_event } from "../tests/e2e/harness/journeys.mjs";
 import { bundle_id, pdv_binary } from "../tests/e2e/harness/paths.mjs";
 import { start_sandbox } from "../tests/e2e/harness/sandbox.mjs";
-import { wait_for_route } from "../tests/e2e/harness/ui.mjs";
+import { fill, wait_for_route, wait_for_text } from "../tests/e2e/harness/ui.mjs";
 
 const runs = Number(process.env.RUNS ?? 5);
 const days = 30;
@@ -50,42 +50,37 @@ function fill_ledger(data_home) {
 /** ms from pressing the login's "Entrar" to the event list, as the page shows it. */
 async function time_login(driver) {
   await wait_for_route(driver, "/login");
+  await fill(driver, "Usuário:", accounts.bar.username);
+  await fill(driver, "Senha:", accounts.bar.password);
   return await driver.executeAsyncScript(
-    `const [username, password, done] = arguments;
-     const field = (label) => [...document.querySelectorAll('label')]
-       .find((l) => l.textContent.trim().startsWith(label))?.control;
-     const type = (input, value) => {
-       const set = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
-       set.call(input, value);
-       input.dispatchEvent(new Event('input', { bubbles: true }));
-     };
-     type(field('Usuário'), username);
-     type(field('Senha'), password);
+    `const done = arguments[0];
      const start = performance.now();
      [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Entrar').click();
      const shown = () => document.body.innerText.includes('Selecione o evento que deseja utilizar.');
      const poll = () => (shown() ? done(performance.now() - start) : requestAnimationFrame(poll));
      poll();`,
-    accounts.bar.username,
-    accounts.bar.password,
   );
 }
 
-/** ms from pressing "Vendas do dia" to its table holding `count` sales. */
+/**
+ * ms from pressing "Vendas do dia" to the first rows of its table (the newest sales), and to all
+ * `count` of them.
+ */
 async function time_day_sales(driver, count) {
-  await driver.executeAsyncScript(
-    `const done = arguments[0];
-     const event = [...document.querySelectorAll('*')].find((e) => e.children.length === 0 && e.textContent.trim() === 'Bar do Festival');
-     event.click();
-     const poll = () => [...document.querySelectorAll('button')].some((b) => b.textContent.trim() === 'Vendas do dia') ? done() : setTimeout(poll, 20);
-     poll();`,
-  );
+  await choose_event(driver, "Bar do Festival");
+  await wait_for_text(driver, "Vendas do dia", { selector: "button" });
   return await driver.executeAsyncScript(
     `const [count, done] = arguments;
      const start = performance.now();
+     let first = null;
      [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Vendas do dia').click();
      const rows = () => document.querySelectorAll('table[aria-label="Vendas do dia"] tbody tr').length;
-     const poll = () => (rows() >= count ? done(performance.now() - start) : requestAnimationFrame(poll));
+     const poll = () => {
+       const now = rows();
+       if (first === null && now > 0) first = performance.now() - start;
+       if (now >= count) done({ first, all: performance.now() - start });
+       else requestAnimationFrame(poll);
+     };
      poll();`,
     count,
   );
@@ -93,11 +88,11 @@ async function time_day_sales(driver, count) {
 
 const scratch = mkdtempSync(join(tmpdir(), "pdv-ledger-bench-"));
 const sandbox = await start_sandbox(join(scratch, "sandbox.log"));
-const figures = { empty: [], month: [], day: [] };
+const figures = { empty: [], month: [], first: [], all: [] };
 try {
   console.log(`load average before: ${load()}`);
   console.log(`${days} days x ${per_day} sales; ${runs} runs, empty and month alternating; ms`);
-  console.log("run   login(empty)  login(month)  day(1,000 sales)");
+  console.log("run   login(empty)  login(month)  day: first rows  all 1,000 rows");
   for (let run = 1; run <= runs; run += 1) {
     const row = {};
     for (const kind of run % 2 ? ["empty", "month"] : ["month", "empty"]) {
@@ -107,22 +102,22 @@ try {
       const app = await launch_app({ data_home, log_path: join(scratch, `app-${run}-${kind}.log`) });
       try {
         row[kind] = await time_login(app.driver);
-        if (kind === "month") row.day = await time_day_sales(app.driver, per_day);
+        if (kind === "month") Object.assign(row, await time_day_sales(app.driver, per_day));
       } finally {
         await app.close();
       }
     }
     for (const key of Object.keys(figures)) figures[key].push(row[key]);
-    console.log(
-      `${String(run).padEnd(5)} ${row.empty.toFixed(0).padStart(12)}  ${row.month.toFixed(0).padStart(12)}  ${row.day.toFixed(0).padStart(16)}`,
-    );
+    const cells = [row.empty, row.month, row.first, row.all].map((v) => v.toFixed(0).padStart(12));
+    console.log(`${String(run).padEnd(5)} ${cells.join("  ")}`);
   }
-  const [empty, month, day] = [median(figures.empty), median(figures.month), median(figures.day)];
-  console.log(
-    `median ${empty.toFixed(0).padStart(11)}  ${month.toFixed(0).padStart(12)}  ${day.toFixed(0).padStart(16)}`,
-  );
+  const [empty, month, first, all] = ["empty", "month", "first", "all"].map((k) => median(figures[k]));
+  const cells = [empty, month, first, all].map((v) => v.toFixed(0).padStart(12));
+  console.log(`median ${cells.join("  ")}`);
   console.log(`login with a month / with an empty ledger: ${(month / empty).toFixed(2)} (goal <= 1.1)`);
-  console.log(`"Vendas do dia" with ${per_day} sales that day: ${day.toFixed(0)} ms (goal <= 300)`);
+  console.log(
+    `"Vendas do dia" with ${per_day} sales that day: first rows ${first.toFixed(0)} ms, all ${all.toFixed(0)} ms (goal <= 300)`,
+  );
   console.log(`load average after: ${load()}`);
 } finally {
   await sandbox.stop();

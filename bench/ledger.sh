@@ -2,7 +2,8 @@
 # Ledger benchmark: the real window against a month of sales in the ledger. Prints, per run,
 #   login   ms from pressing "Entrar" to the event list, with an empty ledger and with 30 days
 #           of 1,000 sales each (the ratio of the medians is the figure: goal <= 1.1);
-#   day     ms from pressing "Vendas do dia" to its table of 1,000 sales of the day (goal <= 300).
+#   day     ms from pressing "Vendas do dia" to the first rows of its table and to all 1,000 sales
+#           of the day (goal <= 300 to open).
 # The month is written straight into ledger.sqlite3 with the sqlite3 shell after the host made
 # the file (`pdv invoke ledger_status`). Asserts nothing.
 # Usage: bash bench/ledger.sh   (run scripts/build first; RUNS=n for another count)
