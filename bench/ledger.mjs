@@ -73,23 +73,12 @@ async function time_day_sales(driver, count) {
     `const [count, done] = arguments;
      const start = performance.now();
      let first = null;
-     // When the page asks the ledger for the day and when the host answers.
-     const call = {};
-     const handler = window.webkit.messageHandlers.pdv;
-     const post = handler.postMessage.bind(handler);
-     handler.postMessage = (message) => {
-       const answer = post(message);
-       if (message && message.cmd === 'ledger_day') {
-         call.asked = performance.now() - start;
-         answer.finally(() => (call.answered = performance.now() - start));
-       }
-       return answer;
-     };
+     [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Vendas do dia').click();
      const rows = () => document.querySelectorAll('table[aria-label="Vendas do dia"] tbody tr').length;
      const poll = () => {
        const now = rows();
        if (first === null && now > 0) first = performance.now() - start;
-       if (now >= count) done({ first, all: performance.now() - start, ...call });
+       if (now >= count) done({ first, all: performance.now() - start });
        else requestAnimationFrame(poll);
      };
      poll();`,
@@ -99,13 +88,11 @@ async function time_day_sales(driver, count) {
 
 const scratch = mkdtempSync(join(tmpdir(), "pdv-ledger-bench-"));
 const sandbox = await start_sandbox(join(scratch, "sandbox.log"));
-const figures = { empty: [], month: [], asked: [], answered: [], first: [], all: [] };
+const figures = { empty: [], month: [], first: [], all: [] };
 try {
   console.log(`load average before: ${load()}`);
   console.log(`${days} days x ${per_day} sales; ${runs} runs, empty and month alternating; ms`);
-  console.log(
-    "run   login(empty)  login(month) | day: ledger_day asked, answered, first rows, all 1,000 rows",
-  );
+  console.log("run   login(empty)  login(month)  day: first rows  all 1,000 rows");
   for (let run = 1; run <= runs; run += 1) {
     const row = {};
     for (const kind of run % 2 ? ["empty", "month"] : ["month", "empty"]) {
@@ -121,12 +108,12 @@ try {
       }
     }
     for (const key of Object.keys(figures)) figures[key].push(row[key]);
-    const cells = Object.keys(figures).map((k) => (row[k] ?? NaN).toFixed(0).padStart(12));
+    const cells = [row.empty, row.month, row.first, row.all].map((v) => v.toFixed(0).padStart(12));
     console.log(`${String(run).padEnd(5)} ${cells.join("  ")}`);
   }
-  const medians = Object.fromEntries(Object.keys(figures).map((k) => [k, median(figures[k])]));
-  const { empty, month, first, all } = medians;
-  console.log(`median ${Object.values(medians).map((v) => v.toFixed(0).padStart(11)).join("  ")}`);
+  const [empty, month, first, all] = ["empty", "month", "first", "all"].map((k) => median(figures[k]));
+  const cells = [empty, month, first, all].map((v) => v.toFixed(0).padStart(12));
+  console.log(`median ${cells.join("  ")}`);
   console.log(`login with a month / with an empty ledger: ${(month / empty).toFixed(2)} (goal <= 1.1)`);
   console.log(
     `"Vendas do dia" with ${per_day} sales that day: first rows ${first.toFixed(0)} ms, all ${all.toFixed(0)} ms (goal <= 300)`,
