@@ -8,6 +8,7 @@
 #include "job_fixtures.h"
 #include "ledger_fixtures.h"
 #include "local_printer.h"
+#include "small_disk.h"
 #include "temp_dir.h"
 
 using pdv::json;
@@ -58,6 +59,58 @@ TEST(print_command, a_sales_print_is_recorded_and_answered_with_its_entry) {
   EXPECT_EQ(call("print", {{"payload", job}}).value(), "OK");
   EXPECT_EQ(printer.received().size(), 3u);
   EXPECT_TRUE(call("ledger_open", {{"account", "caixa"}}).value().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The same through the whole path with a disk that fills between the registration and the print:
+// the pages print, the answer tells the write that failed and shows the sale printed, and once
+// space is back the ledger on disk says so; the sale is never offered for print again.
+TEST(print_command, the_disk_fills_between_the_registration_and_the_print) {
+  temp_dir dir;
+  small_disk disk(dir.path() / "disk");
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+  const auto data_dir = dir.path() / "disk" / "data";
+  pdv::app::headless_windows windows;
+  pdv::app::host host(data_dir, windows);
+  const auto call = [&host](const char* name, const json& args) {
+    return pdv::app::call_and_wait(host.commands(), name, args);
+  };
+  testing_print::local_printer printer("127.0.35.2");
+  ASSERT_TRUE(call("ledger_record", {{"account", "caixa"}, {"entry", paid_sale("k-1", 41, 1000)}}));
+  disk.fill();
+  EXPECT_FALSE(call("ledger_status", {{"account", "caixa"}}).value()["writable"]);
+  EXPECT_FALSE(call("ledger_record", {{"account", "caixa"}, {"entry", paid_sale("k-2", 42, 2000)}}))
+      << "no new registration without its row on disk";
+
+  const json job{{"printer", testing_print::network_printer(printer.address())},
+                 {"job",
+                  {{"action", "printVoucher"},
+                   {"payload", testing_print::voucher_order({testing_print::complete_voucher()})}}},
+                 {"ledger", {{"account", "caixa"}, {"key", "k-1"}}}};
+  const auto answer = call("print", {{"payload", job}});
+  ASSERT_TRUE(answer) << answer.error_text();
+  EXPECT_EQ(answer.value()["answer"], "OK");
+  EXPECT_TRUE(answer.value()["ledgerError"].is_string()) << answer.value();
+  EXPECT_EQ(answer.value()["entry"]["printState"], "printed");
+  EXPECT_TRUE(call("ledger_open", {{"account", "caixa"}}).value().empty());
+  EXPECT_EQ(printer.received().size(), 1u);
+  {
+    pdv::store::sales_ledger on_disk(data_dir);
+    EXPECT_FALSE(on_disk.entry("caixa", "k-1").value().contains("printedAt")) << "not yet";
+  }
+
+  disk.free_space();
+  EXPECT_TRUE(eventually([&] {
+    pdv::store::sales_ledger on_disk(data_dir);
+    return on_disk.entry("caixa", "k-1").value().contains("printedAt");
+  }));
+  EXPECT_TRUE(call("ledger_status", {{"account", "caixa"}}).value()["writable"]);
+  pdv::store::sales_ledger after(data_dir);
+  EXPECT_TRUE(after.open_sales("caixa").value().empty());
+  EXPECT_EQ(after.entry("caixa", "k-1").value()["pagesTaken"], 1);
 }
 
 }  // namespace
