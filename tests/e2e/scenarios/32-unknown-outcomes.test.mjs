@@ -2,12 +2,11 @@
 // answer is on its way, and "Cancelar venda" after a lost answer. Each ends with one order at the
 // service and every page printed once.
 import assert from 'node:assert/strict';
-import { existsSync, readdirSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { execFileSync } from 'node:child_process';
 
 import { application_pids } from '../harness/app.mjs';
 import { accounts, choose_event, log_in } from '../harness/journeys.mjs';
-import { bundle_id } from '../harness/paths.mjs';
+import { pdv_binary } from '../harness/paths.mjs';
 import { decode_qr_codes } from '../harness/printer.mjs';
 import { sandbox_admin } from '../harness/saleResult.mjs';
 import {
@@ -63,13 +62,14 @@ async function pay_waters_in_cash(driver, count, total) {
   await click_button(driver, 'Confirmar');
 }
 
-/** The journal entries of the one account that sold, as the host wrote them. */
+/** The ledger's sales of the one account that sold ("bar"), as the host wrote them. */
 function journal_entries(run) {
-  const dir = join(run.data_home, bundle_id, 'sales-journal');
-  if (!existsSync(dir)) return [];
-  return readdirSync(dir)
-    .filter((name) => name.endsWith('.json') && !name.startsWith('.'))
-    .flatMap((name) => JSON.parse(readFileSync(join(dir, name), 'utf8')).entries);
+  const args = JSON.stringify({ account: accounts.bar.username, from: 0, to: 8.64e15 });
+  const answer = execFileSync(pdv_binary, ['invoke', 'ledger_day', args], {
+    env: { ...process.env, XDG_DATA_HOME: run.data_home },
+    encoding: 'utf8',
+  });
+  return JSON.parse(answer).entries;
 }
 
 /** Every voucher of `order` printed once, in order, from page `since` on; nothing more. */
