@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Ledger benchmark: the real window against a month of sales in the ledger. Prints, per run,
-#   login   ms from pressing "Entrar" to the event list, with an empty ledger and with 30 days
-#           of 1,000 sales each (the ratio of the medians is the figure: goal <= 1.1);
-#   day     ms from pressing "Vendas do dia" to the first rows of its table and to all 1,000 sales
-#           of the day (goal <= 300 to open).
-# The month is written straight into ledger.sqlite3 with the sqlite3 shell after the host made
-# the file (`pdv invoke ledger_status`). Asserts nothing.
-# Usage: bash bench/ledger.sh   (run scripts/build first; RUNS=n for another count)
-# The sandbox listens on 127.0.0.1:4010: run it inside a network namespace of your own when
-# others may run the end-to-end tests on this machine.
+# Sales ledger benchmark: one change of one sale with DAYS x PER_DAY sales in the ledger (median
+# and p95), against the same change made the former JSON journal's way (the whole document
+# rewritten with fsync and rename), in one run; the day's and the open sales' queries; opening
+# the ledger. Goal: a change's median <= 1 ms at 30 x 1,000. The data lives in a temporary
+# folder on the disk of DIR (default /var/tmp), removed afterwards.
+# Usage: bash bench/ledger.sh [DAYS PER_DAY CHANGES]   (BUILD_DIR defaults to build/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ -n "${PDV_BUILD_DIR:-}" ]; then export PDV_BUILD_DIR=$(realpath "$PDV_BUILD_DIR"); fi
-exec flock /tmp/pdv-e2e.lock bash scripts/session-run node bench/ledger.mjs
+build=${BUILD_DIR:-build}
+[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DPDV_BUILD_UI=OFF >/dev/null
+cmake --build "$build" --target ledger_bench -j2 >/dev/null
+work=$(mktemp -d "${DIR:-/var/tmp}/pdv-ledger-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+echo "== load average before: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) cores); $(df -T "$work" | awk 'NR==2{print $2}') at $work"
+"$build/bench/ledger_bench" "$work/run" "${1:-30}" "${2:-1000}" "${3:-200}"
+echo "== load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

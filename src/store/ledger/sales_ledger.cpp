@@ -244,7 +244,8 @@ result<json> sales_ledger::find(std::string_view account, std::string_view code)
   if (!db) return fail(m_open_error);
   const std::string text(code);
   const bool digits =
-      !text.empty() && text.size() < 19 && std::all_of(text.begin(), text.end(), ::isdigit);
+      !text.empty() && text.size() < 19 &&
+      std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
   const std::string as_text_id = to_json_text(json(text));
   auto query = db->prepare(select_entries_sql() +
                            R"( WHERE account = ?1 AND ("key" IN (SELECT "key" FROM sale_codes

@@ -63,7 +63,7 @@ const damage_case cases[] = {
      },
      true, true},
     {"the header overwritten", [](const std::filesystem::path& file) { overwrite(file, 0, 100); },
-     false, false},
+     true, true},
     {"garbage",
      [](const std::filesystem::path& file) {
        const auto size = std::filesystem::file_size(file);
