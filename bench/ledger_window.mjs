@@ -1,5 +1,5 @@
 // Ledger benchmark: login and "Vendas do dia" of the real window with a month in the ledger.
-// Run through bench/ledger.sh.
+// Run through bench/ledger-window.sh.
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { loadavg, tmpdir } from "node:os";
