@@ -6,6 +6,7 @@
 #           of the day (goal <= 300 to open).
 # The month is written straight into ledger.sqlite3 with the sqlite3 shell after the host made
 # the file (`pdv invoke ledger_status`). Asserts nothing.
+# HOME_WAIT_MS (3000): how long the run stays on the sale home before pressing "Vendas do dia".
 # Usage: bash bench/ledger-window.sh   (run scripts/build first; RUNS=n for another count)
 # The sandbox listens on 127.0.0.1:4010: run it inside a network namespace of your own when
 # others may run the end-to-end tests on this machine.

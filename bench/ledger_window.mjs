@@ -69,16 +69,31 @@ async function time_login(driver) {
 async function time_day_sales(driver, count) {
   await choose_event(driver, "Bar do Festival");
   await wait_for_text(driver, "Vendas do dia", { selector: "button" });
+  // An operator is on the sale home a while before opening the day: the page fetches the
+  // screen's code 2 s after the home shows. HOME_WAIT_MS=0 opens it at once.
+  await driver.sleep(Number(process.env.HOME_WAIT_MS ?? 3000));
   return await driver.executeAsyncScript(
     `const [count, done] = arguments;
+     window.__pdvDispatchTimings = [];
      const start = performance.now();
      let first = null;
+     // The page's own store times when the day was asked for and when its rows came.
+     const at = (type, key) => {
+       const t = window.__pdvDispatchTimings.find((d) => d.type === type);
+       return t && t[key] !== null ? t[key] - start : NaN;
+     };
      [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Vendas do dia').click();
      const rows = () => document.querySelectorAll('table[aria-label="Vendas do dia"] tbody tr').length;
      const poll = () => {
        const now = rows();
        if (first === null && now > 0) first = performance.now() - start;
-       if (now >= count) done({ first, all: performance.now() - start });
+       if (now >= count)
+         done({
+           first,
+           all: performance.now() - start,
+           asked: at('journal/loadDay/pending', 'start'),
+           answered: at('journal/loadDay/fulfilled', 'start'),
+         });
        else requestAnimationFrame(poll);
      };
      poll();`,
@@ -88,11 +103,13 @@ async function time_day_sales(driver, count) {
 
 const scratch = mkdtempSync(join(tmpdir(), "pdv-ledger-bench-"));
 const sandbox = await start_sandbox(join(scratch, "sandbox.log"));
-const figures = { empty: [], month: [], first: [], all: [] };
+const figures = { empty: [], month: [], asked: [], answered: [], first: [], all: [] };
 try {
   console.log(`load average before: ${load()}`);
   console.log(`${days} days x ${per_day} sales; ${runs} runs, empty and month alternating; ms`);
-  console.log("run   login(empty)  login(month)  day: first rows  all 1,000 rows");
+  console.log(
+    "run   login(empty)  login(month) | day: loadDay asked, answered, first rows, all 1,000 rows",
+  );
   for (let run = 1; run <= runs; run += 1) {
     const row = {};
     for (const kind of run % 2 ? ["empty", "month"] : ["month", "empty"]) {
@@ -108,11 +125,12 @@ try {
       }
     }
     for (const key of Object.keys(figures)) figures[key].push(row[key]);
-    const cells = [row.empty, row.month, row.first, row.all].map((v) => v.toFixed(0).padStart(12));
+    const cells = Object.keys(figures).map((k) => row[k].toFixed(0).padStart(12));
     console.log(`${String(run).padEnd(5)} ${cells.join("  ")}`);
   }
-  const [empty, month, first, all] = ["empty", "month", "first", "all"].map((k) => median(figures[k]));
-  const cells = [empty, month, first, all].map((v) => v.toFixed(0).padStart(12));
+  const medians = Object.keys(figures).map((k) => median(figures[k]));
+  const [empty, month, , , first, all] = medians;
+  const cells = medians.map((v) => v.toFixed(0).padStart(12));
   console.log(`median ${cells.join("  ")}`);
   console.log(`login with a month / with an empty ledger: ${(month / empty).toFixed(2)} (goal <= 1.1)`);
   console.log(

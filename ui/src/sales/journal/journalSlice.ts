@@ -111,6 +111,13 @@ export const loadDay = createStoreThunk(
       return rejectWithValue(getErrorText(failure));
     }
   },
+  {
+    // The day already on its way (asked as its screen opened) is not asked again.
+    condition: ({ from }, { getState }) => {
+      const { day } = getState().journal;
+      return !(day?.from === from && day.status === 'loading');
+    },
+  },
 );
 
 /** Writes a new sale or a change of one; a failure is the ledger's, told by its banner. */
