@@ -34,8 +34,8 @@ export const NO_SALES_TEXT = 'Nenhuma venda hoje neste terminal.';
 export const NO_SALES_OF_DAY_TEXT = 'Nenhuma venda neste dia neste terminal.';
 export const DAY_LABEL = 'Dia';
 
-/** Rows drawn at once; a long day's rest follows without holding the first ones back. */
-const FIRST_ROWS = 100;
+/** Rows drawn at once (more than a screen holds); a long day's rest follows without holding them. */
+const FIRST_ROWS = 40;
 
 const STATUS_COLORS = {
   registering: 'orange',
