@@ -255,8 +255,10 @@ function upsert(state: JournalState, stored: JournalEntry) {
   const { day } = state;
   if (!day) return;
   const at = day.entries.findIndex((entry) => entry.key === stored.key);
+  // An older sale listed on today's page while it waited stays there, printed, until it closes.
+  const leftOpen = index >= 0 && !kept && day.to > Date.now();
   if (at >= 0) day.entries[at] = stored;
-  else if (isOfDay(stored, day)) {
+  else if (isOfDay(stored, day) || leftOpen) {
     const later = day.entries.findIndex((entry) => (entry.time ?? 0) <= (stored.time ?? 0));
     day.entries.splice(later < 0 ? day.entries.length : later, 0, stored);
   }
