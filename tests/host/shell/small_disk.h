@@ -1,18 +1,21 @@
-// A small filesystem of its own (tmpfs, size=1m) mounted for a test, to fill for real.
+// A small filesystem of its own (a tmpfs of `size`, 1 MiB unless said) mounted for a test, to
+// fill for real.
 #pragma once
 
 #include <sys/mount.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 class small_disk {
  public:
   // Mounting needs root; mounted() tells whether it worked.
-  explicit small_disk(const std::filesystem::path& at) : m_at(at) {
+  explicit small_disk(const std::filesystem::path& at, const std::string& size = "1m") : m_at(at) {
     std::filesystem::create_directories(at);
-    m_mounted = ::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=1m,mode=0700") == 0;
+    const std::string options = "size=" + size + ",mode=0700";
+    m_mounted = ::mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) == 0;
   }
   ~small_disk() {
     if (m_mounted) ::umount2(m_at.c_str(), MNT_DETACH);
