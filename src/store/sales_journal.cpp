@@ -28,11 +28,18 @@ constexpr std::array plain_members{
 constexpr std::array request_members{"cadastro", "evento",       "pagamento",  "cupom",
                                      "desconto", "ingressoList", "produtoList"};
 constexpr std::array item_members{"name", "quantity", "amount"};
+// A refund: which codes, how much, why, how the money went back, when and by whom.
+constexpr std::array refund_members{"items", "amount", "reason", "method", "time", "operator"};
+constexpr std::array refund_item_members{"code", "name", "amount"};
 
 // Far above a 50-item sale; a bound so a bad caller cannot make every save slow.
 constexpr std::size_t max_request_bytes = 64 * 1024;
 constexpr int max_request_depth = 6;
 constexpr std::size_t max_items = 200;
+// A sale prints at most the print engine's page limit; its codes are its pages.
+constexpr std::size_t max_codes = 5000;
+constexpr std::size_t max_code_bytes = 256;
+constexpr std::size_t max_refunds = 200;
 
 template <std::size_t N>
 bool is_one_of(const std::array<const char*, N>& names, std::string_view name) {
@@ -156,6 +163,44 @@ status check_items(const json& items) {
   return ok();
 }
 
+status check_codes(const json& codes) {
+  if (!codes.is_array() || codes.size() > max_codes)
+    return fail("the journal member codes must be a list of at most 5000 codes");
+  for (const auto& code : codes)
+    if (!code.is_string() || code.get_ref<const std::string&>().size() > max_code_bytes)
+      return fail("each code must be a text of at most 256 bytes");
+  return ok();
+}
+
+status check_plain_object(const json& value, const auto& members, std::string_view what) {
+  if (!value.is_object()) return fail(std::string(what) + " must be an object");
+  for (const auto& [name, member] : value.items())
+    if (!is_one_of(members, name) || !is_plain(member))
+      return fail(std::string(what) + " has no plain member " + name);
+  return ok();
+}
+
+status check_refunds(const json& refunds) {
+  if (!refunds.is_array() || refunds.size() > max_refunds)
+    return fail("the journal member refunds must be a list of at most 200 refunds");
+  for (const auto& refund : refunds) {
+    if (!refund.is_object()) return fail("each refund must be an object");
+    for (const auto& [name, value] : refund.items()) {
+      if (name == "items") {
+        if (!value.is_array() || value.size() > max_codes)
+          return fail("the items of a refund must be a list");
+        for (const auto& item : value)
+          if (auto checked = check_plain_object(item, refund_item_members, "a refunded item");
+              !checked)
+            return checked;
+      } else if (!is_one_of(refund_members, name) || !is_plain(value)) {
+        return fail("a refund has no plain member " + name);
+      }
+    }
+  }
+  return ok();
+}
+
 status check_entry(const json& entry) {
   if (!entry.is_object()) return fail("a journal entry must be an object");
   const auto& id = entry.value("id", json());
@@ -165,6 +210,10 @@ status check_entry(const json& entry) {
       if (auto checked = check_request(value); !checked) return checked;
     } else if (name == "items") {
       if (auto checked = check_items(value); !checked) return checked;
+    } else if (name == "codes") {
+      if (auto checked = check_codes(value); !checked) return checked;
+    } else if (name == "refunds") {
+      if (auto checked = check_refunds(value); !checked) return checked;
     } else if (!is_one_of(plain_members, name)) {
       return fail("a journal entry has no member " + name);
     } else if (!is_plain(value)) {
@@ -204,7 +253,8 @@ void merge(json& entry, const json& change) {
 }  // namespace
 
 bool is_journal_member(std::string_view name) {
-  return is_one_of(plain_members, name) || name == "request" || name == "items";
+  return is_one_of(plain_members, name) || name == "request" || name == "items" ||
+         name == "codes" || name == "refunds";
 }
 
 sales_journals::sales_journals(std::filesystem::path dir) : m_dir(std::move(dir)) {}

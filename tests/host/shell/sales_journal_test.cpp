@@ -292,9 +292,27 @@ TEST(sales_journal, refuses_a_request_or_lines_of_the_wrong_shape) {
       with("items", {{"name", "x"}}),
       with("items", json::array({{{"name", "x"}, {"cpf_cnpj", "1"}}})),
       with("items", json::array({{{"name", {{"nested", 1}}}}})),
+      with("codes", "ABC"),
+      with("codes", json::array({1})),
+      with("refunds", json::array({{{"amount", 10}, {"pin", "1234"}}})),
+      with("refunds", json::array({{{"items", json::array({{{"code", "A"}, {"cpf", "1"}}})}}})),
   };
   for (const auto& entry : refused) EXPECT_FALSE(journals.record("caixa", entry)) << entry.dump();
   EXPECT_EQ(journals.list("caixa").value().size(), 0u);
+
+  // A sale's codes and its refunds are kept as the page sent them.
+  const json refunds =
+      json::array({{{"items", json::array({{{"code", "K7QX"}, {"name", "Meia"}, {"amount", 60}}})},
+                    {"amount", 60},
+                    {"reason", "Erro na venda"},
+                    {"method", "Dinheiro"},
+                    {"time", 1767452400000},
+                    {"operator", "Carla"}}});
+  ASSERT_TRUE(journals.record(
+      "caixa", {{"id", 7}, {"codes", json::array({"K7QX", "M9PL"})}, {"refunds", refunds}}));
+  const auto kept = journals.entry("caixa", 7).value();
+  EXPECT_EQ(kept["codes"], json::array({"K7QX", "M9PL"}));
+  EXPECT_EQ(kept["refunds"], refunds);
 }
 
 TEST(sales_journal, two_writers_at_once_lose_nothing) {
