@@ -8,15 +8,11 @@ import {
   PRINT_FAILURE_TOAST_MS,
   REPRINT_PIN_TITLE,
 } from '../result/SaleResultView';
-import {
-  itemWordsOf,
-  printButtonText,
-  reprintsAllowed,
-} from '../result/saleResultTexts';
+import { itemWordsOf, printButtonText, reprintsAllowed } from '../result/saleResultTexts';
 import { formatMoney } from '../../core/format/formatMoney';
 import { showToast } from '../../widgets/toast';
 import { openConfirmation } from '../checkout/confirmationDialog';
-import { printStateText, statusText } from './daySales';
+import { printStateText, refundedAmountOf, statusText } from './daySales';
 import {
   cancelJournalSale,
   printJournalSale,
@@ -25,6 +21,7 @@ import {
   selectPrintingNow,
   verifyJournalPayment,
 } from './journalSlice';
+import { RefundSaleButton } from '../refund/RefundSaleButton';
 import { REPRINT_ALL_TEXT } from './printResume';
 import { usePrintResume } from './usePrintResume';
 
@@ -66,6 +63,7 @@ function DetailBody({ id }: { id: number | string }) {
   if (!entry) return null;
 
   const words = itemWordsOf(entry.module);
+  const refunded = refundedAmountOf(entry);
   const allowed = reprintsAllowed(reprint);
   const printed = Boolean(entry.printedAt);
 
@@ -148,6 +146,7 @@ function DetailBody({ id }: { id: number | string }) {
         <Text size="sm">Número: {String(entry.numero ?? '')}</Text>
         <Text size="sm">Forma de pagamento: {entry.paymentMethod ?? ''}</Text>
         <Text size="sm">Valor total: {formatMoney(entry.total)}</Text>
+        {refunded > 0 && <Text size="sm">Valor estornado: {formatMoney(refunded)}</Text>}
         <Text size="sm">Situação: {statusText(entry)}</Text>
         {entry.status === 'paid' && (
           <Text size="sm">Impressão: {printStateText(entry, printingNow)}</Text>
@@ -180,6 +179,7 @@ function DetailBody({ id }: { id: number | string }) {
           {REPRINT_ALL_TEXT}
         </Button>
       )}
+      <RefundSaleButton entry={entry} />
       {entry.status === 'registering' && (
         <>
           <Alert color="orange" variant="light">

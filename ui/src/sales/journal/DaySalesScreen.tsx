@@ -8,6 +8,8 @@ import { DaySaleDetail } from './DaySaleDetail';
 import {
   moduleText,
   printStateText,
+  refundStateOf,
+  refundTotal,
   salesOfDay,
   salesToList,
   statusText,
@@ -45,6 +47,7 @@ export function DaySalesScreen() {
   const listed = useMemo(() => salesToList(entries, new Date()), [entries]);
   // The totals are the day's own, for the operator's check at the end of it.
   const totals = useMemo(() => totalsByMethod(salesOfDay(entries, new Date())), [entries]);
+  const refunds = useMemo(() => refundTotal(salesOfDay(entries, new Date())), [entries]);
 
   let content;
   if (status === 'loading' && entries.length === 0) content = <LoadingView />;
@@ -91,6 +94,17 @@ export function DaySalesScreen() {
               </Text>
             </Group>
           ))}
+          {refunds.count > 0 && (
+            <Group justify="space-between" wrap="nowrap">
+              <Text size="sm">
+                Estornos ({refunds.count} {refunds.count === 1 ? 'estorno' : 'estornos'}, já
+                descontados acima)
+              </Text>
+              <Text size="sm" fw={700}>
+                - {formatMoney(refunds.amount)}
+              </Text>
+            </Group>
+          )}
         </Stack>
       )}
       <DaySaleDetail id={openId} onClose={() => setOpenId(null)} />
@@ -116,7 +130,12 @@ function SaleRow({ entry, onOpen }: { entry: JournalEntry; onOpen: () => void })
       <Table.Td ta="right">{formatMoney(entry.total)}</Table.Td>
       <Table.Td>{entry.paymentMethod ?? ''}</Table.Td>
       <Table.Td>
-        <Badge variant="light" color={entry.status ? STATUS_COLORS[entry.status] : 'gray'}>
+        <Badge
+          variant="light"
+          color={
+            refundStateOf(entry) ? 'grape' : entry.status ? STATUS_COLORS[entry.status] : 'gray'
+          }
+        >
           {statusText(entry)}
         </Badge>
       </Table.Td>

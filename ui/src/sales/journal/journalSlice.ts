@@ -8,10 +8,13 @@ import { printJob } from '../../printer/printerSlice';
 import { registerReprintOrder } from '../order/orderSlice';
 import { OrderService } from '../order/OrderService';
 import { CANCEL_REASON, isOrderRegistered } from '../order/orderTypes';
+import { REFUNDED_REPRINT_TEXT } from '../refund/refundTexts';
+import { withoutRefunded } from '../refund/refundTypes';
 import { journalFailureText } from './journalFailure';
 import { JournalService } from './JournalService';
 import { resolveRegistration } from './journalResolution';
 import {
+  codesOf,
   isUnconfirmed,
   isUnprinted,
   journalStatusOf,
@@ -113,7 +116,14 @@ export const fetchJournalOrder = createStoreThunk(
   async (id: number | string, { dispatch, rejectWithValue }) => {
     try {
       const order = await OrderService.get(id);
-      await dispatch(recordJournalEntry({ id, status: journalStatusOf(order) }));
+      const codes = codesOf(order);
+      await dispatch(
+        recordJournalEntry({
+          id,
+          status: journalStatusOf(order),
+          ...(codes.length ? { codes } : {}),
+        }),
+      );
       return order;
     } catch (failure) {
       reportStoreFailure('fetchJournalOrder', failure, dispatch);
@@ -143,8 +153,12 @@ export const printJournalSale = createStoreThunk(
     let job;
     try {
       const order = await dispatch(fetchJournalOrder(id)).unwrap();
-      if (!isOrderRegistered(order)) return rejectWithValue(NOT_PAID_TEXT);
-      job = await makeOrderPrintJob(order, entry?.module, reprint);
+      if (!isOrderRegistered(order) && !entry?.refunds?.length)
+        return rejectWithValue(NOT_PAID_TEXT);
+      // Refunded tickets or vouchers are void: they never print again.
+      const live = withoutRefunded(order, entry?.refunds);
+      if (!live) return rejectWithValue(REFUNDED_REPRINT_TEXT);
+      job = await makeOrderPrintJob(live, entry?.module, reprint);
     } catch (failure) {
       return rejectWithValue(typeof failure === 'string' ? failure : getErrorText(failure));
     }
