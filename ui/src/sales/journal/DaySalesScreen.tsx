@@ -1,5 +1,20 @@
-import { Badge, Divider, Group, ScrollArea, Stack, Table, Text, Title } from '@mantine/core';
+import {
+  Badge,
+  Button,
+  Divider,
+  Group,
+  ScrollArea,
+  Stack,
+  Table,
+  Text,
+  TextInput,
+  Title,
+} from '@mantine/core';
+import { IconSearch } from '@tabler/icons-react';
 import { useEffect, useMemo, useState } from 'react';
+import { useLocation, useNavigate } from 'react-router';
+import type { OpenSaleState } from '../scan/CodeScanRouter';
+import { CODE_NOT_FOUND_TEXT, findSale } from '../scan/findSale';
 import { ScreenFrame } from '../../app/frame/ScreenFrame';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { formatMoney } from '../../core/format/formatMoney';
@@ -21,6 +36,7 @@ import { isUnprinted, type JournalEntry } from './journalTypes';
 
 export const DAY_SALES_TITLE = 'Vendas do dia';
 export const NO_SALES_TEXT = 'Nenhuma venda hoje neste terminal.';
+export const SEARCH_LABEL = 'Buscar venda por código ou número do pedido';
 
 const STATUS_COLORS = {
   registering: 'orange',
@@ -37,7 +53,25 @@ const STATUS_COLORS = {
 export function DaySalesScreen() {
   const dispatch = useAppDispatch();
   const { account, entries, status } = useAppSelector(selectJournal);
+  const location = useLocation();
+  const navigate = useNavigate();
   const [openId, setOpenId] = useState<number | string | null>(null);
+  const [search, setSearch] = useState('');
+  const [searchMiss, setSearchMiss] = useState<string | null>(null);
+
+  // A scanned code opens its sale here, through the route's state; it is taken once.
+  const asked = (location.state as Partial<OpenSaleState> | null)?.openSale;
+  useEffect(() => {
+    if (asked === undefined) return;
+    setOpenId(asked);
+    void navigate('.', { replace: true, state: null });
+  }, [asked, navigate]);
+
+  const searchSale = () => {
+    const sale = findSale(entries, search);
+    setSearchMiss(sale ? null : CODE_NOT_FOUND_TEXT);
+    if (sale) setOpenId(sale.id);
+  };
 
   // The journal may have changed on disk since the login (another window, a restart).
   useEffect(() => {
@@ -79,6 +113,25 @@ export function DaySalesScreen() {
 
   return (
     <ScreenFrame title={DAY_SALES_TITLE} description="Vendas deste operador neste terminal hoje.">
+      <Group align="flex-start" mb="md" wrap="nowrap">
+        <TextInput
+          style={{ flex: 1 }}
+          label={SEARCH_LABEL}
+          placeholder="Leia o QR do ingresso ou digite o código"
+          value={search}
+          error={searchMiss}
+          onChange={(event) => {
+            setSearch(event.currentTarget.value);
+            setSearchMiss(null);
+          }}
+          onKeyDown={(event) => {
+            if (event.key === 'Enter') searchSale();
+          }}
+        />
+        <Button mt={25} variant="light" leftSection={<IconSearch size={18} />} onClick={searchSale}>
+          Buscar
+        </Button>
+      </Group>
       {content}
       {totals.length > 0 && (
         <Stack gap={6} mt="md" component="section" aria-label="Totais por forma de pagamento">
