@@ -2,7 +2,7 @@ import { screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { FakeHost } from '../../../test/fakeHost';
+import { FakeHost, printDocumentOf } from '../../../test/fakeHost';
 import { installFakeHost } from '../../../test/installFakeHost';
 import { renderWithProviders } from '../../../test/renderWithProviders';
 import { SERVICE_URL, startServiceServer } from '../../../test/serviceServer';
@@ -94,7 +94,7 @@ function renderControl() {
 const printed = () =>
   host()
     .callsOf('print')
-    .map((call) => JSON.parse(String(call.args.payload)).job);
+    .map((call) => printDocumentOf(call.args.payload).job);
 
 describe('the counted close', { timeout: 30_000 }, () => {
   it('a difference asks its justification; the close carries the count; the report prints', async () => {

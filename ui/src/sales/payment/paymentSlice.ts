@@ -160,7 +160,7 @@ export const registerOrder = createRegisterThunk(
       const order = await OrderService.register(request, idempotencyKey);
       // The entry is the order's before the result view prints it; a failed write is told by
       // the journal's banner and the sale in hand goes on.
-      await dispatch(recordJournalEntry({ ...orderMembersOf(order), idempotencyKey }));
+      await dispatch(recordJournalEntry(orderMembersOf(order, idempotencyKey)));
       return { ...order, evento: { ...sale.event } } satisfies OrderRecord;
     } catch (failure) {
       reportStoreFailure('registerOrder', failure, dispatch);
@@ -168,7 +168,7 @@ export const registerOrder = createRegisterThunk(
       if (isRefusal(failure)) {
         void dispatch(
           recordJournalEntry({
-            id: idempotencyKey,
+            key: idempotencyKey,
             status: 'refused',
             refusal: message,
             request: null,

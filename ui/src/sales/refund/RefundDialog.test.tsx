@@ -4,7 +4,7 @@ import { screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { FakeHost } from '../../../test/fakeHost';
+import { FakeHost, printDocumentOf } from '../../../test/fakeHost';
 import { installFakeHost } from '../../../test/installFakeHost';
 import { renderWithProviders } from '../../../test/renderWithProviders';
 import { SERVICE_URL, startServiceServer } from '../../../test/serviceServer';
@@ -37,6 +37,7 @@ const tickets = ['AAA111', 'BBB222', 'CCC333'].map((codigo, index) => ({
 }));
 
 const sale = (overrides: Partial<JournalEntry> = {}): JournalEntry => ({
+  key: `key-${String(overrides.id ?? 7)}`,
   id: 7,
   numero: 100007,
   module: 'ticket',
@@ -90,7 +91,7 @@ beforeEach(() => {
 });
 
 function renderSales(orderRefund: string | undefined, entries: JournalEntry[] = [sale()]) {
-  host().journals.set('caixa', structuredClone(entries) as never);
+  host().ledgers.set('caixa', structuredClone(entries) as never);
   const store = setupStore({
     auth: {
       status: 'logged',
@@ -130,7 +131,7 @@ const openSale = async (typist: ReturnType<typeof userEvent.setup>) =>
 const receipts = () =>
   host()
     .callsOf('print')
-    .map((call) => JSON.parse(String(call.args.payload)).job)
+    .map((call) => printDocumentOf(call.args.payload).job)
     .filter((job) => job.action === 'printRefund');
 
 async function chooseReason(typist: ReturnType<typeof userEvent.setup>, reason: string) {
@@ -187,7 +188,7 @@ describe('"Estornar venda"', { timeout: 30_000 }, () => {
       valor: 62,
       itens: [{ codigo: 'AAA111', valor: 62, nome: 'Meia-entrada' }],
     });
-    const kept = host().journals.get('caixa')?.[0] as unknown as JournalEntry;
+    const kept = host().ledgers.get('caixa')?.[0] as unknown as JournalEntry;
     expect(kept.refunds).toMatchObject([{ amount: 62, items: [{ code: 'AAA111' }] }]);
     expect(kept.status).toBe('paid');
 
@@ -293,7 +294,7 @@ describe('"Estornar venda"', { timeout: 30_000 }, () => {
     await openSale(typist);
     await typist.click(await screen.findByRole('button', { name: 'Reimprimir ingresso' }));
     await waitFor(() => expect(host().callsOf('print')).toHaveLength(1));
-    const job = JSON.parse(String(host().callsOf('print')[0].args.payload)).job;
+    const job = printDocumentOf(host().callsOf('print')[0].args.payload).job;
     expect(job.payload.ticketList.map((t: { codigo: string }) => t.codigo)).toEqual([
       'BBB222',
       'CCC333',

@@ -86,7 +86,7 @@ export const refundSale = createStoreThunk(
     };
     await dispatch(
       recordJournalEntry({
-        id: entry.id,
+        key: entry.key,
         refunds: [...(entry.refunds ?? []), refund],
         ...(whole ? { status: 'cancelled' as const } : {}),
       }),

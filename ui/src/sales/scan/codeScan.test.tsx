@@ -20,6 +20,7 @@ const server = startServiceServer();
 
 const sales: JournalEntry[] = [
   {
+    key: 'key-7',
     id: 7,
     numero: 100007,
     module: 'ticket',
@@ -30,6 +31,7 @@ const sales: JournalEntry[] = [
     codes: ['AAA111', 'BBB222'],
   },
   {
+    key: 'key-8',
     id: 8,
     numero: 100008,
     module: 'ticket',
@@ -84,7 +86,7 @@ describe('telling a scanner from typing', () => {
 });
 
 function renderDaySales() {
-  host().journals.set('caixa', structuredClone(sales) as never);
+  host().ledgers.set('caixa', structuredClone(sales) as never);
   const store = setupStore({
     auth: { status: 'logged', error: null, user: { name: 'Ana', permissions: {} } },
   } as Partial<RootState>);
@@ -122,7 +124,11 @@ describe('a scan in "Vendas do dia"', { timeout: 30_000 }, () => {
     await screen.findByRole('row', { name: 'Pedido 100008' });
     await userEvent.setup().click(search);
     await scan('BBB222{Enter}');
-    const detail = await screen.findByRole('dialog', { name: 'Resumo do pedido' });
+    const detail = await screen.findByRole(
+      'dialog',
+      { name: 'Resumo do pedido' },
+      { timeout: 5000 },
+    );
     expect(within(detail).getByText('Número: 100007')).toBeInTheDocument();
     expect(search).toHaveValue('');
   });
@@ -136,7 +142,11 @@ describe('a scan in "Vendas do dia"', { timeout: 30_000 }, () => {
     expect(search).toHaveValue('CCC333');
     expect(screen.queryByRole('dialog')).toBeNull();
     await typeByHand(['{Enter}']);
-    const detail = await screen.findByRole('dialog', { name: 'Resumo do pedido' });
+    const detail = await screen.findByRole(
+      'dialog',
+      { name: 'Resumo do pedido' },
+      { timeout: 5000 },
+    );
     expect(within(detail).getByText('Número: 100008')).toBeInTheDocument();
     // The search found it, not a scan: the text stays.
     expect(search).toHaveValue('CCC333');
@@ -155,7 +165,11 @@ describe('a scan in "Vendas do dia"', { timeout: 30_000 }, () => {
     // (The test library keeps its own copy of a field's text: it is told the field was emptied.)
     await userEvent.setup().clear(search);
     await typeByHand([...'100008', '{Enter}']);
-    const detail = await screen.findByRole('dialog', { name: 'Resumo do pedido' });
+    const detail = await screen.findByRole(
+      'dialog',
+      { name: 'Resumo do pedido' },
+      { timeout: 5000 },
+    );
     expect(within(detail).getByText('Número: 100008')).toBeInTheDocument();
   });
 

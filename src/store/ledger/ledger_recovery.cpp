@@ -1,0 +1,106 @@
+#include "store/ledger/ledger_recovery.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "store/ledger/ledger_members.h"
+
+namespace pdv::store {
+
+namespace {
+
+std::string time_stamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+std::string sales_columns() {
+  std::string columns = "account, order_id";
+  for (const auto& member : ledger_members()) columns += ", \"" + std::string(member.name) + "\"";
+  return columns;
+}
+
+// The highest rowid worth asking for in `table`: its largest, when that can still be read, else
+// one a 32-byte slice of the file (no row of the ledger is that small).
+std::int64_t rowid_bound(sqlite_db& from, const std::string& table,
+                         const std::filesystem::path& file) {
+  auto largest = from.text_of("SELECT max(rowid) FROM " + table);
+  if (largest && !largest.value().empty()) return std::stoll(largest.value());
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  return error ? 0 : static_cast<std::int64_t>(std::min<std::uintmax_t>(size / 32, 10'000'000));
+}
+
+// Copies `table`'s rows from `from` into `into` one by one by rowid: a lookup that meets a
+// damaged page fails alone, and every row on a path of readable pages comes over. Counts what
+// landed per account (column 0).
+std::map<std::string, std::size_t> copy_rows(sqlite_db& from, sqlite_db& into,
+                                             const std::filesystem::path& file,
+                                             const std::string& table, const std::string& columns,
+                                             int column_count) {
+  std::map<std::string, std::size_t> landed;
+  auto select = from.prepare("SELECT " + columns + " FROM " + table + " WHERE rowid = ?");
+  std::string marks = "?";
+  for (int c = 1; c < column_count; ++c) marks += ", ?";
+  auto insert =
+      into.prepare("INSERT OR IGNORE INTO " + table + " (" + columns + ") VALUES (" + marks + ")");
+  if (!select || !insert) return landed;
+  sqlite3_stmt* in = select.value().handle();
+  sqlite3_stmt* out = insert.value().handle();
+  const std::int64_t bound = rowid_bound(from, table, file);
+  for (std::int64_t rowid = 1; rowid <= bound; ++rowid) {
+    sqlite3_reset(in);
+    sqlite3_bind_int64(in, 1, rowid);
+    if (sqlite3_step(in) != SQLITE_ROW) continue;
+    for (int c = 0; c < column_count; ++c)
+      sqlite3_bind_value(out, c + 1, sqlite3_column_value(in, c));
+    const int stepped = sqlite3_step(out);
+    sqlite3_reset(out);
+    if (stepped == SQLITE_DONE && sqlite3_changes(into.handle()) > 0)
+      ++landed[select.value().text(0)];
+  }
+  return landed;
+}
+
+}  // namespace
+
+result<std::filesystem::path> keep_ledger_aside(const std::filesystem::path& file) {
+  const auto dir = file.parent_path();
+  std::filesystem::path aside = dir / ("ledger.damaged-" + time_stamp() + ".sqlite3");
+  for (int n = 2; std::filesystem::exists(aside); ++n)
+    aside = dir / ("ledger.damaged-" + time_stamp() + "-" + std::to_string(n) + ".sqlite3");
+  std::error_code error;
+  std::filesystem::rename(file, aside, error);
+  if (error) return fail("cannot keep the damaged ledger aside: " + error.message());
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const std::filesystem::path beside = file.string() + suffix;
+    if (std::filesystem::exists(beside, error))
+      std::filesystem::rename(beside, aside.string() + suffix, error);
+  }
+  return aside;
+}
+
+std::map<std::string, std::size_t> bring_rows_over(sqlite_db& into,
+                                                   const std::filesystem::path& damaged) {
+  // Opened as a database of its own: its -wal beside it holds committed changes too.
+  auto from = sqlite_db::open(damaged, false);
+  if (!from) return {};
+  sqlite3_busy_timeout(from.value().handle(), 1000);
+  // Lets SQLite read a file shorter than its header says (cut short) instead of refusing it
+  // whole; nothing is written through this connection.
+  from.value().exec("PRAGMA writable_schema = ON");
+  // One transaction: one fsync for the lot, not one a row.
+  auto transaction = sqlite_transaction::begin(into);
+  if (!transaction) return {};
+  auto landed = copy_rows(from.value(), into, damaged, "sales", sales_columns(),
+                          static_cast<int>(ledger_members().size()) + 2);
+  copy_rows(from.value(), into, damaged, "sale_codes", R"(account, code, "key")", 3);
+  if (!transaction.value().commit()) return {};
+  return landed;
+}
+
+}  // namespace pdv::store
