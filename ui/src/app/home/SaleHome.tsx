@@ -14,6 +14,7 @@ import {
 } from '../../catalog/event/eventSlice';
 import { clearCart, clearPayment } from '../../catalog/salesActions';
 import { DAY_SALES_ROUTE } from '../../sales/journal/UnprintedSalesNotice';
+import { DoubleChargeNotice } from '../../sales/refund/DoubleChargeNotice';
 import { selectCashierControlActive } from '../../core/auth/authSlice';
 import { NoPrinterNotice } from '../../printer/NoPrinterNotice';
 import { selectAppMode, unsetAppModeActive } from '../appSlice';
@@ -55,6 +56,7 @@ export function SaleHome() {
       }
     >
       <NoPrinterNotice />
+      <DoubleChargeNotice />
       <TileGrid>
         <HomeTile
           icon={<SaleModuleIcon name={module.icon} />}

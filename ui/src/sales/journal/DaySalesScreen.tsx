@@ -14,6 +14,7 @@ import {
 import { IconSearch } from '@tabler/icons-react';
 import { useEffect, useMemo, useState } from 'react';
 import { useLocation, useNavigate } from 'react-router';
+import { DOUBLE_CHARGE_BADGE, doubleChargedKeys, doubleChargesOf } from '../refund/doubleCharge';
 import type { OpenSaleState } from '../scan/CodeScanRouter';
 import { useSaleFinder } from '../scan/useSaleFinder';
 import { ScreenFrame } from '../../app/frame/ScreenFrame';
@@ -115,6 +116,8 @@ export function DaySalesScreen() {
     [],
   );
 
+  const doubled = useMemo(() => doubleChargedKeys(doubleChargesOf(listed)), [listed]);
+
   let content;
   if ((!day || day.status === 'loading') && listed.length === 0) content = <LoadingView />;
   else if (day?.status === 'error' && listed.length === 0)
@@ -144,7 +147,12 @@ export function DaySalesScreen() {
           </Table.Thead>
           <Table.Tbody>
             {listed.map((entry) => (
-              <SaleRow key={entry.key} entry={entry} onOpen={() => setOpenKey(entry.key)} />
+              <SaleRow
+                key={entry.key}
+                entry={entry}
+                doubled={doubled.has(entry.key)}
+                onOpen={() => setOpenKey(entry.key)}
+              />
             ))}
           </Table.Tbody>
         </Table>
@@ -227,7 +235,15 @@ export function DaySalesScreen() {
   );
 }
 
-function SaleRow({ entry, onOpen }: { entry: JournalEntry; onOpen: () => void }) {
+function SaleRow({
+  entry,
+  doubled,
+  onOpen,
+}: {
+  entry: JournalEntry;
+  doubled: boolean;
+  onOpen: () => void;
+}) {
   const selectPrint = useMemo(() => selectSalePrint(entry.key), [entry.key]);
   const { printing } = useAppSelector(selectPrint);
   return (
@@ -254,6 +270,11 @@ function SaleRow({ entry, onOpen }: { entry: JournalEntry; onOpen: () => void })
         >
           {statusText(entry)}
         </Badge>
+        {doubled && (
+          <Badge variant="filled" color="red.9" ml={6}>
+            {DOUBLE_CHARGE_BADGE}
+          </Badge>
+        )}
       </Table.Td>
       <Table.Td>
         {entry.status === 'paid' && (
