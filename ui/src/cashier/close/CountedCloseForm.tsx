@@ -154,7 +154,7 @@ export function CountedCloseForm({
           </Group>
           <Group justify="space-between">
             <Text size="sm">Diferença</Text>
-            <Text size="sm" fw={700} c={differs ? 'red.9' : undefined}>
+            <Text size="sm" fw={700} c={differs ? 'red' : undefined}>
               {formatMoney(difference)}
             </Text>
           </Group>
