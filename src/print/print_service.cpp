@@ -7,6 +7,9 @@
 #include "print/escpos/printer_status.h"
 #include "print/job/json_values.h"
 #include "print/job/print_job.h"
+#include "print/layout/cash_slip_layout.h"
+#include "print/layout/closing_report_layout.h"
+#include "print/layout/refund_receipt_layout.h"
 #include "print/layout/statement_layout.h"
 #include "print/layout/test_image.h"
 #include "print/layout/ticket_layout.h"
@@ -31,6 +34,9 @@ result<page_plan> plan_job_pages(const print_job& job) {
   if (job.action == "printVoucher")
     return plan_record_pages(job.payload, job.paper_width, "voucherList", voucher_page);
   if (job.action == "printStatement") return plan_statement(job.payload, job.paper_width);
+  if (job.action == "printRefund") return plan_refund_receipt(job.payload, job.paper_width);
+  if (job.action == "printClosing") return plan_closing_report(job.payload, job.paper_width);
+  if (job.action == "printCashSlip") return plan_cash_slip(job.payload, job.paper_width);
   return page_plan{};
 }
 

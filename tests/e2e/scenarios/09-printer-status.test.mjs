@@ -86,7 +86,7 @@ scenario('a 20-voucher sale shows its progress while the printer works', async (
   await screenshot_at(driver, 'paper-low', 1024, 768);
 });
 
-scenario('the statement goes on paper after a closing', async (run) => {
+scenario('the closing report goes on paper with the closing', async (run) => {
   seed_printer(run.settings_path, run.printer.host);
   const driver = await run.launch();
   await log_in(driver, { username: 'tesouraria', password: 'tesouraria123' });
@@ -99,15 +99,18 @@ scenario('the statement goes on paper after a closing', async (run) => {
   await click_text(driver, 'Ingressos');
   await click_text(driver, 'Caixa');
   await wait_for_route(driver, '/cashier');
-  await click_text(driver, 'Fechar Caixa');
-  await wait_for_text(driver, 'Tem certeza que deseja fechar o Caixa?');
-  await click_button(driver, 'Confirmar', { selector: '[role="dialog"] button' });
-  await wait_for_text(driver, 'Caixa fechado com sucesso! :)');
-
   const since = run.printer.pages().length;
-  await click_button(driver, 'Imprimir extrato', { selector: '[role="dialog"] button' });
+  await click_text(driver, 'Fechar Caixa');
+  await wait_for_text(driver, 'Conte o dinheiro da gaveta');
+  await type_amount(driver, '100');
+  await click_button(driver, 'Continuar', { selector: '[role="dialog"] button' });
+  await click_button(driver, 'Fechar caixa', { selector: '[role="dialog"] button' });
+  await wait_for_text(driver, 'Caixa fechado com sucesso! :)');
   const [page] = await run.printer.wait_for_pages(1, { since, timeout_ms: 30000 });
-  await wait_for_text(driver, 'Extrato enviado para a impressora.');
-  await screenshot_at(driver, 'statement-printed', 1024, 768);
-  assert.ok(page.height > 100, `a statement page of ${page.width}x${page.height} dots`);
+  assert.ok(page.height > 100, `a closing report of ${page.width}x${page.height} dots`);
+
+  // Once more on the operator's asking.
+  await click_button(driver, 'Imprimir fechamento', { selector: '[role="dialog"] button' });
+  await run.printer.wait_for_pages(2, { since, timeout_ms: 30000 });
+  await screenshot_at(driver, 'closing-report-printed', 1024, 768);
 });

@@ -21,7 +21,10 @@ import { click_text, page_text, text_shown, wait_for_text } from '../harness/ui.
 
 const scenario = e2e_suite(import.meta.url, { sandbox: true, printer: true });
 
-/** Keys sent to whatever has the focus, one action each, counted as the operator presses them. */
+/**
+ * Keys sent to whatever has the focus, one action each, at a person's pace, counted as the
+ * operator presses them.
+ */
 function keyboard(driver) {
   let count = 0;
   return {
@@ -30,6 +33,8 @@ function keyboard(driver) {
       for (const key of keys.flatMap((k) => [...k])) {
         await driver.actions({ async: true }).sendKeys(key).perform();
         count += 1;
+        // A person's pace: six keys and Enter faster than this are a code scanner's.
+        await new Promise((resolve) => setTimeout(resolve, 60));
       }
     },
     get count() {

@@ -174,8 +174,10 @@ scenario(
     await driver.navigate().back();
     await wait_for_route(driver, '/cashier');
     await click_text(driver, 'Fechar Caixa');
-    await wait_for_text(driver, 'Tem certeza que deseja fechar o Caixa?');
-    await click_button(driver, 'Confirmar', { selector: '[role="dialog"] button' });
+    await wait_for_text(driver, 'Conte o dinheiro da gaveta');
+    await type_amount(driver, '180');
+    await click_button(driver, 'Continuar', { selector: '[role="dialog"] button' });
+    await click_button(driver, 'Fechar caixa', { selector: '[role="dialog"] button' });
     await finish_operation(driver, 'Caixa fechado com sucesso! :)');
     // The control screen now shows the closed register and the way to the opening.
     await wait_for_text(driver, 'Caixa fechado');

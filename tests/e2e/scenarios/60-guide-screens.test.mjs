@@ -154,8 +154,13 @@ async function walk(driver, run) {
   await click_button(driver, 'Voltar');
   await wait_for_text(driver, 'Valor em caixa:');
   await click_button(driver, 'Fechar Caixa');
-  await wait_for_text(driver, 'Tem certeza que deseja fechar o Caixa?');
-  await click_button(driver, 'Confirmar');
+  await wait_for_text(driver, 'Conte o dinheiro da gaveta');
+  await fill_placeholder(driver, 'R$ 0,00', '90');
+  await click_button(driver, 'Continuar');
+  await wait_for_text(driver, 'Justificativa da diferença');
+  await shot(driver, 'cashier-close-count');
+  await fill(driver, 'Justificativa da diferença', 'Troco dado a mais');
+  await click_button(driver, 'Fechar caixa');
   await wait_for_text(driver, 'Caixa fechado com sucesso! :)');
   await click_button(driver, 'Fechar');
   await wait_for_text(driver, 'Caixa fechado');

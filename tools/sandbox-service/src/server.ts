@@ -16,6 +16,7 @@ import { cashierRoutes } from './routes/cashier-routes.ts';
 import { catalogRoutes } from './routes/catalog-routes.ts';
 import { customerRoutes } from './routes/customer-routes.ts';
 import { orderRoutes } from './routes/order-routes.ts';
+import { refundRoutes } from './routes/refund-routes.ts';
 import { noteOrderAnswer, recordOrderRequest } from './orders/order-requests.ts';
 import { SandboxState } from './state/sandbox-state.ts';
 import { UpdateBoard } from './updates/update-board.ts';
@@ -29,6 +30,7 @@ const serviceRoutes: Route<ServiceContext>[] = [
   ...catalogRoutes,
   ...customerRoutes,
   ...orderRoutes,
+  ...refundRoutes,
   ...cashierRoutes,
 ];
 

@@ -52,6 +52,9 @@ function serveRegister(user: UserRecord, start: { status: string; valor: number 
       HttpResponse.json([makeEvent({ id: 1 }), makeEvent({ id: 2, titulo: 'Outro' })]),
     ),
     http.get(`${SERVICE_URL}/caixas/saldo`, () => HttpResponse.json({ ...register })),
+    http.get(`${SERVICE_URL}/caixas/extrato`, () =>
+      HttpResponse.json({ ...register, lancamentoList: [] }),
+    ),
     http.post(`${SERVICE_URL}/caixas`, ({ request }) =>
       answer(request, (valor) => Object.assign(register, { status: 'aberto', valor: valor ?? 0 })),
     ),
@@ -167,8 +170,11 @@ describe('cashier control screen', () => {
 
     await operator.click(await screen.findByRole('button', { name: 'Fechar Caixa' }));
     const dialog = await screen.findByRole('dialog', { name: 'Fechar Caixa' });
-    expect(within(dialog).getByText('Tem certeza que deseja fechar o Caixa?')).toBeVisible();
-    await operator.click(within(dialog).getByRole('button', { name: 'Confirmar' }));
+    // The drawer is counted first; the count matches, so no justification is asked.
+    expect(within(dialog).getByText('Conte o dinheiro da gaveta')).toBeVisible();
+    await operator.type(within(dialog).getByLabelText('Dinheiro contado'), '80');
+    await operator.click(within(dialog).getByRole('button', { name: 'Continuar' }));
+    await operator.click(await within(dialog).findByRole('button', { name: 'Fechar caixa' }));
     expect(await within(dialog).findByText('Caixa fechado com sucesso! :)')).toBeVisible();
     expect(screen.getByTestId('cash-in-register')).toHaveTextContent('R$ 80,00');
 
@@ -198,6 +204,13 @@ describe('cashier statement screen', () => {
       { tipo: 1, data: '15/12/2026 09:00:00', valor: 100, descricao: 'Abertura de Caixa' },
       { tipo: 3, data: '15/12/2026 10:15:00', valor: 50, descricao: 'Reforço de Caixa' },
       { tipo: 4, data: '15/12/2026 11:30:00', valor: 30, descricao: 'Sangria de Caixa' },
+      {
+        tipo: 13,
+        data: '15/12/2026 11:45:00',
+        valor: 20,
+        descricao: 'Estorno do pedido 100001',
+        formapagamento: { tipo: 'cash', nome: 'Dinheiro' },
+      },
       { tipo: 2, data: '15/12/2026 12:00:00', valor: 180, descricao: 'Fechamento de Caixa' },
       { tipo: 5, data: '', valor: 60, descricao: 'Vendas em dinheiro' },
     ],
@@ -231,6 +244,8 @@ describe('cashier statement screen', () => {
       'Saídas',
       '15/12  11:30:00 - Sangria de Caixa',
       'R$ 30,00',
+      '15/12  11:45:00 - Estorno do pedido 100001 (Dinheiro)',
+      'R$ 20,00',
     ]);
     expect(await rows('Totais')).toEqual([
       'Totais',
@@ -239,7 +254,7 @@ describe('cashier statement screen', () => {
       'Total de entradas',
       '+ R$ 110,00',
       'Total de saídas',
-      'R$ 30,00',
+      'R$ 50,00',
       'Dinheiro em caixa',
       'R$ 180,00',
     ]);

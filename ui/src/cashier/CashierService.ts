@@ -1,5 +1,5 @@
 import { ApiClient } from '../core/api/ApiClient';
-import type { CashierRecord } from './cashierTypes';
+import type { CashCount, CashierRecord } from './cashierTypes';
 
 /** The cash register of this point of sale at the ticketing service; amounts in reais. */
 class CashierServiceImpl {
@@ -34,8 +34,20 @@ class CashierServiceImpl {
     return data;
   }
 
-  async close(): Promise<CashierRecord> {
-    const { data } = await ApiClient.put<CashierRecord>('/caixas', { status: 'fechado' });
+  /**
+   * Closes the register; with a count, the cash counted in the drawer and why it differs from
+   * the register's (members a service that does not know them ignores).
+   */
+  async close(count?: CashCount | null): Promise<CashierRecord> {
+    const { data } = await ApiClient.put<CashierRecord>('/caixas', {
+      status: 'fechado',
+      ...(count
+        ? {
+            valor_contado: count.counted,
+            ...(count.justification ? { justificativa: count.justification } : {}),
+          }
+        : {}),
+    });
     return data;
   }
 }

@@ -5,7 +5,7 @@ import { createStoreThunk, reportStoreFailure } from '../app/storeThunk';
 import { getErrorText } from '../core/api/errorText';
 import { selectCashierControlActive } from '../core/auth/authSlice';
 import { CashierService } from './CashierService';
-import type { CashierRecord } from './cashierTypes';
+import type { CashCount, CashierRecord } from './cashierTypes';
 
 export interface CashierState {
   status: 'idle' | 'loading' | 'processing' | 'ready' | 'error';
@@ -97,9 +97,9 @@ export const openCashier = createStoreThunk(
 
 export const closeCashier = createStoreThunk(
   'cashier/closeCashier',
-  async (_arg: void, { dispatch, rejectWithValue }) => {
+  async (count: CashCount | undefined, { dispatch, rejectWithValue }) => {
     try {
-      return await CashierService.close();
+      return await CashierService.close(count);
     } catch (failure) {
       reportStoreFailure('closeCashier', failure, dispatch);
       return rejectWithValue(getErrorText(failure));

@@ -13,3 +13,10 @@ export interface CashierRecord {
   valor_taxa_servico?: number;
   [member: string]: unknown;
 }
+
+/** What the operator counted in the drawer at the close, and why it differs when it does. */
+export interface CashCount {
+  /** Reais. */
+  counted: number;
+  justification: string | null;
+}

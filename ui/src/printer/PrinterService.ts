@@ -51,7 +51,13 @@ export interface PrintJob<J> extends PrintJobExtras {
 }
 
 export interface TicketOrVoucherJob {
-  action: 'printTicket' | 'printVoucher' | 'printStatement';
+  action:
+    | 'printTicket'
+    | 'printVoucher'
+    | 'printStatement'
+    | 'printRefund'
+    | 'printClosing'
+    | 'printCashSlip';
   payload: JsonValue;
 }
 

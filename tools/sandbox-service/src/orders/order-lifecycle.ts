@@ -7,6 +7,7 @@ import type { Account, Order, OrderStatus } from '../state/types.ts';
 import { computeAmounts } from './order-amounts.ts';
 import { buildTickets, buildVouchers } from './order-items.ts';
 import { applyHolds, planOrder } from './order-plan.ts';
+import { liveCodesOf, recordRefund } from './order-refunds.ts';
 
 export const STATUS_WAITING: OrderStatus = {
   id: 1,
@@ -119,11 +120,30 @@ export function markPaid(state: SandboxState, order: Order): boolean {
   return true;
 }
 
-export function cancelOrder(state: SandboxState, order: Order, reason: unknown): boolean {
+/**
+ * Cancels an order. One still waiting for its payment was never booked and leaves no trace in
+ * the register; a paid one is refunded: what is left of it is paid back and booked as such.
+ */
+export function cancelOrder(
+  state: SandboxState,
+  account: Account,
+  order: Order,
+  reason: unknown,
+  now: Date,
+): boolean {
   if (order.record.status.codigo === STATUS_CANCELLED.codigo) return false;
+  if (order.record.status.codigo === STATUS_APPROVED.codigo) {
+    recordRefund(state, account, order, liveCodesOf(order), reason, now);
+  } else {
+    unbookSale(state, order);
+  }
+  closeOrder(state, order, reason);
+  return true;
+}
+
+/** The order ends cancelled and what it held (places, stock) is free again. */
+export function closeOrder(state: SandboxState, order: Order, reason: unknown): void {
   order.record.status = { ...STATUS_CANCELLED };
   order.record.motivo = reason ?? null;
   applyHolds(state, order.holds, -1);
-  unbookSale(state, order);
-  return true;
 }

@@ -19,6 +19,7 @@ import {
   presentStatement,
 } from '../state/cash-register.ts';
 import { formatDateTime } from '../state/dates.ts';
+import { readCount } from './counted-close.ts';
 
 /** Only points of sale with cash register control have a register. */
 function withCashier(handler: AccountHandler) {
@@ -98,6 +99,9 @@ const close = withCashier((ctx, _p, account) => {
     return invalidField('status', 'Informe o status "fechado" para fechar o caixa!');
   const register = openRegisterOf(ctx.state, account.usuario);
   if (!register) return badRequest(REGISTER_CLOSED);
+  const counted = readCount(ctx.body, register.valor);
+  if ('status' in counted) return counted;
+  if (counted.count) register.contagem = counted.count;
   register.status = 'fechado';
   register.fechamento = formatDateTime(ctx.now);
   addEntry(register, {

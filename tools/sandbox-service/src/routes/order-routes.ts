@@ -4,6 +4,7 @@ import type { Route } from '../http/router.ts';
 import { formatDateTime } from '../state/dates.ts';
 import type { Account, Order } from '../state/types.ts';
 import { cancelOrder, createOrder, STATUS_APPROVED } from '../orders/order-lifecycle.ts';
+import { refundRefusal } from '../orders/order-refunds.ts';
 
 // Orders of other points of sale do not exist for this one.
 function orderOf(ctx: ServiceContext, account: Account, id: string | undefined): Order | undefined {
@@ -43,7 +44,12 @@ const cancel = withAccount((ctx, params, account) => {
   const body = asRecord(ctx.body) ?? {};
   if (body.status !== 'estornado')
     return invalidField('status', 'Informe o status "estornado" para cancelar o pedido!');
-  if (!cancelOrder(ctx.state, order, body.motivo)) return badRequest('O pedido já foi cancelado!');
+  if (order.record.status.codigo === STATUS_APPROVED.codigo) {
+    const refusal = refundRefusal(ctx.state, account, order);
+    if (refusal) return forbidden(refusal);
+  }
+  if (!cancelOrder(ctx.state, account, order, body.motivo, ctx.now))
+    return badRequest('O pedido já foi cancelado!');
   return ok({ message: 'Pedido cancelado com sucesso!', pedido: order.record });
 });
 

@@ -8,6 +8,8 @@ export const ENTRY_OPENING = 1;
 export const ENTRY_CLOSING = 2;
 export const ENTRY_ADDITION = 3;
 export const ENTRY_WITHDRAWAL = 4;
+// 13: money paid back for a refund, whatever the payment method; only cash leaves the drawer.
+export const ENTRY_REFUND = 13;
 
 const SALE_ENTRY: Record<string, { tipo: number; descricao: string }> = {
   cash: { tipo: 5, descricao: 'Vendas em dinheiro' },
@@ -80,6 +82,23 @@ export function unbookSale(state: SandboxState, order: Order): void {
   order.registerId = null;
 }
 
+/**
+ * Books money paid back in the register open now (the drawer it leaves), with the order's
+ * payment method on the entry so the close can sum refunds per method.
+ */
+export function bookRefund(state: SandboxState, order: Order, amount: number, now: Date): void {
+  const register = openRegisterOf(state, order.account);
+  if (!register || amount <= 0) return;
+  if (order.payment.type === 'cash') register.valor = round2(register.valor - amount);
+  addEntry(register, {
+    tipo: ENTRY_REFUND,
+    data: formatDateTime(now),
+    valor: round2(amount),
+    descricao: `Estorno do pedido ${String(order.record.numero)}`,
+    formapagamento: { tipo: order.payment.type, nome: order.payment.name },
+  });
+}
+
 export function presentBalance(register: CashRegister | undefined): Record<string, unknown> {
   if (!register) return { id: null, status: 'fechado', valor: 0 };
   return {
@@ -88,6 +107,7 @@ export function presentBalance(register: CashRegister | undefined): Record<strin
     valor: register.valor,
     abertura: register.abertura,
     fechamento: register.fechamento,
+    ...(register.contagem ?? {}),
   };
 }
 

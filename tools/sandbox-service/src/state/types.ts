@@ -146,6 +146,8 @@ export interface StatementEntry {
   data: string;
   valor: number;
   descricao: string;
+  /** Refund entries name the payment method the money went back by. */
+  formapagamento?: { tipo: string; nome: string };
 }
 
 export interface CashRegister {
@@ -158,6 +160,8 @@ export interface CashRegister {
   /** Sales paid in this register, by payment type: count towards the statement's summary rows. */
   vendas: { pedido: number; type: string; name: string; valor: number }[];
   valor_taxa_servico: number;
+  /** What the operator counted at the close, when the close said so. */
+  contagem?: { valor_contado: number; diferenca: number; justificativa: string | null };
 }
 
 export interface Reprint {

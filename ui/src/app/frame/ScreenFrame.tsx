@@ -1,6 +1,7 @@
 import { AppShell, Card, Group, Stack, Text, Title } from '@mantine/core';
 import type { ReactNode } from 'react';
 import { JournalFailureBanner } from '../../sales/journal/JournalFailureBanner';
+import { CodeScanRouter } from '../../sales/scan/CodeScanRouter';
 import { UpdateDialog } from '../settings/UpdateDialog';
 import { ConnectionBanner } from './ConnectionBanner';
 import { FrameHeader } from './FrameHeader';
@@ -53,6 +54,7 @@ export function ScreenFrame({ title, description, action, children }: ScreenFram
       </AppShell.Main>
       <UpdateDialog />
       <JournalFailureBanner />
+      <CodeScanRouter />
     </AppShell>
   );
 }

@@ -16,6 +16,7 @@ import { clearCart, clearPayment } from '../../catalog/salesActions';
 import { DAY_SALES_ROUTE } from '../../sales/journal/UnprintedSalesNotice';
 import { dayBounds } from '../../sales/journal/daySales';
 import { loadDay } from '../../sales/journal/journalSlice';
+import { DoubleChargeNotice } from '../../sales/refund/DoubleChargeNotice';
 import { selectCashierControlActive } from '../../core/auth/authSlice';
 import { NoPrinterNotice } from '../../printer/NoPrinterNotice';
 import { selectAppMode, unsetAppModeActive } from '../appSlice';
@@ -71,6 +72,7 @@ export function SaleHome() {
       }
     >
       <NoPrinterNotice />
+      <DoubleChargeNotice />
       <TileGrid>
         <HomeTile
           icon={<SaleModuleIcon name={module.icon} />}

@@ -15,12 +15,13 @@ export interface StatementSection {
 }
 
 // Entry kinds: 1 opening, 2 closing (not listed), 3 addition, 4 withdrawal, 5 to 12 sales
-// summed by payment type.
+// summed by payment type, 13 a refund (whatever way the money went back, as sales count all).
 const OPENING = 1;
 const ADDITION = 3;
 const WITHDRAWAL = 4;
 const FIRST_SALES = 5;
 const LAST_SALES = 12;
+const REFUND = 13;
 
 /** "dd/mm" of the entry's date, a blank, then its time part as the service wrote it. */
 export function shortDate(data: string): string {
@@ -59,6 +60,14 @@ export function statementSections(
       incoming.push(valor);
     } else if (tipo === WITHDRAWAL) {
       outgoings.push({ title: `${shortDate(data)} - Sangria de Caixa`, value: formatMoney(valor) });
+      outgoing.push(valor);
+    } else if (tipo === REFUND) {
+      const method = (entry as { formapagamento?: { nome?: unknown } }).formapagamento?.nome;
+      const how = typeof method === 'string' && method ? ` (${method})` : '';
+      outgoings.push({
+        title: `${shortDate(data)} - ${descricao}${how}`,
+        value: formatMoney(valor),
+      });
       outgoing.push(valor);
     }
   }

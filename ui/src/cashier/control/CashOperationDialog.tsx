@@ -1,19 +1,23 @@
-import { Button, Divider, Group, Modal, Stack } from '@mantine/core';
+import { Button, Divider, Group, Modal, Stack, TextInput } from '@mantine/core';
 import { IconCheck } from '@tabler/icons-react';
 import { useState } from 'react';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { BusyButton, FeedbackBox, MoneyInput } from '../../widgets';
 import {
   addCashCashier,
-  closeCashier,
   commitTransactionCashier,
   selectCashierError,
   selectCashierStatus,
   withdrawCashCashier,
 } from '../cashierSlice';
-import { StatementPrintButton } from '../balance/StatementPrintButton';
+import { CountedCloseForm } from '../close/CountedCloseForm';
 import { useCashDrawer } from '../drawer/useCashDrawer';
+import { showToast } from '../../widgets/toast';
 import { CASH_OPERATIONS, type CashOperationKind } from './cashOperations';
+import { makeCashSlipJob, printCashDocument } from './cashSlip';
+
+/** A slip that did not print is told as long as any print failure. */
+const SLIP_FAILURE_TOAST_MS = 10_000;
 
 export interface CashOperationDialogProps {
   /** The operation shown, or null while the dialog is closed. */
@@ -44,7 +48,10 @@ export function CashOperationDialog({ kind, onClose }: CashOperationDialogProps)
       centered
       withCloseButton={false}
     >
-      {kind && (
+      {kind === 'closing' && (
+        <CountedCloseForm onClosed={() => setSucceeded(true)} onCancel={close} />
+      )}
+      {kind && kind !== 'closing' && (
         <CashOperationForm
           kind={kind}
           succeeded={succeeded}
@@ -57,7 +64,7 @@ export function CashOperationDialog({ kind, onClose }: CashOperationDialogProps)
 }
 
 interface CashOperationFormProps {
-  kind: CashOperationKind;
+  kind: Exclude<CashOperationKind, 'closing'>;
   succeeded: boolean;
   onSuccess: () => void;
   onClose: () => void;
@@ -65,29 +72,40 @@ interface CashOperationFormProps {
 
 function CashOperationForm({ kind, succeeded, onSuccess, onClose }: CashOperationFormProps) {
   const dispatch = useAppDispatch();
+  const user = useAppSelector((state) => state.auth.user);
   const error = useAppSelector(selectCashierError);
   const processing = useAppSelector(selectCashierStatus) === 'processing';
   const operation = CASH_OPERATIONS[kind];
   const { openDrawer } = useCashDrawer();
   // Every opening starts with an empty field: the form is mounted afresh each time.
   const [amount, setAmount] = useState<number | null>(null);
+  const [reason, setReason] = useState('');
 
   const confirm = async () => {
     if (processing || succeeded) return;
     const run =
       kind === 'addition'
         ? dispatch(addCashCashier(amount))
-        : kind === 'withdrawal'
-          ? dispatch(withdrawCashCashier(amount))
-          : dispatch(closeCashier());
+        : dispatch(withdrawCashCashier(amount));
     try {
       await run.unwrap();
-      onSuccess();
-      // The money goes in or out of the drawer now.
-      void openDrawer(operation.title);
     } catch {
       // The store keeps the refusal text; the feedback box shows it.
+      return;
     }
+    onSuccess();
+    // The money goes in or out of the drawer now, and its slip is signed for it.
+    void openDrawer(operation.title);
+    if (amount !== null)
+      void dispatch(
+        printCashDocument(
+          makeCashSlipJob(kind === 'addition' ? 'reforco' : 'sangria', amount, reason, user),
+        ),
+      )
+        .unwrap()
+        .catch((failure: unknown) =>
+          showToast({ kind: 'error', message: String(failure), autoClose: SLIP_FAILURE_TOAST_MS }),
+        );
   };
 
   return (
@@ -109,15 +127,19 @@ function CashOperationForm({ kind, succeeded, onSuccess, onClose }: CashOperatio
           onSubmit={() => void confirm()}
         />
       )}
+      {operation.withAmount && !succeeded && (
+        <TextInput
+          label="Motivo (opcional)"
+          value={reason}
+          onChange={(event) => setReason(event.currentTarget.value)}
+          maxLength={120}
+        />
+      )}
       <Divider />
       <Group justify="space-between">
         <Button variant="default" disabled={processing} onClick={onClose}>
           {succeeded ? 'Fechar' : 'Cancelar'}
         </Button>
-        {/* A closed register's statement goes on paper at once, if the operator wants it. */}
-        {kind === 'closing' && succeeded && (
-          <StatementPrintButton record={null} label="Imprimir extrato" />
-        )}
         {!succeeded && (
           <BusyButton busy={processing} leftSection={<IconCheck size={18} />} onClick={confirm}>
             Confirmar

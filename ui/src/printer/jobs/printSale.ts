@@ -9,6 +9,8 @@ import {
   selectPrintRun,
 } from '../../sales/journal/journalSlice';
 import { registerReprintOrder } from '../../sales/order/orderSlice';
+import { REFUNDED_REPRINT_TEXT } from '../../sales/refund/refundTexts';
+import { withoutRefunded } from '../../sales/refund/refundTypes';
 import { isOrderRegistered, type OrderRecord } from '../../sales/order/orderTypes';
 import { printJob } from '../printerSlice';
 import { makeOrderPrintJob } from './orderPrintJobs';
@@ -58,6 +60,11 @@ export const printSale = createStoreThunk(
     let printed;
     try {
       printed = order ?? (entry ? await dispatch(fetchJournalOrder(entry)).unwrap() : null);
+      // Refunded tickets or vouchers are void: they never print again.
+      if (printed && entry?.refunds?.length) {
+        printed = withoutRefunded(printed, entry.refunds);
+        if (!printed) throw REFUNDED_REPRINT_TEXT;
+      }
       if (!printed || !isOrderRegistered(printed)) throw NOT_PAID_TEXT;
       job = await makeOrderPrintJob(printed, module ?? entry?.module, reprint);
     } catch (failure) {

@@ -14,13 +14,14 @@ import { showToast } from '../../widgets/toast';
 import { openConfirmation } from '../checkout/confirmationDialog';
 import { printSale } from '../../printer/jobs/printSale';
 import { selectSalePrint } from '../../printer/jobs/salePrintStatus';
-import { printStateText, statusText } from './daySales';
+import { printStateText, refundedAmountOf, statusText } from './daySales';
 import {
   cancelJournalSale,
   resolveJournalSales,
   selectJournalEntry,
   verifyJournalPayment,
 } from './journalSlice';
+import { RefundSaleButton } from '../refund/RefundSaleButton';
 import { REPRINT_ALL_TEXT } from './printResume';
 import { usePrintResume } from './usePrintResume';
 
@@ -62,6 +63,7 @@ function DetailBody({ saleKey }: { saleKey: string }) {
   if (!entry) return null;
 
   const words = itemWordsOf(entry.module);
+  const refunded = refundedAmountOf(entry);
   const allowed = reprintsAllowed(reprint);
   const printed = Boolean(entry.printedAt);
 
@@ -144,6 +146,7 @@ function DetailBody({ saleKey }: { saleKey: string }) {
         <Text size="sm">Número: {String(entry.numero ?? '')}</Text>
         <Text size="sm">Forma de pagamento: {entry.paymentMethod ?? ''}</Text>
         <Text size="sm">Valor total: {formatMoney(entry.total)}</Text>
+        {refunded > 0 && <Text size="sm">Valor estornado: {formatMoney(refunded)}</Text>}
         <Text size="sm">Situação: {statusText(entry)}</Text>
         {entry.status === 'paid' && (
           <Text size="sm">Impressão: {printStateText(entry, printingNow)}</Text>
@@ -176,6 +179,7 @@ function DetailBody({ saleKey }: { saleKey: string }) {
           {REPRINT_ALL_TEXT}
         </Button>
       )}
+      <RefundSaleButton entry={entry} />
       {entry.status === 'registering' && (
         <>
           <Alert color="orange" variant="light">

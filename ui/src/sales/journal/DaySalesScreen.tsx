@@ -1,5 +1,6 @@
 import {
   Badge,
+  Button,
   Divider,
   Group,
   ScrollArea,
@@ -7,9 +8,15 @@ import {
   Stack,
   Table,
   Text,
+  TextInput,
   Title,
 } from '@mantine/core';
+import { IconSearch } from '@tabler/icons-react';
 import { memo, startTransition, useEffect, useMemo, useState } from 'react';
+import { useLocation, useNavigate } from 'react-router';
+import { DOUBLE_CHARGE_BADGE, doubleChargedKeys, doubleChargesOf } from '../refund/doubleCharge';
+import type { OpenSaleState } from '../scan/CodeScanRouter';
+import { useSaleFinder } from '../scan/useSaleFinder';
 import { ScreenFrame } from '../../app/frame/ScreenFrame';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { formatMoney } from '../../core/format/formatMoney';
@@ -22,9 +29,12 @@ import {
   dayText,
   moduleText,
   printStateText,
+  refundStateOf,
+  refundTotal,
   salesToList,
   statusText,
   timeText,
+  totalsByMethod,
 } from './daySales';
 import { dayClosed, loadDay, loadJournal, selectDay, selectJournal } from './journalSlice';
 import { isUnprinted, type JournalEntry } from './journalTypes';
@@ -33,6 +43,7 @@ export const DAY_SALES_TITLE = 'Vendas do dia';
 export const NO_SALES_TEXT = 'Nenhuma venda hoje neste terminal.';
 export const NO_SALES_OF_DAY_TEXT = 'Nenhuma venda neste dia neste terminal.';
 export const DAY_LABEL = 'Dia';
+export const SEARCH_LABEL = 'Buscar venda por código ou número do pedido';
 
 /** Rows drawn at once (more than a screen holds); a long day's rest follows without holding them. */
 const FIRST_ROWS = 40;
@@ -57,6 +68,25 @@ export function DaySalesScreen() {
   const [daysBack, setDaysBack] = useState(0);
   const [openKey, setOpenKey] = useState<string | null>(null);
   const [rowLimit, setRowLimit] = useState(FIRST_ROWS);
+  const location = useLocation();
+  const navigate = useNavigate();
+  const [search, setSearch] = useState('');
+  const [searchMiss, setSearchMiss] = useState<string | null>(null);
+  const findSale = useSaleFinder();
+
+  // A scanned code opens its sale here, through the route's state; it is taken once.
+  const asked = (location.state as Partial<OpenSaleState> | null)?.openSale;
+  useEffect(() => {
+    if (asked === undefined) return;
+    setOpenKey(asked);
+    void navigate('.', { replace: true, state: null });
+  }, [asked, navigate]);
+
+  const searchSale = async () => {
+    const found = await findSale(search);
+    setSearchMiss(found.kind === 'found' ? null : found.text);
+    if (found.kind === 'found') setOpenKey(found.key);
+  };
 
   // Read each time the page opens or the day changes: the ledger may have changed on disk since
   // (another window, `pdv invoke`); the day leaves the store with the page.
@@ -92,6 +122,8 @@ export function DaySalesScreen() {
     [],
   );
 
+  const doubled = useMemo(() => doubleChargedKeys(doubleChargesOf(listed)), [listed]);
+
   let content;
   if ((!day || day.status === 'loading') && listed.length === 0) content = <LoadingView />;
   else if (day?.status === 'error' && listed.length === 0)
@@ -125,6 +157,7 @@ export function DaySalesScreen() {
                 key={entry.key}
                 entry={entry}
                 printingNow={printing.includes(entry.key)}
+                doubled={doubled.has(entry.key)}
                 onOpen={setOpenKey}
               />
             ))}
@@ -133,7 +166,9 @@ export function DaySalesScreen() {
       </ScrollArea>
     );
 
-  const totals = day?.totals ?? [];
+  // Net of refunds, from the day's rows: the ledger's own totals count a paid sale whole.
+  const totals = useMemo(() => totalsByMethod(day?.entries ?? []), [day?.entries]);
+  const refunds = useMemo(() => refundTotal(day?.entries ?? []), [day?.entries]);
   return (
     <ScreenFrame
       title={DAY_SALES_TITLE}
@@ -152,22 +187,57 @@ export function DaySalesScreen() {
         />
       }
     >
+      <Group align="flex-start" mb="md" wrap="nowrap">
+        <TextInput
+          style={{ flex: 1 }}
+          label={SEARCH_LABEL}
+          placeholder="Leia o QR do ingresso ou digite o código"
+          value={search}
+          error={searchMiss}
+          onChange={(event) => {
+            setSearch(event.currentTarget.value);
+            setSearchMiss(null);
+          }}
+          onKeyDown={(event) => {
+            if (event.key === 'Enter') void searchSale();
+          }}
+        />
+        <Button
+          mt={25}
+          variant="light"
+          leftSection={<IconSearch size={18} />}
+          onClick={() => void searchSale()}
+        >
+          Buscar
+        </Button>
+      </Group>
       {content}
       {totals.length > 0 && (
         <Stack gap={6} mt="md" component="section" aria-label="Totais por forma de pagamento">
           <Divider />
           <Title order={5}>Totais por forma de pagamento</Title>
           {totals.map((total) => (
-            <Group key={total.paymentMethod ?? ''} justify="space-between" wrap="nowrap">
+            <Group key={total.method} justify="space-between" wrap="nowrap">
               <Text size="sm">
-                {total.paymentMethod || NO_METHOD_TEXT} ({total.sales}{' '}
-                {total.sales === 1 ? 'venda' : 'vendas'})
+                {total.method || NO_METHOD_TEXT} ({total.count}{' '}
+                {total.count === 1 ? 'venda' : 'vendas'})
               </Text>
               <Text size="sm" fw={700}>
-                {formatMoney(total.total)}
+                {formatMoney(total.amount)}
               </Text>
             </Group>
           ))}
+          {refunds.count > 0 && (
+            <Group justify="space-between" wrap="nowrap">
+              <Text size="sm">
+                Estornos ({refunds.count} {refunds.count === 1 ? 'estorno' : 'estornos'}, já
+                descontados acima)
+              </Text>
+              <Text size="sm" fw={700}>
+                - {formatMoney(refunds.amount)}
+              </Text>
+            </Group>
+          )}
         </Stack>
       )}
       <DaySaleDetail saleKey={openKey} onClose={() => setOpenKey(null)} />
@@ -179,10 +249,12 @@ export function DaySalesScreen() {
 const SaleRow = memo(function SaleRow({
   entry,
   printingNow,
+  doubled,
   onOpen,
 }: {
   entry: JournalEntry;
   printingNow: boolean;
+  doubled: boolean;
   onOpen: (key: string) => void;
 }) {
   return (
@@ -201,9 +273,19 @@ const SaleRow = memo(function SaleRow({
       <Table.Td ta="right">{formatMoney(entry.total)}</Table.Td>
       <Table.Td>{entry.paymentMethod ?? ''}</Table.Td>
       <Table.Td>
-        <Badge variant="light" color={entry.status ? STATUS_COLORS[entry.status] : 'gray'}>
+        <Badge
+          variant="light"
+          color={
+            refundStateOf(entry) ? 'grape' : entry.status ? STATUS_COLORS[entry.status] : 'gray'
+          }
+        >
           {statusText(entry)}
         </Badge>
+        {doubled && (
+          <Badge variant="filled" color="red.9" ml={6}>
+            {DOUBLE_CHARGE_BADGE}
+          </Badge>
+        )}
       </Table.Td>
       <Table.Td>
         {entry.status === 'paid' && (

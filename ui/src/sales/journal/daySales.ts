@@ -1,3 +1,5 @@
+import { addAmounts, subtractAmounts } from '../../core/format/amounts';
+import { refundedCodesOf } from '../refund/refundTypes';
 import { awaitsAction, type JournalEntry } from './journalTypes';
 import { printResumeOf } from './printResume';
 
@@ -45,6 +47,58 @@ const newestFirst = (a: JournalEntry, b: JournalEntry) => (b.time ?? 0) - (a.tim
 
 export const NO_METHOD_TEXT = 'Não informada';
 
+export interface NetMethodTotal {
+  method: string;
+  count: number;
+  amount: number;
+}
+
+/** What was given back of the sale, reais. */
+export const refundedAmountOf = (entry: JournalEntry) =>
+  addAmounts(...(entry.refunds ?? []).map((refund) => refund.amount));
+
+/** A sale that was paid: still paid, or refunded (a whole refund cancels the order). */
+const wasPaid = (entry: JournalEntry) =>
+  entry.status === 'paid' || (entry.refunds?.length ?? 0) > 0;
+
+/**
+ * "whole" when nothing of the sale is left (its order cancelled by the refund, or every code
+ * given back), "part" when some of it was refunded, null otherwise.
+ */
+export function refundStateOf(entry: JournalEntry): 'whole' | 'part' | null {
+  if (!entry.refunds?.length) return null;
+  if (entry.status === 'cancelled') return 'whole';
+  const refunded = refundedCodesOf(entry.refunds);
+  const codes = entry.codes ?? [];
+  return codes.length > 0 && codes.every((code) => refunded.has(code)) ? 'whole' : 'part';
+}
+
+/**
+ * Count and amount of the day's paid sales per payment method, net of their refunds, in the
+ * order methods first appear (the ledger's own totals count paid sales whole).
+ */
+export function totalsByMethod(entries: readonly JournalEntry[]): NetMethodTotal[] {
+  const totals = new Map<string, NetMethodTotal>();
+  for (const entry of entries) {
+    if (!wasPaid(entry)) continue;
+    const method = entry.paymentMethod || NO_METHOD_TEXT;
+    const total = totals.get(method) ?? { method, count: 0, amount: 0 };
+    total.count += 1;
+    total.amount = addAmounts(
+      total.amount,
+      subtractAmounts(entry.total ?? 0, refundedAmountOf(entry)),
+    );
+    totals.set(method, total);
+  }
+  return [...totals.values()];
+}
+
+/** The refunds of the sales: how many and how much, for their own line under the totals. */
+export function refundTotal(entries: readonly JournalEntry[]): { count: number; amount: number } {
+  const refunds = entries.flatMap((entry) => entry.refunds ?? []);
+  return { count: refunds.length, amount: addAmounts(...refunds.map((refund) => refund.amount)) };
+}
+
 /**
  * "Não impressa", "Impressa 5 de 20", "Impressão interrompida", "Imprimindo...", "Impressa" or
  * "Reimpressa 2x". `printingNow`: this window is printing it (otherwise "printing" was cut).
@@ -66,7 +120,15 @@ const STATUS_TEXTS = {
   refused: 'Registro recusado',
 };
 
-export const statusText = (entry: JournalEntry) => (entry.status ? STATUS_TEXTS[entry.status] : '');
+export const REFUNDED_TEXT = 'Estornada';
+export const PART_REFUNDED_TEXT = 'Estornada em parte';
+
+export function statusText(entry: JournalEntry): string {
+  const refunded = refundStateOf(entry);
+  if (refunded === 'whole') return REFUNDED_TEXT;
+  if (refunded === 'part') return PART_REFUNDED_TEXT;
+  return entry.status ? STATUS_TEXTS[entry.status] : '';
+}
 
 export const moduleText = (entry: JournalEntry) =>
   entry.module === 'ticket' ? 'Ingressos' : 'Produtos';

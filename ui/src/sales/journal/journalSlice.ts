@@ -11,6 +11,7 @@ import { LedgerService } from './LedgerService';
 import { resolveRegistration } from './journalResolution';
 import {
   awaitsAction,
+  codesOf,
   isUnconfirmed,
   isUnprinted,
   journalStatusOf,
@@ -161,7 +162,15 @@ export const fetchJournalOrder = createStoreThunk(
   async ({ key, id }: Pick<JournalEntry, 'key' | 'id'>, { dispatch, rejectWithValue }) => {
     try {
       const order = await OrderService.get(id);
-      await dispatch(recordJournalEntry({ key, status: journalStatusOf(order) }));
+      // A transfer's codes come with its payment: the ledger gets them once they exist.
+      const codes = codesOf(order);
+      await dispatch(
+        recordJournalEntry({
+          key,
+          status: journalStatusOf(order),
+          ...(codes.length ? { codes } : {}),
+        }),
+      );
       return order;
     } catch (failure) {
       reportStoreFailure('fetchJournalOrder', failure, dispatch);

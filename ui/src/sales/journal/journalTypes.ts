@@ -1,4 +1,5 @@
 import type { JsonValue } from '../../native';
+import type { SaleRefund } from '../refund/refundTypes';
 import {
   isOrderCancelled,
   isOrderPending,
@@ -62,6 +63,10 @@ export interface JournalEntry {
   /** Pages of the whole job the printer has taken; absent while it told nothing. */
   pagesTaken?: number | null;
   pagesTotal?: number | null;
+  /** The codes its tickets or vouchers carry in their QR, in page order: a scan finds the sale. */
+  codes?: string[];
+  /** What was given back of it, oldest first. */
+  refunds?: SaleRefund[];
 }
 
 /** A change to one entry: its key and the members that change. */
@@ -77,6 +82,13 @@ const textOf = (value: unknown) =>
   typeof value === 'string' || typeof value === 'number' ? String(value) : null;
 const idOf = (value: unknown) =>
   typeof value === 'string' || typeof value === 'number' ? value : null;
+
+/** The codes of the order's tickets or vouchers (none while a transfer is pending). */
+export function codesOf(order: Pick<OrderRecord, 'ticketList' | 'voucherList'>): string[] {
+  return [...(order.ticketList ?? []), ...(order.voucherList ?? [])]
+    .map((item) => item.codigo)
+    .filter((code): code is string => typeof code === 'string' && code !== '');
+}
 
 /**
  * The members of an order the service registered on this terminal under `key`: they land on the
@@ -100,6 +112,8 @@ export function orderMembersOf(order: OrderRecord, key: string): JournalChange {
   if (textOf(order.formapagamento?.nome) !== null)
     change.paymentMethod = textOf(order.formapagamento?.nome);
   if (textOf(order.pagamento?.tipo) !== null) change.paymentType = textOf(order.pagamento?.tipo);
+  const codes = codesOf(order);
+  if (codes.length > 0) change.codes = codes;
   return change;
 }
 

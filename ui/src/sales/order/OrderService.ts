@@ -72,7 +72,8 @@ class OrderServiceImpl {
     return data;
   }
 
-  async cancel(id: number | string, reason: OrderCancelReason): Promise<void> {
+  /** `reason`: the checkout's reason record, or a refund's reason text. */
+  async cancel(id: number | string, reason: OrderCancelReason | string): Promise<void> {
     await ApiClient.patch(`/pedidos/${id}`, { status: 'estornado', motivo: reason });
   }
 

@@ -44,17 +44,17 @@ function ProductTile({ product, onPick }: { product: Product; onPick: () => void
       radius="md"
       padding="xs"
       h="100%"
-      opacity={soldOut ? 0.6 : 1}
       className={classes.tile}
       data-sold-out={soldOut || undefined}
     >
       <Card.Section pos="relative">
         {soldOut && (
-          <Badge color="red" size="lg" pos="absolute" top={8} left={8} style={{ zIndex: 1 }}>
+          // Full strength on the dimmed picture: the text that says why keeps its contrast.
+          <Badge color="red.9" size="lg" pos="absolute" top={8} left={8} style={{ zIndex: 1 }}>
             {SOLD_OUT_TEXT}
           </Badge>
         )}
-        <AspectRatio ratio={4 / 3}>
+        <AspectRatio ratio={4 / 3} className={classes.picture}>
           {url ? (
             <Image src={url} alt="" loading="lazy" fit="contain" />
           ) : (

@@ -125,7 +125,8 @@ describe('ProductSalesScreen', { timeout: 20_000 }, () => {
   });
 
   it('by keyboard: a sold-out product is not added, Enter adds the first found, F6 and F2', async () => {
-    const user = userEvent.setup();
+    // A person's keys: six at machine speed and Enter would be a code scanner's.
+    const user = userEvent.setup({ delay: 60 });
     const soldOut = product(4, 'Porção de batata', COMIDAS, 0);
     const { store } = show([...PRODUCTS, soldOut]);
     const tile = await screen.findByRole('button', { name: 'Porção de batata (Esgotado)' });
