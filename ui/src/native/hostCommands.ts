@@ -10,6 +10,8 @@ export interface SystemInfo {
 
 type NoArgs = Record<string, never>;
 
+export type JsonRecord = { [member: string]: JsonValue };
+
 /** What the updater's check found: a newer version to install, or none (texts empty). */
 export interface UpdateCheck {
   available: boolean;
@@ -77,6 +79,14 @@ export interface HostCommands {
   journal_reprinted: { args: { account: string; id: number | string }; result: JsonValue };
   // Rewrites the account's journal: null when it can be written, a rejection with the cause.
   journal_check: { args: { account: string }; result: null };
+  // The offline reserve of one account in the ledger: written with every unit in one
+  // transaction; the newest one with units still reserved (or null); unsold codes given back.
+  ledger_reserve_record: { args: { account: string; reserve: JsonRecord }; result: JsonRecord };
+  ledger_reserve_current: { args: { account: string }; result: JsonRecord | null };
+  ledger_reserve_returned: {
+    args: { account: string; reserveId: number; codes: string[] };
+    result: JsonRecord | null;
+  };
   secret_set: { args: { key: string; value: string }; result: null };
   // null means no secret under the key; a rejection means the keychain cannot be reached.
   secret_get: { args: { key: string }; result: string | null };
