@@ -87,6 +87,15 @@ export interface HostCommands {
     args: { account: string; reserveId: number; codes: string[] };
     result: JsonRecord | null;
   };
+  // The sales ledger: the entries that need the operator or the service; one entry changed.
+  ledger_open: { args: { account: string }; result: JsonRecord[] };
+  ledger_record: { args: { account: string; entry: JsonRecord }; result: JsonRecord };
+  // An offline sale: its codes taken from the reserve and its entry written in one transaction;
+  // rejects, writing nothing, when a code was taken already.
+  ledger_offline_sale: {
+    args: { account: string; reserveId: number; codes: string[]; entry: JsonRecord };
+    result: JsonRecord;
+  };
   secret_set: { args: { key: string; value: string }; result: null };
   // null means no secret under the key; a rejection means the keychain cannot be reached.
   secret_get: { args: { key: string }; result: string | null };

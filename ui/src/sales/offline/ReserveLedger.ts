@@ -26,6 +26,19 @@ class ReserveLedgerImpl {
   ): Promise<OfflineReserve | null> {
     return reserveOrNull(await invoke('ledger_reserve_returned', { account, reserveId, codes }));
   }
+
+  /**
+   * Takes the codes and writes the sale's entry in one transaction, before anything prints;
+   * rejects, taking nothing, when one of them was taken already (by another window).
+   */
+  async sell(
+    account: string,
+    reserveId: number,
+    codes: string[],
+    entry: { [member: string]: JsonValue },
+  ): Promise<void> {
+    await invoke('ledger_offline_sale', { account, reserveId, codes, entry });
+  }
 }
 
 export const ReserveLedger = new ReserveLedgerImpl();

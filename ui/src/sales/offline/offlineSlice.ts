@@ -4,6 +4,7 @@ import { getErrorText } from '../../core/api/errorText';
 import { logError } from '../../core/log';
 import { OfflineService, OfflineUnavailable } from './OfflineService';
 import type { OfflineReserve } from './offlineTypes';
+import { sendQueuedSales } from './offlineQueue';
 import { ReserveLedger } from './ReserveLedger';
 import { unsoldUnits } from './reserveRules';
 
@@ -13,6 +14,11 @@ export interface OfflineState {
   /** The service answered that it has no offline reserves: the terminal sells online only. */
   unavailable: boolean;
   error: string | null;
+  /** Offline sales the service has not registered yet. */
+  toSend: number;
+  /** Offline sales the service refused, kept for the operator. */
+  refused: number;
+  sending: boolean;
 }
 
 const initialState: OfflineState = {
@@ -20,6 +26,9 @@ const initialState: OfflineState = {
   status: 'idle',
   unavailable: false,
   error: null,
+  toSend: 0,
+  refused: 0,
+  sending: false,
 };
 
 export const NO_ACCOUNT_TEXT = 'Nenhum operador conectado para a venda offline!';
@@ -95,6 +104,22 @@ export const returnOfflineReserve = createStoreThunk(
   },
 );
 
+/** Sends the queued offline sales, oldest first; the counts that are left. */
+export const sendOfflineSales = createStoreThunk(
+  'offline/sendOfflineSales',
+  async (_: void, { getState, dispatch, rejectWithValue }) => {
+    const account = getState().journal.account;
+    if (!account) return rejectWithValue(NO_ACCOUNT_TEXT);
+    try {
+      return await sendQueuedSales(account);
+    } catch (failure) {
+      reportStoreFailure('sendOfflineSales', failure, dispatch);
+      return rejectWithValue(getErrorText(failure));
+    }
+  },
+  { condition: (_: void, { getState }) => !getState().offline.sending },
+);
+
 const offlineSlice = createSlice({
   name: 'offline',
   initialState,
@@ -105,9 +130,23 @@ const offlineSlice = createSlice({
     setOfflineReserve(state, action: { payload: OfflineReserve | null }) {
       state.reserve = action.payload;
     },
+    offlineSaleQueued(state) {
+      state.toSend += 1;
+    },
   },
   extraReducers: (builder) => {
     builder
+      .addCase(sendOfflineSales.pending, (state) => {
+        state.sending = true;
+      })
+      .addCase(sendOfflineSales.fulfilled, (state, action) => {
+        state.sending = false;
+        state.toSend = action.payload.toSend;
+        state.refused = action.payload.refused;
+      })
+      .addCase(sendOfflineSales.rejected, (state) => {
+        state.sending = false;
+      })
       .addCase(loadOfflineReserve.pending, (state) => {
         state.status = 'loading';
       })
@@ -138,9 +177,14 @@ const offlineSlice = createSlice({
   },
 });
 
-export const { offlineUnavailable, setOfflineReserve } = offlineSlice.actions;
+export const { offlineUnavailable, setOfflineReserve, offlineSaleQueued } = offlineSlice.actions;
 export default offlineSlice.reducer;
 
 type WithOffline = { offline: OfflineState };
 export const selectOffline = (state: WithOffline) => state.offline;
 export const selectOfflineReserve = (state: WithOffline) => state.offline.reserve;
+export const selectOfflineToSend = (state: WithOffline) => state.offline.toSend;
+
+/** The header's count: "1 venda offline a enviar", "3 vendas offline a enviar". */
+export const toSendText = (count: number): string =>
+  count === 1 ? '1 venda offline a enviar' : `${count} vendas offline a enviar`;
