@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { setupStore } from '../../app/store';
+import { setupStore, type RootState } from '../../app/store';
 import { loggedState, makeEvent } from '../../catalog/testing/catalogFixtures';
 import { connectionRetries } from '../../core/api/connectionRetries';
 import type { JsonRecord } from '../../native/hostCommands';
@@ -79,7 +79,7 @@ function store() {
   return setupStore({
     ...loggedState(),
     offline: { ...base.offline, reserve: RESERVE },
-    payment: { ...base.payment, sale: { ...({} as never), event } },
+    payment: { ...base.payment, sale: { event } as RootState['payment']['sale'] },
   });
 }
 
