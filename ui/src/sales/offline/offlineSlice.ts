@@ -120,6 +120,35 @@ export const sendOfflineSales = createStoreThunk(
   { condition: (_: void, { getState }) => !getState().offline.sending },
 );
 
+export const OFFLINE_NOT_SETTLED_TEXT =
+  'As vendas offline não puderam ser conferidas. Tente fechar o caixa novamente!';
+
+/** "O caixa só fecha depois que as vendas offline forem enviadas ao servidor: faltam 2." */
+export const closingWaitsText = (left: number): string =>
+  `O caixa só fecha depois que as vendas offline forem enviadas ao servidor: ${left === 1 ? 'falta 1' : `faltam ${left}`}.`;
+
+/**
+ * Before the register closes: every offline sale sent, then the reserve's unsold codes given
+ * back to online sale. Refuses, saying how many are left, while any sale is still to send.
+ */
+export const settleOfflineBeforeClosing = createStoreThunk(
+  'offline/settleOfflineBeforeClosing',
+  async (_: void, { getState, dispatch, rejectWithValue }) => {
+    await dispatch(sendOfflineSales());
+    const left = getState().offline.toSend;
+    if (left > 0) return rejectWithValue(closingWaitsText(left));
+    const reserve = getState().offline.reserve;
+    if (reserve && unsoldUnits(reserve).length > 0) {
+      const returned = await dispatch(returnOfflineReserve());
+      if (returnOfflineReserve.rejected.match(returned))
+        return rejectWithValue(
+          `A reserva offline não pôde ser devolvida: ${returned.payload ?? ''}`,
+        );
+    }
+    return null;
+  },
+);
+
 const offlineSlice = createSlice({
   name: 'offline',
   initialState,
