@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { OfflineReserve, ReserveUnit, UnitState } from './offlineTypes';
+import { productsWithinReserve } from './useOfflineReserveInUse';
 import {
   codesFor,
   isReserveUsable,
@@ -87,5 +88,29 @@ describe('reserve rules', () => {
     expect(
       reserveRequestBody([{ itemKey: 'p', name: 'P', value: 1, productId: 501 }], { p: 4 }),
     ).toEqual({ produtoList: [{ id: 501, quantidade: 4 }] });
+  });
+});
+
+describe('products offline', () => {
+  it('sell up to what the reserve has left, and nothing it lacks', () => {
+    const product = (id: number) => ({
+      id,
+      nome: `P${id}`,
+      valor: 1,
+      estoque: 100,
+      categoria: { id: 1, nome: 'C' },
+    });
+    const reserve: OfflineReserve = {
+      ...RESERVE,
+      module: 'product',
+      units: [
+        unit('X', 'product:1', 'P1'),
+        unit('Y', 'product:1', 'P1', 'sold'),
+        unit('Z', 'product:1', 'P1'),
+      ],
+    };
+    expect(productsWithinReserve([product(1), product(2)], reserve).map((p) => p.estoque)).toEqual([
+      2, 0,
+    ]);
   });
 });
