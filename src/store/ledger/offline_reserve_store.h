@@ -1,0 +1,47 @@
+// The offline reserve in the ledger's database: every unit with its final code, where it stands,
+// and the sale that took it. Plain operations on an open SQLite connection.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/result.h"
+
+namespace pdv::ledger {
+
+// The schema step that adds the reserve's tables; runs inside the migration's transaction.
+status create_offline_reserve_tables(sqlite3* db);
+
+// Writes a reserve as the page sends it ({id, eventId, event, module, validUntil (ms),
+// units: [{code, itemKey, name, value, state, record}]}) with all its units in one transaction,
+// so the reserve is either whole on disk or absent. A reserve already written answers as stored.
+result<nlohmann::json> record_reserve(sqlite3* db, const std::string& account,
+                                      const nlohmann::json& reserve);
+
+// The account's newest reserve that still has a unit to sell (expired or not), or null.
+result<nlohmann::json> current_reserve(sqlite3* db, const std::string& account);
+
+// The reserve `reserve_id` as stored, or null.
+result<nlohmann::json> read_reserve(sqlite3* db, const std::string& account,
+                                    std::int64_t reserve_id);
+
+// Marks the named unsold codes as given back to online sale; sold codes stay sold. Answers the
+// reserve as it then stands.
+result<nlohmann::json> mark_returned(sqlite3* db, const std::string& account,
+                                     std::int64_t reserve_id,
+                                     const std::vector<std::string>& codes);
+
+// One offline sale: takes `codes` of the reserve for `sale_key` and runs `write_sale` (the sale's
+// row) in the same IMMEDIATE transaction. Refuses, writing nothing, when a code is not an unsold
+// unit of the reserve, the reserve is past its time at `now_ms`, or `write_sale` fails. Two
+// windows or processes taking the same code: the second finds it sold.
+status sell_from_reserve(sqlite3* db, const std::string& account, std::int64_t reserve_id,
+                         const std::vector<std::string>& codes, const std::string& sale_key,
+                         std::int64_t now_ms, const std::function<status()>& write_sale);
+
+}  // namespace pdv::ledger
