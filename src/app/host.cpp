@@ -1,8 +1,10 @@
 #include "app/host.h"
 
+#include <glib.h>
+
 #include <chrono>
 
-#include "bridge/journal_commands.h"
+#include "bridge/ledger_commands.h"
 #include "bridge/print_commands.h"
 #include "bridge/secret_commands.h"
 #include "bridge/store_commands.h"
@@ -39,21 +41,22 @@ host::host(std::filesystem::path data_dir, platform::window_host& windows,
     : m_data_dir(std::move(data_dir)),
       m_log(std::make_shared<support::support_log>(std::move(log_dir))),
       m_settings(m_data_dir),
-      m_journals(m_data_dir / store::journal_dir_name),
+      m_ledger(m_data_dir),
       m_secrets(build::bundle_id),
       m_updater(updater_settings()) {
-  bridge::add_print_commands(m_commands, m_print_worker, m_print_service, m_journals);
-  bridge::add_usb_printer_commands(m_commands, m_print_worker, m_print_service);
+  bridge::add_print_commands(m_commands, m_print_worker, m_print_service, m_ledger);
+  bridge::add_usb_printer_commands(m_commands);
   bridge::add_system_commands(m_commands, windows);
   bridge::add_store_commands(m_commands, m_settings);
-  bridge::add_journal_commands(m_commands, m_journals);
+  bridge::add_ledger_commands(m_commands, m_ledger);
   bridge::add_secret_commands(m_commands, m_secrets);
   bridge::add_updater_commands(m_commands, m_updater, m_update_worker, windows, m_relaunch);
   bridge::add_support_commands(m_commands, *m_log, m_settings, windows);
 }
 
 void host::tidy_up() {
-  m_journals.prune(std::chrono::system_clock::now());
+  if (auto removed = m_ledger.remove_expired(std::chrono::system_clock::now()); !removed)
+    g_warning("the ledger's old sales could not be dropped: %s", removed.error_text().c_str());
   m_updater.remove_leftovers();
 }
 

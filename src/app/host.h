@@ -10,7 +10,7 @@
 #include "platform/window_host.h"
 #include "print/print_service.h"
 #include "secrets/secret_store.h"
-#include "store/sales_journal.h"
+#include "store/ledger/sales_ledger.h"
 #include "store/settings_store.h"
 #include "store/window_state.h"
 #include "support/support_log.h"
@@ -30,7 +30,7 @@ class host {
   store::window_state_store& window_state() { return m_window_state; }
   std::filesystem::path window_state_file() const;
 
-  // Work the first screen does not need, done once it shows: old journals pruned, what an
+  // Work the first screen does not need, done once it shows: the ledger's old rows dropped, what an
   // interrupted update left beside the executable removed.
   void tidy_up();
 
@@ -47,7 +47,7 @@ class host {
   std::filesystem::path m_data_dir;
   std::shared_ptr<support::support_log> m_log;
   store::settings_stores m_settings;
-  store::sales_journals m_journals;
+  store::sales_ledger m_ledger;
   store::window_state_store m_window_state;
   secrets::secret_store m_secrets;
   bridge::command_table m_commands;

@@ -1,43 +1,92 @@
 #include "bridge/print_commands.h"
 
+#include <glib.h>
+
+#include <chrono>
 #include <optional>
 
-#include "bridge/print_journal.h"
+#include "bridge/json_depth.h"
+#include "bridge/print_ledger.h"
 #include "support/print_log.h"
 
 namespace pdv::bridge {
 
+namespace {
+
+// The job as the page sends it: an object, or (as older pages send it) its JSON text, parsed
+// here once; nothing after this reads the text again. Null for text that is not JSON.
+json job_of(const json& payload) {
+  if (!payload.is_string()) return payload;
+  const auto& text = payload.get_ref<const std::string&>();
+  if (json_nesting_exceeds(text)) return json();
+  json parsed = json::parse(text, nullptr, false);
+  return parsed.is_discarded() ? json() : parsed;
+}
+
+// The engine's answer to a job that could not be read (its text is read once more, to say why).
+std::string unreadable_job_answer(const json& payload) {
+  const std::string text = payload.is_string() ? payload.get<std::string>() : "null";
+  return support::logged_print("unreadable job", [&] { return print::print(text); });
+}
+
+// The printer's address as the document names it, for the log; nothing of an unreadable one.
+std::string address_in(const std::string& payload) {
+  if (json_nesting_exceeds(payload)) return "?";
+  const json document = json::parse(payload, nullptr, false);
+  if (!document.is_object()) return "?";
+  const auto printer = document.find("printer");
+  if (printer == document.end() || !printer->is_object()) return "?";
+  const auto address = printer->find("connectionAddress");
+  return address != printer->end() && address->is_string() ? address->get<std::string>() : "?";
+}
+
+// The print of one job, recorded in its sale's row when it names one.
+json print_job(print::print_service& service, store::sales_ledger& ledger, const json& payload,
+               std::stop_token stop) {
+  json job = job_of(payload);
+  if (!job.is_object()) return unreadable_job_answer(payload);
+  std::optional<print_ledger> recorder;
+  print::print_hooks hooks;
+  if (auto reference = ledger_reference_of(job)) {
+    recorder.emplace(ledger, std::move(*reference));
+    hooks.sending = [&recorder](std::size_t total, std::size_t first) {
+      recorder->sending(total, first);
+    };
+    hooks.pages_taken = [&recorder](std::size_t taken) { recorder->pages_taken(taken); };
+  }
+  const std::string summary = support::print_job_summary(job);
+  std::string answer = support::logged_print(
+      summary, [&] { return service.print_parsed(std::move(job), stop, hooks); });
+  if (!recorder) return answer;
+  return recorder->finished(std::move(answer));
+}
+
+}  // namespace
+
 void add_print_commands(command_table& table, serial_worker& worker, print::print_service& service,
-                        const store::sales_journals& journals) {
-  // Printing failures are answers ("OK" or the error text), never rejections.
-  table.add(
-      "print", {{"payload"}}, [&worker, &service, &journals](const json& args, reply_fn reply) {
-        reply_from_worker(worker, std::move(reply),
-                          [&service, &journals,
-                           payload = args.at("payload").get<std::string>()](std::stop_token stop) {
-                            std::optional<print_journal> journal;
-                            print::print_hooks hooks;
-                            if (auto reference = journal_reference_of(payload)) {
-                              journal.emplace(journals, std::move(*reference));
-                              hooks.sending = [&journal](std::size_t total, std::size_t first) {
-                                journal->sending(total, first);
-                              };
-                              hooks.pages_taken = [&journal](std::size_t taken) {
-                                journal->pages_taken(taken);
-                              };
-                            }
-                            std::string answer = support::logged_print(
-                                payload, [&] { return service.print(payload, stop, hooks); });
-                            if (journal) journal->finished(answer);
-                            return result<json>(json(std::move(answer)));
-                          });
-      });
+                        store::sales_ledger& ledger) {
+  // Printing failures are answers, never rejections: the text ("OK", "OK\n<warning>" or the
+  // error), or, for a sale's job, {answer, entry, ledgerError}.
+  table.add("print", {{"payload", arg_kind::any}},
+            [&worker, &service, &ledger](const json& args, reply_fn reply) {
+              if (!args.at("payload").is_object() && !args.at("payload").is_string())
+                return reply(
+                    fail("invalid args `payload` for command `print`: expected a job "
+                         "object or its JSON text"));
+              reply_from_worker(
+                  worker, std::move(reply),
+                  [&service, &ledger, payload = args.at("payload")](std::stop_token stop) {
+                    return result<json>(print_job(service, ledger, payload, stop));
+                  });
+            });
   table.add("print_test", {{"payload"}}, [&worker, &service](const json& args, reply_fn reply) {
     reply_from_worker(
-        worker, std::move(reply),
-        [&service, payload = args.at("payload").get<std::string>()](std::stop_token stop) {
-          return result<json>(json(
-              support::logged_print(payload, [&] { return service.print_test(payload, stop); })));
+        worker, std::move(reply), [&service, payload = args.at("payload")](std::stop_token stop) {
+          const json job = job_of(payload);
+          if (!job.is_object()) return result<json>(json(unreadable_job_answer(payload)));
+          return result<json>(json(support::logged_print(support::print_job_summary(job), [&] {
+            return service.print_test_parsed(job, stop);
+          })));
         });
   });
   // The state's name ("ready", "paper_out", ...), asked afresh.
@@ -60,6 +109,26 @@ void add_print_commands(command_table& table, serial_worker& worker, print::prin
   table.add("print_progress", {}, [&service](const json&, reply_fn reply) {
     const print::print_progress now = service.progress();
     reply(result<json>(json{{"active", now.active}, {"sent", now.sent}, {"total", now.total}}));
+  });
+  // `payload`: the JSON text of {printer}; `reason` (optional): what the drawer opens for, for
+  // the log. Answers "OK" or the printer's error text, like print. In turn with the print jobs:
+  // the drawer is on the printer's port.
+  table.add("open_drawer", {{"payload"}}, [&worker, &service](const json& args, reply_fn reply) {
+    std::string reason = "?";
+    if (const auto found = args.find("reason"); found != args.end() && found->is_string())
+      reason = found->get<std::string>();
+    reply_from_worker(worker, std::move(reply),
+                      [&service, payload = args.at("payload").get<std::string>(),
+                       reason = std::move(reason)](std::stop_token stop) {
+                        const auto started = std::chrono::steady_clock::now();
+                        std::string answer = service.open_drawer(payload, stop);
+                        const auto taken = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - started);
+                        g_message("drawer: %s at %s in %ld ms: %s", reason.c_str(),
+                                  address_in(payload).c_str(), static_cast<long>(taken.count()),
+                                  answer.c_str());
+                        return result<json>(json(std::move(answer)));
+                      });
   });
 }
 

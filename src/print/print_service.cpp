@@ -5,6 +5,7 @@
 #include "print/answer_text.h"
 #include "print/cash_drawer.h"
 #include "print/escpos/printer_status.h"
+#include "print/job/json_values.h"
 #include "print/job/print_job.h"
 #include "print/layout/statement_layout.h"
 #include "print/layout/test_image.h"
@@ -98,8 +99,15 @@ struct progress_scope {
 
 std::string print_service::print(std::string_view payload, std::stop_token stop,
                                  const print_hooks& hooks) {
+  auto document = parse_json(payload);
+  if (!document) return answer_text(document.error());
+  return print_parsed(std::move(*document), std::move(stop), hooks);
+}
+
+std::string print_service::print_parsed(json document, std::stop_token stop,
+                                        const print_hooks& hooks) {
   return answer_of([&]() -> result<std::string> {
-    auto job = parse_print_job(payload);
+    auto job = parse_print_document(std::move(document));
     if (!job) return job.error();
     // Every page is checked before the printer is contacted, so a bad job sends nothing; the
     // pages are drawn as they are sent.
@@ -133,8 +141,14 @@ std::string print_service::print(std::string_view payload, std::stop_token stop,
 }
 
 std::string print_service::print_test(std::string_view payload, std::stop_token stop) {
+  auto document = parse_json(payload);
+  if (!document) return answer_text(document.error());
+  return print_test_parsed(*document, std::move(stop));
+}
+
+std::string print_service::print_test_parsed(const json& document, std::stop_token stop) {
   return answer_of([&]() -> result<std::string> {
-    auto job = parse_test_print_job(payload);
+    auto job = parse_test_print_document(document);
     if (!job) return job.error();
     auto connection = open_printer_connection(job->printer, options_with(stop));
     if (!connection) return connection.error();

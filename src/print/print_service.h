@@ -29,10 +29,13 @@ class print_service {
   // the printer's bounds allow: call it off the main thread.
   std::string print(std::string_view payload, std::stop_token stop = {},
                     const print_hooks& hooks = {});
+  // The same for a job the caller has parsed (`document`, its order moved out).
+  std::string print_parsed(json document, std::stop_token stop = {}, const print_hooks& hooks = {});
 
   // Runs one `print_test` job: `payload` is the JSON text of a print job whose job has `text`.
   // Same answer convention as print().
   std::string print_test(std::string_view payload, std::stop_token stop = {});
+  std::string print_test_parsed(const json& document, std::stop_token stop = {});
 
   // Connects to the printer at `address` and asks its status afresh; answers the state's name
   // (printer_status.h). Blocks up to the connect bound plus three status bounds.

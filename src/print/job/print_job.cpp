@@ -53,19 +53,23 @@ std::string first_page_beyond_text(std::size_t first_page, std::size_t pages) {
 result<print_job> parse_print_job(std::string_view payload) {
   auto document = parse_json(payload);
   if (!document) return document.error();
-  const json& printer = member(*document, "printer");
-  const json& job = member(*document, "job");
+  return parse_print_document(std::move(*document));
+}
+
+result<print_job> parse_print_document(json document) {
+  const json& printer = member(document, "printer");
+  const json& job = member(document, "job");
   auto descriptor = read_printer(printer);
   if (!descriptor) return descriptor.error();
   auto paper_width = required_integer(printer, "paperWidth");
   if (!paper_width) return paper_width.error();
   auto action = required_string(job, "action");
   if (!action) return action.error();
-  auto first_page = read_first_page(*document);
+  auto first_page = read_first_page(document);
   if (!first_page) return first_page.error();
-  const bool first_page_given = !member(*document, "firstPage").is_null();
+  const bool first_page_given = !member(document, "firstPage").is_null();
   // The order goes on parsed: nothing reads its text again.
-  json order = std::move((*document)["job"]["payload"]);
+  json order = std::move(document["job"]["payload"]);
   return print_job{std::move(*descriptor), *paper_width, std::move(*action),
                    std::move(order),       *first_page,  first_page_given};
 }
@@ -73,9 +77,13 @@ result<print_job> parse_print_job(std::string_view payload) {
 result<test_print_job> parse_test_print_job(std::string_view payload) {
   auto document = parse_json(payload);
   if (!document) return document.error();
-  auto text = required_string(member(*document, "job"), "text");
+  return parse_test_print_document(*document);
+}
+
+result<test_print_job> parse_test_print_document(const json& document) {
+  auto text = required_string(member(document, "job"), "text");
   if (!text) return text.error();
-  auto descriptor = read_printer(member(*document, "printer"));
+  auto descriptor = read_printer(member(document, "printer"));
   if (!descriptor) return descriptor.error();
   return test_print_job{std::move(*descriptor), std::move(*text)};
 }

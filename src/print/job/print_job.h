@@ -55,9 +55,12 @@ struct test_print_job {
 // a required member that is absent or of the wrong type, invalid_first_page_text for a bad
 // `firstPage`.
 result<print_job> parse_print_job(std::string_view payload);
+// The same for a job already parsed (the bridge parses a job once); its order is moved out.
+result<print_job> parse_print_document(json document);
 
 // Same for a `print_test` job, which has job.text and no paper width.
 result<test_print_job> parse_test_print_job(std::string_view payload);
+result<test_print_job> parse_test_print_document(const json& document);
 
 // The printer of a document that names only one ({printer}: open_drawer, a status check).
 result<printer_descriptor> parse_printer_of(std::string_view payload);

@@ -59,18 +59,27 @@ TEST(private_files, what_the_terminal_writes_is_0600_in_0700_folders) {
     const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                          std::chrono::system_clock::now().time_since_epoch())
                          .count();
-    ASSERT_TRUE(call("journal_record",
-                     {{"account", "caixa"},
-                      {"entry",
-                       {{"id", 1}, {"numero", "P1"}, {"module", "ticket"}, {"time", now},
-                        {"total", 10.0}, {"paymentMethod", "Dinheiro"}, {"status", "paid"},
-                        {"printedAt", nullptr}, {"reprints", 0}}}}));
+    ASSERT_TRUE(call("ledger_record", {{"account", "caixa"},
+                                       {"entry",
+                                        {{"key", "k-1"},
+                                         {"id", 1},
+                                         {"numero", "P1"},
+                                         {"module", "ticket"},
+                                         {"time", now},
+                                         {"total", 10.0},
+                                         {"paymentMethod", "Dinheiro"},
+                                         {"status", "paid"},
+                                         {"printedAt", nullptr},
+                                         {"reprints", 0}}}}));
     ASSERT_TRUE(call("write_log", {{"message", "ok"}}));
     ASSERT_TRUE(host.window_state().save(host.window_state_file()));
   }
   expect_private(dir.path() / "data");
   expect_private(dir.path() / "state");
   EXPECT_EQ(mode_of(dir.path() / "data" / ".state.dat"), 0600u);
+  for (const char* ledger : {"ledger.sqlite3", "ledger.sqlite3-wal", "ledger.sqlite3-shm"})
+    if (std::filesystem::exists(dir.path() / "data" / ledger))
+      EXPECT_EQ(mode_of(dir.path() / "data" / ledger), 0600u) << ledger;
 }
 
 TEST(private_files, existing_files_are_tightened_at_start_and_links_are_not_followed) {

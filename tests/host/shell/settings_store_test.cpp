@@ -99,10 +99,13 @@ TEST(settings_store, a_failed_save_rejects_and_keeps_memory_and_file) {
   EXPECT_NE(saved.error_text().find(".state.dat"), std::string::npos) << saved.error_text();
   EXPECT_EQ(call("store_get", {{"path", ".state.dat"}, {"key", "k"}}).value(), "v");
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / ".state.dat"));
-  // No temporary files left behind (the lock file stays: it is reused by every save).
+  // No temporary files left behind (the lock file stays: it is reused by every save; the sales
+  // ledger is the host's own).
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-    if (entry.path().filename() != ".state.dat.lock") left.push_back(entry.path().filename());
+    if (entry.path().filename() != ".state.dat.lock" &&
+        !entry.path().filename().string().starts_with("ledger.sqlite3"))
+      left.push_back(entry.path().filename());
   EXPECT_EQ(left, std::vector<std::string>{".state.dat"});
 }
 

@@ -1,0 +1,212 @@
+// A sale's print in its ledger row: "printing" before the first byte, the pages taken while it
+// prints, the outcome, a retry from the first page not taken, reprints, and a print that ends
+// while the disk is full.
+#include "bridge/print_ledger.h"
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "ledger_fixtures.h"
+#include "temp_dir.h"
+
+using pdv::json;
+using pdv::bridge::ledger_reference;
+using pdv::bridge::ledger_reference_of;
+using pdv::bridge::print_ledger;
+using pdv::store::sales_ledger;
+using namespace std::chrono_literals;
+
+namespace {
+
+TEST(print_ledger, reads_the_reference_of_a_job) {
+  const std::pair<const char*, bool> cases[] = {
+      {R"({"printer":{},"job":{},"ledger":{"account":"caixa","key":"k-1"}})", true},
+      {R"({"ledger":{"account":"caixa","key":"k-1","reprint":true}})", true},
+      {R"({"printer":{},"job":{}})", false},
+      {R"({"ledger":{"account":"","key":"k-1"}})", false},
+      {R"({"ledger":{"account":"caixa","key":41}})", false},
+      {R"({"ledger":"caixa"})", false},
+      {R"({"journal":{"account":"caixa","id":41}})", false},
+  };
+  for (const auto& [text, usable] : cases)
+    EXPECT_EQ(ledger_reference_of(json::parse(text)).has_value(), usable) << text;
+  const auto reprint = ledger_reference_of(json::parse(R"({"ledger":{"account":"a","key":"k",
+                                                          "reprint":true}})"));
+  ASSERT_TRUE(reprint);
+  EXPECT_EQ(reprint->key, "k");
+  EXPECT_TRUE(reprint->reprint);
+}
+
+TEST(print_ledger, a_cut_print_and_the_retry_of_the_missing_pages) {
+  temp_dir dir;
+  sales_ledger ledger(dir.path());
+  ASSERT_TRUE(ledger.record("caixa", paid_sale("k-41", 41, 1000)));
+  json failed;
+  {
+    print_ledger print(ledger, {"caixa", "k-41", false}, 20ms);
+    print.sending(20, 1);
+    const auto started = entry_of(ledger, "k-41");
+    EXPECT_EQ(started["printState"], "printing") << "written before the first byte";
+    EXPECT_EQ(started["pagesTotal"], 20);
+    EXPECT_TRUE(started["printStartedAt"].is_number());
+    for (std::size_t page = 1; page <= 5; ++page) print.pages_taken(page);
+    // A kill now would leave the count the printer took.
+    EXPECT_TRUE(eventually([&] { return entry_of(ledger, "k-41")["pagesTaken"] == 5; }));
+    failed = print.finished("Sem papel na impressora (5 de 20 páginas impressas).");
+  }
+  EXPECT_EQ(failed["answer"], "Sem papel na impressora (5 de 20 páginas impressas).");
+  EXPECT_EQ(failed["ledgerError"], nullptr);
+  EXPECT_EQ(failed["entry"], entry_of(ledger, "k-41")) << "the answer is the stored entry";
+  EXPECT_EQ(failed["entry"]["printState"], "failed");
+  EXPECT_EQ(failed["entry"]["pagesTaken"], 5);
+  EXPECT_FALSE(failed["entry"].contains("printedAt"));
+
+  // The retry starts at page 6: the count goes on from there.
+  print_ledger retry(ledger, {"caixa", "k-41", false}, 20ms);
+  retry.sending(20, 6);
+  EXPECT_EQ(entry_of(ledger, "k-41")["pagesTaken"], 5);
+  retry.pages_taken(20);
+  const json printed = retry.finished("OK")["entry"];
+  EXPECT_EQ(printed["printState"], "printed");
+  EXPECT_EQ(printed["pagesTaken"], 20);
+  EXPECT_TRUE(printed["printedAt"].is_number());
+  EXPECT_TRUE(ledger.open_sales("caixa").value().empty());
+}
+
+TEST(print_ledger, a_failure_before_any_byte_changes_nothing) {
+  temp_dir dir;
+  sales_ledger ledger(dir.path());
+  json before = paid_sale("k-41", 41, 1000);
+  before["printState"] = "failed";
+  before["pagesTaken"] = 5;
+  ASSERT_TRUE(ledger.record("caixa", before));
+  const json stored = entry_of(ledger, "k-41");
+  const json answer =
+      print_ledger(ledger, {"caixa", "k-41", false}).finished("Impressora não encontrada.");
+  EXPECT_EQ(answer["entry"], stored);
+  EXPECT_EQ(entry_of(ledger, "k-41"), stored);
+}
+
+TEST(print_ledger, a_reprint_counts_once_and_leaves_the_first_print_alone) {
+  temp_dir dir;
+  sales_ledger ledger(dir.path());
+  auto sale = paid_sale("k-41", 41, 1000);
+  sale["printedAt"] = 1000;
+  ASSERT_TRUE(ledger.record("caixa", sale));
+  {
+    print_ledger print(ledger, {"caixa", "k-41", true});
+    print.sending(3, 1);
+    print.pages_taken(1);
+    print.finished("Tampa aberta.");
+  }
+  EXPECT_FALSE(entry_of(ledger, "k-41").contains("reprints"));
+  EXPECT_FALSE(entry_of(ledger, "k-41").contains("printState"));
+  {
+    print_ledger print(ledger, {"caixa", "k-41", true});
+    print.sending(3, 1);
+    print.finished("OK");
+  }
+  const auto entry = entry_of(ledger, "k-41");
+  EXPECT_EQ(entry["reprints"], 1);
+  EXPECT_TRUE(entry["lastReprintAt"].is_number());
+  EXPECT_EQ(entry["printedAt"], 1000);
+
+  // A whole reprint of a cut print leaves nothing missing.
+  auto cut = paid_sale("k-42", 42, 2000);
+  cut["printState"] = "failed";
+  cut["pagesTaken"] = 2;
+  ASSERT_TRUE(ledger.record("caixa", cut));
+  print_ledger(ledger, {"caixa", "k-42", true}).finished("OK");
+  EXPECT_TRUE(entry_of(ledger, "k-42")["printedAt"].is_number());
+  EXPECT_EQ(entry_of(ledger, "k-42")["printState"], "printed");
+}
+
+TEST(print_ledger, a_sale_missing_from_the_ledger_is_not_added) {
+  temp_dir dir;
+  sales_ledger ledger(dir.path());
+  print_ledger print(ledger, {"caixa", "k-99", false});
+  print.sending(2, 1);
+  const json answer = print.finished("OK");
+  EXPECT_EQ(answer["answer"], "OK");
+  EXPECT_EQ(answer["entry"], nullptr);
+  EXPECT_EQ(answer["ledgerError"], "the sale is not in the ledger");
+  EXPECT_TRUE(ledger.day("caixa", 0, INT64_MAX).value()["entries"].empty());
+}
+
+// A small filesystem of its own (tmpfs, size=), mounted for the test.
+class small_disk {
+ public:
+  explicit small_disk(const std::filesystem::path& at) : m_at(at) {
+    std::filesystem::create_directories(at);
+    m_mounted = ::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=1m,mode=0700") == 0;
+  }
+  ~small_disk() {
+    if (m_mounted) ::umount2(m_at.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return m_mounted; }
+  // Takes every free byte.
+  void fill() {
+    std::FILE* filler = std::fopen((m_at / "filler").c_str(), "wb");
+    std::vector<char> block(4096, 'x');
+    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
+    }
+    std::fclose(filler);
+  }
+  void free_space() { std::filesystem::remove(m_at / "filler"); }
+
+ private:
+  std::filesystem::path m_at;
+  bool m_mounted = false;
+};
+
+// The disk fills between the registration and the print: the print goes on, its answer tells
+// the write that failed, and the outcome lands once space is back, so the sale shows as printed
+// (never offered as unprinted, which would print its pages twice).
+TEST(print_ledger, the_disk_fills_between_the_registration_and_the_print) {
+  temp_dir dir;
+  small_disk disk(dir.path() / "disk");
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+  const auto data_dir = dir.path() / "disk" / "data";
+  sales_ledger ledger(data_dir);
+  ASSERT_TRUE(ledger.record("caixa", paid_sale("k-41", 41, 1000)));
+  disk.fill();
+  EXPECT_FALSE(ledger.status("caixa")["writable"]);
+  EXPECT_FALSE(ledger.record("caixa", paid_sale("k-42", 42, 2000)))
+      << "no new registration without its row on disk";
+
+  json answer;
+  {
+    print_ledger print(ledger, {"caixa", "k-41", false}, 20ms);
+    print.sending(3, 1);
+    print.pages_taken(3);
+    answer = print.finished("OK");
+  }
+  EXPECT_EQ(answer["answer"], "OK");
+  EXPECT_TRUE(answer["ledgerError"].is_string()) << answer;
+  EXPECT_EQ(answer["entry"]["printState"], "printed") << "as it will be once written";
+  EXPECT_TRUE(ledger.open_sales("caixa").value().empty());
+  {
+    sales_ledger on_disk(data_dir);
+    EXPECT_FALSE(entry_of(on_disk, "k-41").contains("printedAt")) << "not on disk yet";
+  }
+
+  disk.free_space();
+  EXPECT_TRUE(eventually([&] {
+    sales_ledger on_disk(data_dir);
+    return entry_of(on_disk, "k-41").contains("printedAt");
+  }));
+  sales_ledger after(data_dir);
+  const json stored = entry_of(after, "k-41");
+  EXPECT_EQ(stored["printState"], "printed");
+  EXPECT_EQ(stored["pagesTaken"], 3);
+  EXPECT_TRUE(after.open_sales("caixa").value().empty());
+  EXPECT_TRUE(ledger.status("caixa")["writable"]);
+}
+
+}  // namespace
