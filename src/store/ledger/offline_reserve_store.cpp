@@ -4,37 +4,8 @@
 #include <optional>
 #include <set>
 
-namespace pdv::ledger {
+namespace pdv::store {
 namespace {
-
-using nlohmann::json;
-
-const char* const CREATE_TABLES = R"sql(
-CREATE TABLE offline_reserves (
-  account TEXT NOT NULL,
-  id INTEGER NOT NULL,
-  event_id INTEGER NOT NULL,
-  event TEXT NOT NULL,
-  module TEXT NOT NULL CHECK (module IN ('ticket', 'product')),
-  valid_until INTEGER NOT NULL,
-  PRIMARY KEY (account, id)
-);
-CREATE TABLE offline_units (
-  account TEXT NOT NULL,
-  reserve_id INTEGER NOT NULL,
-  position INTEGER NOT NULL,
-  code TEXT NOT NULL,
-  item_key TEXT NOT NULL,
-  name TEXT NOT NULL,
-  value REAL NOT NULL,
-  record TEXT NOT NULL,
-  state TEXT NOT NULL CHECK (state IN ('reserved', 'sold', 'returned')),
-  sale_key TEXT,
-  PRIMARY KEY (account, code),
-  FOREIGN KEY (account, reserve_id) REFERENCES offline_reserves (account, id)
-);
-CREATE INDEX offline_units_by_reserve ON offline_units (account, reserve_id, position);
-)sql";
 
 struct statement_closer {
   void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
@@ -128,7 +99,7 @@ std::optional<std::string> reserve_shape_error(const json& r) {
 }  // namespace
 
 status create_offline_reserve_tables(sqlite3* db) {
-  return exec(db, CREATE_TABLES);
+  return exec(db, offline_reserve_tables_sql);
 }
 
 result<json> read_reserve(sqlite3* db, const std::string& account, std::int64_t reserve_id) {
@@ -285,4 +256,4 @@ status sell_from_reserve(sqlite3* db, const std::string& account, std::int64_t r
   return transaction.commit();
 }
 
-}  // namespace pdv::ledger
+}  // namespace pdv::store

@@ -14,10 +14,10 @@
 
 namespace {
 
-using nlohmann::json;
+using pdv::json;
 using pdv::ok;
 using pdv::status;
-namespace ledger = pdv::ledger;
+namespace ledger = pdv::store;
 
 const std::string ACCOUNT = "bar";
 constexpr std::int64_t NOW = 1'000'000;
