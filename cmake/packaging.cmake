@@ -97,10 +97,8 @@ The screens are in Brazilian Portuguese. Login tokens are kept in the
 desktop's keyring through the Secret Service. A packaged terminal takes its
 updates from the package manager.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-# The login tokens and the administrative PIN digest live in a Secret Service keyring. A damaged
-# sales ledger is read back page by page with the sqlite3 shell's .recover (without it, only the
-# rows plain queries still reach).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | keepassxc, sqlite3")
+# The login tokens and the administrative PIN digest live in a Secret Service keyring.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | keepassxc")
 # dh_strip's job: the package carries the executable without its symbols.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PDV_SUPPORT_URL}")

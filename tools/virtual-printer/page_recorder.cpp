@@ -41,7 +41,14 @@ std::vector<std::uint8_t> stack_images(const std::vector<raster_block>& images, 
 }  // namespace
 
 page_sink::page_sink(std::filesystem::path dir)
-    : m_dir(std::move(dir)), m_log(m_dir / "pages.jsonl", std::ios::app) {}
+    : m_dir(std::move(dir)),
+      m_log(m_dir / "pages.jsonl", std::ios::app),
+      m_drawer_log(m_dir / "drawer.log", std::ios::app) {}
+
+void page_sink::append_drawer_pulse(const std::string& command) {
+  m_drawer_log << command << '\n';
+  m_drawer_log.flush();
+}
 
 void page_sink::append_log_line(const std::string& line) {
   m_log << line << '\n';
@@ -52,6 +59,8 @@ void page_recorder::apply(std::vector<decoded_item> items) {
   for (auto& item : items) {
     if (auto* command = std::get_if<decoded_command>(&item)) {
       m_commands.push_back(command->name);
+      // Told at once: a page lost for want of paper takes its commands with it.
+      if (command->name.rfind("ESC p ", 0) == 0) m_sink.append_drawer_pulse(command->name);
       if (command->is_cut) write_page(true);
     } else if (auto* image = std::get_if<raster_block>(&item)) {
       m_images.push_back(std::move(*image));

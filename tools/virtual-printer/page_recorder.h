@@ -11,7 +11,8 @@
 
 namespace virtual_printer {
 
-// The output folder: page-NNNN.png files and pages.jsonl, numbered across all connections.
+// The output folder: page-NNNN.png files and pages.jsonl, numbered across all connections, and
+// drawer.log: one line per cash drawer pulse received, whether or not a page came out after it.
 class page_sink {
  public:
   explicit page_sink(std::filesystem::path dir);
@@ -20,10 +21,12 @@ class page_sink {
   int next_number() { return ++m_count; }
   const std::filesystem::path& dir() const { return m_dir; }
   void append_log_line(const std::string& line);
+  void append_drawer_pulse(const std::string& command);
 
  private:
   std::filesystem::path m_dir;
   std::ofstream m_log;
+  std::ofstream m_drawer_log;
   int m_count = 0;
 };
 

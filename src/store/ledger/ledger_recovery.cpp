@@ -1,7 +1,6 @@
 #include "store/ledger/ledger_recovery.h"
 
-#include <glib.h>
-
+#include <algorithm>
 #include <ctime>
 
 #include "store/ledger/ledger_members.h"
@@ -19,65 +18,51 @@ std::string time_stamp() {
   return text;
 }
 
-// The SQL that `.recover` writes for what it could read of `damaged`; empty without the shell.
-std::string recovered_sql(const std::filesystem::path& damaged) {
-  const gchar* argv[] = {"sqlite3", damaged.c_str(), ".recover", nullptr};
-  gchar* out = nullptr;
-  gint wait_status = 0;
-  GError* failure = nullptr;
-  if (!g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr,
-                    static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDERR_TO_DEV_NULL),
-                    nullptr, nullptr, &out, nullptr, &wait_status, &failure)) {
-    g_warning("the sqlite3 shell could not be run to recover the ledger: %s",
-              failure ? failure->message : "?");
-    g_clear_error(&failure);
-    return {};
-  }
-  std::string sql = out ? out : "";
-  g_free(out);
-  return sql;
-}
-
 std::string sales_columns() {
   std::string columns = "account, order_id";
   for (const auto& member : ledger_members()) columns += ", \"" + std::string(member.name) + "\"";
   return columns;
 }
 
-// Copies the rows `select_sql` reads in `from` with `insert_sql` into `into`, value for value;
-// stops at the first row that cannot be read. Counts what landed per account (column 0).
+// The highest rowid worth asking for in `table`: its largest, when that can still be read, else
+// one a 32-byte slice of the file (no row of the ledger is that small).
+std::int64_t rowid_bound(sqlite_db& from, const std::string& table,
+                         const std::filesystem::path& file) {
+  auto largest = from.text_of("SELECT max(rowid) FROM " + table);
+  if (largest && !largest.value().empty()) return std::stoll(largest.value());
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  return error ? 0 : static_cast<std::int64_t>(std::min<std::uintmax_t>(size / 32, 10'000'000));
+}
+
+// Copies `table`'s rows from `from` into `into` one by one by rowid: a lookup that meets a
+// damaged page fails alone, and every row on a path of readable pages comes over. Counts what
+// landed per account (column 0).
 std::map<std::string, std::size_t> copy_rows(sqlite_db& from, sqlite_db& into,
-                                             const std::string& select_sql,
-                                             const std::string& insert_sql) {
+                                             const std::filesystem::path& file,
+                                             const std::string& table, const std::string& columns,
+                                             int column_count) {
   std::map<std::string, std::size_t> landed;
-  auto select = from.prepare(select_sql);
-  auto insert = into.prepare(insert_sql);
+  auto select = from.prepare("SELECT " + columns + " FROM " + table + " WHERE rowid = ?");
+  std::string marks = "?";
+  for (int c = 1; c < column_count; ++c) marks += ", ?";
+  auto insert =
+      into.prepare("INSERT OR IGNORE INTO " + table + " (" + columns + ") VALUES (" + marks + ")");
   if (!select || !insert) return landed;
   sqlite3_stmt* in = select.value().handle();
   sqlite3_stmt* out = insert.value().handle();
-  while (sqlite3_step(in) == SQLITE_ROW) {
-    const int columns = sqlite3_column_count(in);
-    for (int c = 0; c < columns; ++c) sqlite3_bind_value(out, c + 1, sqlite3_column_value(in, c));
+  const std::int64_t bound = rowid_bound(from, table, file);
+  for (std::int64_t rowid = 1; rowid <= bound; ++rowid) {
+    sqlite3_reset(in);
+    sqlite3_bind_int64(in, 1, rowid);
+    if (sqlite3_step(in) != SQLITE_ROW) continue;
+    for (int c = 0; c < column_count; ++c)
+      sqlite3_bind_value(out, c + 1, sqlite3_column_value(in, c));
     const int stepped = sqlite3_step(out);
     sqlite3_reset(out);
     if (stepped == SQLITE_DONE && sqlite3_changes(into.handle()) > 0)
       ++landed[select.value().text(0)];
   }
-  return landed;
-}
-
-std::map<std::string, std::size_t> copy_ledger(sqlite_db& from, sqlite_db& into) {
-  // One transaction: one fsync for the lot, not one a row.
-  auto transaction = sqlite_transaction::begin(into);
-  if (!transaction) return {};
-  const std::string columns = sales_columns();
-  std::string marks = "?";
-  for (std::size_t c = 1, n = ledger_members().size() + 2; c < n; ++c) marks += ", ?";
-  auto landed = copy_rows(from, into, "SELECT " + columns + " FROM sales",
-                          "INSERT OR IGNORE INTO sales (" + columns + ") VALUES (" + marks + ")");
-  copy_rows(from, into, R"(SELECT account, code, "key" FROM sale_codes)",
-            R"(INSERT OR IGNORE INTO sale_codes (account, code, "key") VALUES (?, ?, ?))");
-  if (!transaction.value().commit()) return {};
   return landed;
 }
 
@@ -101,20 +86,21 @@ result<std::filesystem::path> keep_ledger_aside(const std::filesystem::path& fil
 
 std::map<std::string, std::size_t> bring_rows_over(sqlite_db& into,
                                                    const std::filesystem::path& damaged) {
-  const std::string sql = recovered_sql(damaged);
-  if (!sql.empty()) {
-    auto scratch = sqlite_db::open(":memory:");
-    if (scratch) {
-      // What could not be read is left out; the rest of the script still runs.
-      scratch.value().exec(sql);
-      scratch.value().exec("COMMIT");
-      auto landed = copy_ledger(scratch.value(), into);
-      if (!landed.empty()) return landed;
-    }
-  }
-  auto read_only = sqlite_db::open_read_only(damaged);
-  if (!read_only) return {};
-  return copy_ledger(read_only.value(), into);
+  // Opened as a database of its own: its -wal beside it holds committed changes too.
+  auto from = sqlite_db::open(damaged, false);
+  if (!from) return {};
+  sqlite3_busy_timeout(from.value().handle(), 1000);
+  // Lets SQLite read a file shorter than its header says (cut short) instead of refusing it
+  // whole; nothing is written through this connection.
+  from.value().exec("PRAGMA writable_schema = ON");
+  // One transaction: one fsync for the lot, not one a row.
+  auto transaction = sqlite_transaction::begin(into);
+  if (!transaction) return {};
+  auto landed = copy_rows(from.value(), into, damaged, "sales", sales_columns(),
+                          static_cast<int>(ledger_members().size()) + 2);
+  copy_rows(from.value(), into, damaged, "sale_codes", R"(account, code, "key")", 3);
+  if (!transaction.value().commit()) return {};
+  return landed;
 }
 
 }  // namespace pdv::store

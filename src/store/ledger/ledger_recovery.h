@@ -16,9 +16,10 @@ namespace pdv::store {
 result<std::filesystem::path> keep_ledger_aside(const std::filesystem::path& file);
 
 // Brings every sale (and its codes) that can still be read from the damaged ledger `damaged`
-// into `into`, sales already there left alone. The rows are read with the sqlite3 shell's
-// `.recover` (which reads the file page by page, past damaged pages); without the shell, with
-// plain queries, which stop at the first damaged page. Answers the sales brought, per account.
+// into `into`, sales already there left alone. The rows are read one by one by rowid, so a
+// damaged page costs the rows on it and under it, not the rest of a scan. (The sqlite3 shell's
+// .recover would read past damaged pages, but Debian builds SQLite without the sqlite_dbpage
+// table it needs.) Answers the sales brought, per account.
 std::map<std::string, std::size_t> bring_rows_over(sqlite_db& into,
                                                    const std::filesystem::path& damaged);
 

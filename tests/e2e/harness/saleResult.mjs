@@ -17,7 +17,9 @@ export async function record_print_jobs(driver) {
     const send = handler.postMessage.bind(handler);
     handler.postMessage = (message) => {
       if (message && message.cmd === 'print') {
-        window.__printJobs.push(JSON.parse(message.args.payload).job);
+        const { payload } = message.args;
+        // The page sends the job whole; a text is the job as JSON.
+        window.__printJobs.push((typeof payload === 'string' ? JSON.parse(payload) : payload).job);
       }
       return send(message);
     };

@@ -5,7 +5,7 @@ import { dirname, join } from 'node:path';
 import { By, Key, until } from 'selenium-webdriver';
 
 import { artifacts_dir } from './paths.mjs';
-import { click_button, wait_for_route, wait_for_text } from './ui.mjs';
+import { click_button, text_shown, wait_for_route, wait_for_text } from './ui.mjs';
 
 /**
  * Writes a printer configured on the settings screen into the settings file, so that the
@@ -151,7 +151,14 @@ export async function screenshot_at(driver, name, width, height) {
 
 /** Waits for the sale result view of a registered order. */
 export async function wait_for_sale_finished(driver, timeout_ms = 30000) {
-  await wait_for_text(driver, 'Venda finalizada com sucesso!', { timeout_ms });
+  // A print that fails at once heads the view with the missing paper instead of the success.
+  await driver.wait(
+    async () =>
+      (await text_shown(driver, 'Venda finalizada com sucesso!')) ||
+      (await text_shown(driver, 'Venda registrada, mas o')),
+    timeout_ms,
+    'the sale result view not shown',
+  );
 }
 
 /** Replaces the content of the visible field with this placeholder, typed as the operator would. */

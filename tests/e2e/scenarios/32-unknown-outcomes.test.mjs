@@ -2,12 +2,10 @@
 // answer is on its way, and "Cancelar venda" after a lost answer. Each ends with one order at the
 // service and every page printed once.
 import assert from 'node:assert/strict';
-import { existsSync, readdirSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
 
 import { application_pids } from '../harness/app.mjs';
 import { accounts, choose_event, log_in } from '../harness/journeys.mjs';
-import { bundle_id } from '../harness/paths.mjs';
+import { ledger_entries } from '../harness/ledger.mjs';
 import { decode_qr_codes } from '../harness/printer.mjs';
 import { sandbox_admin } from '../harness/saleResult.mjs';
 import {
@@ -63,14 +61,8 @@ async function pay_waters_in_cash(driver, count, total) {
   await click_button(driver, 'Confirmar');
 }
 
-/** The journal entries of the one account that sold, as the host wrote them. */
-function journal_entries(run) {
-  const dir = join(run.data_home, bundle_id, 'sales-journal');
-  if (!existsSync(dir)) return [];
-  return readdirSync(dir)
-    .filter((name) => name.endsWith('.json') && !name.startsWith('.'))
-    .flatMap((name) => JSON.parse(readFileSync(join(dir, name), 'utf8')).entries);
-}
+/** The ledger's sales of the one account that sold, as the host wrote them. */
+const journal_entries = (run) => ledger_entries(run.data_home, accounts.bar.username);
 
 /** Every voucher of `order` printed once, in order, from page `since` on; nothing more. */
 async function printed_once(run, driver, order, since) {

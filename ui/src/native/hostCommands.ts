@@ -49,9 +49,20 @@ export interface UsbPrinterFound {
   catalogueModel: string | null;
 }
 
+/** A print job as `print` takes it whole: printer, job, and a sale's ledger reference. */
+export type PrintJobDocument = { [member: string]: JsonValue };
+
+/** What `print` answers for a job with a ledger reference. */
+export interface LedgerPrintAnswer {
+  answer: string;
+  entry: JsonValue;
+  ledgerError: string | null;
+}
+
 export interface HostCommands {
-  // "OK", "OK" + line break + a warning for the operator, or the error text.
-  print: { args: { payload: string }; result: string };
+  // "OK", "OK" + line break + a warning for the operator, or the error text; a job that names
+  // a sale of the ledger gets that text with the stored entry and any ledger write failure.
+  print: { args: { payload: string | PrintJobDocument }; result: string | LedgerPrintAnswer };
   // `payload` (a USB printer's): the JSON text of {printer}, which the host reads instead.
   printer_status: { args: { address: string; payload?: string }; result: PrinterStatusName };
   print_progress: { args: NoArgs; result: PrintProgress };
@@ -67,18 +78,20 @@ export interface HostCommands {
   store_get: { args: { path: string; key: string }; result: JsonValue };
   store_delete: { args: { path: string; key: string }; result: null };
   store_save: { args: { path: string }; result: null };
-  // The sales journal of one account (login): records of plain values, but for the order
-  // request kept while the order is unknown and the sale's lines.
-  journal_list: { args: { account: string }; result: JsonValue[] };
-  // One entry by its id; null when the journal has none.
-  journal_entry: { args: { account: string; id: number | string }; result: JsonValue };
-  journal_record: {
+  // The sales ledger of one account (login): rows of plain values, known by their idempotency
+  // key (docs/ledger.md).
+  ledger_record: {
     args: { account: string; entry: Record<string, JsonValue> };
     result: JsonValue;
   };
-  journal_reprinted: { args: { account: string; id: number | string }; result: JsonValue };
-  // Rewrites the account's journal: null when it can be written, a rejection with the cause.
-  journal_check: { args: { account: string }; result: null };
+  // One sale by its key; null when the ledger has none.
+  ledger_entry: { args: { account: string; key: string }; result: JsonValue };
+  // The sales of [from, to) (ms) newest first, and their totals per payment method.
+  ledger_day: { args: { account: string; from: number; to: number }; result: JsonValue };
+  // The sales that need the operator: unprinted, unconfirmed, pending.
+  ledger_open: { args: { account: string }; result: JsonValue[] };
+  ledger_find: { args: { account: string; code: string }; result: JsonValue };
+  ledger_status: { args: { account: string }; result: JsonValue };
   // The offline reserve of one account in the ledger: written with every unit in one
   // transaction; the newest one with units still reserved (or null); unsold codes given back.
   ledger_reserve_record: { args: { account: string; reserve: JsonRecord }; result: JsonRecord };
@@ -87,9 +100,6 @@ export interface HostCommands {
     args: { account: string; reserveId: number; codes: string[] };
     result: JsonRecord | null;
   };
-  // The sales ledger: the entries that need the operator or the service; one entry changed.
-  ledger_open: { args: { account: string }; result: JsonRecord[] };
-  ledger_record: { args: { account: string; entry: JsonRecord }; result: JsonRecord };
   // An offline sale: its codes taken from the reserve and its entry written in one transaction;
   // rejects, writing nothing, when a code was taken already.
   ledger_offline_sale: {

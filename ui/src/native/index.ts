@@ -13,4 +13,6 @@ export type {
   PrinterStatusName,
   PrintProgress,
   UsbPrinterFound,
+  PrintJobDocument,
+  LedgerPrintAnswer,
 } from './hostCommands';

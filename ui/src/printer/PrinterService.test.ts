@@ -161,8 +161,8 @@ describe('printer state in the settings file', () => {
 
 describe('print answers', () => {
   it.each([
-    ['OK', { warning: null }],
-    ['OK\nPouco papel na impressora.', { warning: 'Pouco papel na impressora.' }],
+    ['OK', { warning: null, ledger: null }],
+    ['OK\nPouco papel na impressora.', { warning: 'Pouco papel na impressora.', ledger: null }],
   ])('reads "%s" as printed', async (answer, outcome) => {
     installPrinterHost(answer);
     const job = { action: 'printTicket' as const, payload: { ticketList: [] } };

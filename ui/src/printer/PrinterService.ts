@@ -3,6 +3,7 @@ import { STORAGE_KEY_PRINTER_STATE } from '../core/storage/storageKeys';
 import {
   invoke,
   type JsonValue,
+  type PrintJobDocument,
   type PrinterStatusName,
   type PrintProgress,
   type UsbPrinterFound,
@@ -30,16 +31,16 @@ export interface PrinterDescriptor {
   openDrawer?: true;
 }
 
-/** The sale a job prints: the host notes in its journal entry how far the print got. */
-export interface PrintJournalReference {
+/** The sale a job prints: the host records in its ledger row how far the print got. */
+export interface PrintLedgerReference {
   account: string;
-  id: number | string;
+  key: string;
   reprint: boolean;
 }
 
 /** What a job may carry beside the printer and the job itself. */
 export interface PrintJobExtras {
-  journal?: PrintJournalReference;
+  ledger?: PrintLedgerReference;
   /** 1-based; the pages before it are neither drawn nor sent. */
   firstPage?: number;
 }
@@ -54,9 +55,28 @@ export interface TicketOrVoucherJob {
   payload: JsonValue;
 }
 
+/** What the host recorded of a sale's print: the row after it, and a write that failed. */
+export interface LedgerPrintRecord {
+  entry: JsonValue;
+  ledgerError: string | null;
+}
+
 /** How a print went when it went: a warning for the operator (paper near end), or none. */
 export interface PrintOutcome {
   warning: string | null;
+  /** Only for a job with a ledger reference. */
+  ledger: LedgerPrintRecord | null;
+}
+
+/** A print that did not come out, with what the host recorded of it in the ledger. */
+export class PrintFailure extends Error {
+  constructor(
+    message: string,
+    readonly ledger: LedgerPrintRecord | null,
+  ) {
+    super(message);
+    this.name = 'PrintFailure';
+  }
 }
 
 export interface TestPageJob {
@@ -76,27 +96,18 @@ const WARNING_SEPARATOR = '\n';
 
 /** Keeps the configured printers and sends print jobs to the host. */
 export class PrinterServiceImpl {
-  private m_state: PersistedPrinterState | null = null;
-
   constructor(private readonly store: SettingsStoreService = SettingsStore) {}
-
-  get state(): PersistedPrinterState | null {
-    return this.m_state;
-  }
 
   /** Reads the stored printer state; null when nothing is stored or the read failed. */
   async initialize(): Promise<PersistedPrinterState | null> {
     const stored = await this.store.get(STORAGE_KEY_PRINTER_STATE);
-    this.m_state =
-      stored !== null && typeof stored === 'object' && !Array.isArray(stored)
-        ? (stored as unknown as PersistedPrinterState)
-        : null;
-    return this.m_state;
+    return stored !== null && typeof stored === 'object' && !Array.isArray(stored)
+      ? (stored as unknown as PersistedPrinterState)
+      : null;
   }
 
-  /** Remembers the state and writes it without waiting: a failed write is logged by the store. */
+  /** Writes the state without waiting: a failed write is logged by the store. */
   save(state: PersistedPrinterState): void {
-    this.m_state = state;
     void this.store.save(STORAGE_KEY_PRINTER_STATE, state as unknown as JsonValue);
   }
 
@@ -217,17 +228,27 @@ export class PrinterServiceImpl {
     printJob: PrintJob<unknown>,
   ): Promise<PrintOutcome> {
     let answer: string;
+    let ledger: LedgerPrintRecord | null = null;
     try {
-      answer = await invoke(command, { payload: JSON.stringify(printJob) });
+      // `print` takes the job whole, so the host parses it once; the test page as JSON text.
+      const reply =
+        command === 'print'
+          ? await invoke('print', { payload: printJob as unknown as PrintJobDocument })
+          : await invoke('print_test', { payload: JSON.stringify(printJob) });
+      // A job that names a sale of the ledger gets the row the host recorded with the text.
+      if (reply !== null && typeof reply === 'object') {
+        answer = String(reply.answer);
+        ledger = { entry: reply.entry ?? null, ledgerError: reply.ledgerError ?? null };
+      } else answer = String(reply);
     } catch (failure) {
       // A rejected command is a print failure like any other answer but "OK".
       answer = failure instanceof Error ? failure.message : String(failure);
     }
-    if (answer === PRINTED) return { warning: null };
+    if (answer === PRINTED) return { warning: null, ledger };
     if (answer.startsWith(PRINTED + WARNING_SEPARATOR)) {
-      return { warning: answer.slice(PRINTED.length + WARNING_SEPARATOR.length) };
+      return { warning: answer.slice(PRINTED.length + WARNING_SEPARATOR.length), ledger };
     }
-    throw new Error(`${PRINT_FAILURE_PREFIX}${answer}`);
+    throw new PrintFailure(`${PRINT_FAILURE_PREFIX}${answer}`, ledger);
   }
 }
 

@@ -2,7 +2,13 @@ import { createAsyncThunk, createSlice, type PayloadAction } from '@reduxjs/tool
 import { nanoid } from 'nanoid';
 import { logError } from '../core/log';
 import type { PrinterStatusName } from '../native';
-import { PrinterService, type PrintJobExtras, type TicketOrVoucherJob } from './PrinterService';
+import {
+  PrintFailure,
+  PrinterService,
+  type LedgerPrintRecord,
+  type PrintJobExtras,
+  type TicketOrVoucherJob,
+} from './PrinterService';
 import {
   isSamePrinter,
   type NewPrinterRecord,
@@ -119,15 +125,17 @@ export const printJob = createAsyncThunk<
     printer: PrinterRecord;
     status: 'success';
     warning: string | null;
+    /** What the host recorded in the sale's ledger row (jobs with a ledger reference). */
+    ledger: LedgerPrintRecord | null;
   },
   /** `openDrawer`: a cash sale, whose drawer opens before the pages (on printers with one). */
   { job: TicketOrVoucherJob; openDrawer?: boolean; extras?: PrintJobExtras },
-  ThunkConfig
+  ThunkConfig & { rejectedMeta: { ledger: LedgerPrintRecord | null } }
 >(
   'printer/printJob',
   async ({ job, openDrawer, extras }, { getState, rejectWithValue, dispatch }) => {
     const printer = selectDefaultPrinter(getState());
-    if (!printer) return rejectWithValue(NO_PRINTER_TEXT);
+    if (!printer) return rejectWithValue(NO_PRINTER_TEXT, { ledger: null });
     // The host answers only at the end; meanwhile it tells how many pages the printer took.
     const poll = setInterval(() => {
       void PrinterService.progress().then((now) =>
@@ -135,11 +143,12 @@ export const printJob = createAsyncThunk<
       );
     }, PROGRESS_POLL_MS);
     try {
-      const { warning } = await PrinterService.print({ job, printer, openDrawer, extras });
-      return { job, printer, status: 'success', warning };
+      const { warning, ledger } = await PrinterService.print({ job, printer, openDrawer, extras });
+      return { job, printer, status: 'success', warning, ledger };
     } catch (failure) {
       logError('printJob.error: ', failure);
-      return rejectWithValue(messageOf(failure));
+      const ledger = failure instanceof PrintFailure ? failure.ledger : null;
+      return rejectWithValue(messageOf(failure), { ledger });
     } finally {
       clearInterval(poll);
     }

@@ -1,6 +1,7 @@
 import type { RootState } from '../../app/store';
 import type { FakeHost } from '../../../test/fakeHost';
 import { SESSION_USER } from '../../../test/sessionFixture';
+import journalReducer, { setJournalAccount } from '../../sales/journal/journalSlice';
 import type { EventRecord } from '../event/eventTypes';
 import type { Sector } from '../ticket/ticketTypes';
 
@@ -30,18 +31,11 @@ export function makeSector(overrides: Partial<Sector> = {}): Sector {
   };
 }
 
-/** A logged operator, with the journal of the login; `features` replaces the default switches. */
+/** A logged operator, with the ledger of the login; `features` replaces the default switches. */
 export function loggedState(features: Record<string, string> = SESSION_USER.features) {
   return {
     auth: { status: 'logged' as const, user: { ...SESSION_USER, features }, error: null },
-    journal: {
-      account: 'caixa',
-      entries: [],
-      status: 'ready' as const,
-      writeError: null,
-      printing: [],
-      resolving: false,
-    },
+    journal: { ...journalReducer(undefined, setJournalAccount('caixa')), status: 'ready' as const },
   } satisfies Partial<RootState>;
 }
 

@@ -1,4 +1,4 @@
-import { FakeHost } from '../../../test/fakeHost';
+import { FakeHost, printDocumentOf } from '../../../test/fakeHost';
 import {
   setHostBridge,
   type JsonValue,
@@ -34,7 +34,7 @@ export class PrinterHost extends FakeHost {
 
   /** The print jobs sent with `command`, parsed back from their JSON text. */
   printJobs(command: 'print' | 'print_test' = 'print_test'): Record<string, JsonValue>[] {
-    return this.callsOf(command).map((call) => JSON.parse(String(call.args.payload)));
+    return this.callsOf(command).map((call) => printDocumentOf(call.args.payload));
   }
 }
 

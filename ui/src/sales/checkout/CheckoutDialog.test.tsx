@@ -435,7 +435,11 @@ describe('the checkout by keyboard', () => {
     await waitFor(() => expect(within(cash).getByLabelText('Valor pago:')).toHaveFocus());
     await user.keyboard('50{Enter}');
 
-    expect(await screen.findByText('Venda finalizada com sucesso!')).toBeInTheDocument();
+    // Registered, its paper missing: never the success text above the failed print.
+    expect(
+      await screen.findByText('Venda registrada, mas o ingresso não foi impresso!'),
+    ).toBeInTheDocument();
+    expect(screen.queryByText('Venda finalizada com sucesso!')).toBeNull();
     expect(screen.getByLabelText('Troco')).toHaveTextContent('R$ 7,50');
     expect(screen.getByText('Valor recebido: R$ 50,00')).toBeInTheDocument();
     // The failed print stays in the view, with its cause and the way to print again.
@@ -446,12 +450,15 @@ describe('the checkout by keyboard', () => {
 
     await user.keyboard('{Escape}');
     expect(store.getState().payment.status).toBe('finished');
-    expect(screen.getByText('Venda finalizada com sucesso!')).toBeInTheDocument();
+    expect(
+      screen.getByText('Venda registrada, mas o ingresso não foi impresso!'),
+    ).toBeInTheDocument();
 
     // Printed at last: Enter on the focused "Nova venda" starts the next sale.
     printAnswer = 'OK';
     await user.click(retry);
     await waitFor(() => expect(screen.queryByText('A impressão falhou!')).toBeNull());
+    expect(screen.getByText('Venda finalizada com sucesso!')).toBeInTheDocument();
     await waitFor(() => expect(screen.getByRole('button', { name: 'Nova venda' })).toHaveFocus());
     await user.keyboard('{Enter}');
     await waitFor(() => expect(store.getState().payment.status).toBe('idle'));

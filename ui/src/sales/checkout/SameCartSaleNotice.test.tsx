@@ -18,15 +18,15 @@ const host = installFakeHost();
 const server = startServiceServer();
 const ITEMS = [sectorLine(sectorOf('setor'), type(12, 10), 2)];
 
-/** The checkout of a cart whose earlier attempt the journal holds as unconfirmed. */
+/** The checkout of a cart whose earlier attempt the ledger holds as unconfirmed. */
 async function checkoutWithEarlierAttempt() {
   const store = saleStore({ items: ITEMS });
   const { event } = store.getState();
   const lines = saleLinesOf({ items: ITEMS, coupon: null, amount_discount: 0, module: 'ticket' });
-  host().journals.set('caixa', [
+  host().ledgers.set('caixa', [
     {
+      key: 'k-1',
       id: 'k-1',
-      idempotencyKey: 'k-1',
       status: 'registering',
       time: Date.now() - 2 * 60_000,
       total: 20,
@@ -64,8 +64,8 @@ describe('a cart sold again while its earlier attempt is unconfirmed', { timeout
     await expect.poll(() => store.getState().payment.status).toBe('finished');
     expect(keys).toEqual(['k-1']);
     expect(store.getState().payment.order?.id).toBe(301);
-    expect(host().journals.get('caixa')).toEqual([
-      expect.objectContaining({ id: 301, status: 'paid', idempotencyKey: 'k-1' }),
+    expect(host().ledgers.get('caixa')).toEqual([
+      expect.objectContaining({ id: 301, status: 'paid', key: 'k-1' }),
     ]);
   });
 });

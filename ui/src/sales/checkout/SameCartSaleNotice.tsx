@@ -23,8 +23,8 @@ export function SameCartSaleNotice({ entry }: { entry: JournalEntry }) {
   const [busy, setBusy] = useState(false);
   const unconfirmed = isUnconfirmed(entry);
 
-  const printFound = async (id: number | string) => {
-    const order = await dispatch(fetchJournalOrder(id)).unwrap();
+  const printFound = async (found: Pick<JournalEntry, 'key' | 'id'>) => {
+    const order = await dispatch(fetchJournalOrder(found)).unwrap();
     if (isOrderRegistered(order)) dispatch(setRegisteredOrder(order));
   };
   const run = async (work: () => Promise<void>) => {
@@ -42,9 +42,9 @@ export function SameCartSaleNotice({ entry }: { entry: JournalEntry }) {
   };
   const verify = () =>
     run(async () => {
-      const [found] = await dispatch(resolveJournalSales({ id: entry.id })).unwrap();
+      const [found] = await dispatch(resolveJournalSales({ key: entry.key })).unwrap();
       if (!found) showToast({ kind: 'info', message: STILL_UNCONFIRMED_TEXT });
-      else if (found.status === 'paid') await printFound(found.id);
+      else if (found.status === 'paid') await printFound(found);
     });
 
   return (
@@ -82,7 +82,7 @@ export function SameCartSaleNotice({ entry }: { entry: JournalEntry }) {
             size="lg"
             leftSection={<IconPrinter />}
             loading={busy}
-            onClick={() => void run(() => printFound(entry.id))}
+            onClick={() => void run(() => printFound(entry))}
           >
             Imprimir
           </Button>

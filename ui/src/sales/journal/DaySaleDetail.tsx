@@ -1,6 +1,6 @@
 import { Alert, Button, Modal, Paper, SimpleGrid, Stack, Text } from '@mantine/core';
 import { IconCreditCard, IconPrinter, IconRefresh, IconX } from '@tabler/icons-react';
-import { useState } from 'react';
+import { useMemo, useState } from 'react';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { usePinDialog } from '../../cashier/pin/usePinDialog';
 import {
@@ -8,21 +8,17 @@ import {
   PRINT_FAILURE_TOAST_MS,
   REPRINT_PIN_TITLE,
 } from '../result/SaleResultView';
-import {
-  itemWordsOf,
-  printButtonText,
-  reprintsAllowed,
-} from '../result/saleResultTexts';
+import { itemWordsOf, printButtonText, reprintsAllowed } from '../result/saleResultTexts';
 import { formatMoney } from '../../core/format/formatMoney';
 import { showToast } from '../../widgets/toast';
 import { openConfirmation } from '../checkout/confirmationDialog';
+import { printSale } from '../../printer/jobs/printSale';
+import { selectSalePrint } from '../../printer/jobs/salePrintStatus';
 import { printStateText, statusText } from './daySales';
 import {
   cancelJournalSale,
-  printJournalSale,
   resolveJournalSales,
   selectJournalEntry,
-  selectPrintingNow,
   verifyJournalPayment,
 } from './journalSlice';
 import { REPRINT_ALL_TEXT } from './printResume';
@@ -39,26 +35,26 @@ export const STILL_UNCONFIRMED_TEXT = 'O servidor ainda não respondeu. Tente de
 const failureOf = (failure: unknown) =>
   (typeof failure === 'string' && failure) || PRINT_FAILED_TEXT;
 
-/** One sale of the journal: its summary, its first print or reprint, or its pending payment. */
+/** One sale of the ledger: its summary, its first print or reprint, or its pending payment. */
 export function DaySaleDetail({
-  id,
+  saleKey,
   onClose,
 }: {
-  id: number | string | null;
+  saleKey: string | null;
   onClose: () => void;
 }) {
-  const entry = useAppSelector(selectJournalEntry(id));
+  const entry = useAppSelector(selectJournalEntry(saleKey));
   return (
     <Modal opened={entry !== null} onClose={onClose} title="Resumo do pedido" centered size="md">
-      {entry && <DetailBody id={entry.id} />}
+      {entry && <DetailBody saleKey={entry.key} />}
     </Modal>
   );
 }
 
-function DetailBody({ id }: { id: number | string }) {
+function DetailBody({ saleKey }: { saleKey: string }) {
   const dispatch = useAppDispatch();
-  const entry = useAppSelector(selectJournalEntry(id));
-  const printingNow = useAppSelector(selectPrintingNow(id));
+  const selectPrint = useMemo(() => selectSalePrint(saleKey), [saleKey]);
+  const { entry, printing: printingNow } = useAppSelector(selectPrint);
   const reprint = useAppSelector((state) => state.auth.user?.permissions?.reprint);
   const { openPinDialog, pinDialog } = usePinDialog();
   const [busy, setBusy] = useState(false);
@@ -88,8 +84,8 @@ function DetailBody({ id }: { id: number | string }) {
     run(
       () =>
         dispatch(
-          printJournalSale({
-            id,
+          printSale({
+            key: saleKey,
             reprint: isReprint,
             firstPage: isReprint ? undefined : firstPage,
           }),
@@ -109,17 +105,17 @@ function DetailBody({ id }: { id: number | string }) {
   // A transfer found paid prints at once, as the sale result view does.
   const verify = () =>
     void run(async () => {
-      const status = await dispatch(verifyJournalPayment(id)).unwrap();
+      const status = await dispatch(verifyJournalPayment(entry)).unwrap();
       if (status === 'pending') showToast({ kind: 'info', message: STILL_PENDING_TEXT });
       if (status === 'paid')
-        await dispatch(printJournalSale({ id, reprint: false }))
+        await dispatch(printSale({ key: saleKey, reprint: false }))
           .unwrap()
           .catch(showFailure);
     }, showFailure);
 
   const resolve = () =>
     void run(async () => {
-      const resolved = await dispatch(resolveJournalSales({ id })).unwrap();
+      const resolved = await dispatch(resolveJournalSales({ key: saleKey })).unwrap();
       if (resolved.length === 0) showToast({ kind: 'info', message: STILL_UNCONFIRMED_TEXT });
     }, showFailure);
 
@@ -132,7 +128,7 @@ function DetailBody({ id }: { id: number | string }) {
       buttonCancel: { text: 'Fechar' },
       onConfirm: () =>
         void run(
-          () => dispatch(cancelJournalSale(id)).unwrap(),
+          () => dispatch(cancelJournalSale(entry)).unwrap(),
           (failure) =>
             showToast({
               kind: 'error',

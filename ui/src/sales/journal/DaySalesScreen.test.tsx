@@ -4,7 +4,7 @@ import { screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { FakeHost } from '../../../test/fakeHost';
+import { FakeHost, printDocumentOf } from '../../../test/fakeHost';
 import { installFakeHost } from '../../../test/installFakeHost';
 import { renderWithProviders } from '../../../test/renderWithProviders';
 import { SERVICE_URL, startServiceServer } from '../../../test/serviceServer';
@@ -30,6 +30,7 @@ const server = startServiceServer();
 
 const today = (hour: number) => new Date(new Date().setHours(hour, 5, 0, 0)).getTime();
 const entry = (overrides: Partial<JournalEntry>): JournalEntry => ({
+  key: `key-${String(overrides.id ?? 1)}`,
   id: 1,
   numero: 5001,
   module: 'product',
@@ -76,7 +77,7 @@ beforeEach(() => {
 });
 
 function renderScreen(entries: JournalEntry[], reprint = 'yesWithPIN') {
-  host().journals.set('bar', structuredClone(entries) as never);
+  host().ledgers.set('bar', structuredClone(entries) as never);
   const store = setupStore({
     auth: {
       status: 'logged',
@@ -111,7 +112,7 @@ function renderScreen(entries: JournalEntry[], reprint = 'yesWithPIN') {
 const printedJobs = () =>
   host()
     .callsOf('print')
-    .map((call) => JSON.parse(String(call.args.payload)).job);
+    .map((call) => printDocumentOf(call.args.payload).job);
 const row = (numero: number) => screen.findByRole('row', { name: `Pedido ${numero}` });
 
 describe('"Vendas do dia"', { timeout: 30_000 }, () => {
@@ -144,6 +145,30 @@ describe('"Vendas do dia"', { timeout: 30_000 }, () => {
     expect(within(totals).queryByText(/PIX/)).toBeNull();
   });
 
+  it('reads another of the last 30 days from the ledger, with its own totals', async () => {
+    const yesterday = today(10) - 24 * 3_600_000;
+    const { typist } = renderScreen([
+      entry({ id: 1, numero: 5001, total: 10 }),
+      entry({ id: 5, numero: 4998, time: yesterday, printedAt: 1, total: 7 }),
+      entry({ id: 6, numero: 4997, time: yesterday - 60_000, printedAt: 1, paymentMethod: 'PIX' }),
+      entry({ id: 7, numero: 4990, time: yesterday - 6 * 24 * 3_600_000, printedAt: 1 }),
+    ]);
+    await row(5001);
+    await typist.click(screen.getByRole('textbox', { name: 'Dia' }));
+    await typist.click(await screen.findByRole('option', { name: 'Ontem' }));
+    await row(4998);
+    expect(screen.queryByRole('row', { name: 'Pedido 5001' })).toBeNull();
+    expect(screen.queryByRole('row', { name: 'Pedido 4990' })).toBeNull();
+    const totals = screen.getByRole('region', { name: 'Totais por forma de pagamento' });
+    expect(within(totals).getByText('Dinheiro (1 venda)')).toBeInTheDocument();
+    expect(within(totals).getByText('PIX (1 venda)')).toBeInTheDocument();
+    const days = host()
+      .callsOf('ledger_day')
+      .map((call) => Number(call.args.to) - Number(call.args.from));
+    // Local days: 23 or 25 h across a change of summer time.
+    expect(days.every((ms) => ms >= 23 * 3_600_000 && ms <= 25 * 3_600_000)).toBe(true);
+  });
+
   it('prints a sale for the first time without PIN, then reprints it behind the PIN', async () => {
     const { typist } = renderScreen([entry({})]);
     await typist.click(await row(5001));
@@ -153,7 +178,7 @@ describe('"Vendas do dia"', { timeout: 30_000 }, () => {
       printedJobs()[0].payload.voucherList.map((v: { reimpressao?: string }) => v.reimpressao),
     ).toEqual([undefined, undefined]);
     await screen.findByRole('button', { name: 'Reimprimir voucher' });
-    expect(host().journals.get('bar')?.[0].printedAt).toEqual(expect.any(Number));
+    expect(host().ledgers.get('bar')?.[0].printedAt).toEqual(expect.any(Number));
 
     await typist.click(screen.getByRole('button', { name: 'Reimprimir voucher' }));
     await typist.type(await screen.findByLabelText('PIN'), '1234');
@@ -169,7 +194,7 @@ describe('"Vendas do dia"', { timeout: 30_000 }, () => {
     const sent = () =>
       host()
         .callsOf('print')
-        .map((call) => JSON.parse(String(call.args.payload)));
+        .map((call) => printDocumentOf(call.args.payload));
     const { typist } = renderScreen([
       entry({ id: 1, numero: 5001, printState: 'failed', pagesTaken: 5, pagesTotal: 20 }),
       entry({ id: 2, numero: 5002, printState: 'printing', pagesTaken: 1, pagesTotal: 3 }),
@@ -182,7 +207,7 @@ describe('"Vendas do dia"', { timeout: 30_000 }, () => {
     expect(screen.getByRole('button', { name: 'Reimprimir todas (2ª via)' })).toBeInTheDocument();
     await typist.click(screen.getByRole('button', { name: 'Imprimir as 15 páginas que faltam' }));
     await waitFor(() => expect(sent()).toHaveLength(1));
-    expect(sent()[0]).toMatchObject({ firstPage: 6, journal: { id: 1, reprint: false } });
+    expect(sent()[0]).toMatchObject({ firstPage: 6, ledger: { key: 'key-1', reprint: false } });
     expect(sent()[0].job.payload.voucherList[0].reimpressao).toBeUndefined();
 
     // Cut by a kill: pages on their way kept printing, so the pages taken are only a lower
@@ -197,7 +222,7 @@ describe('"Vendas do dia"', { timeout: 30_000 }, () => {
     await typist.type(first, '3');
     await typist.click(screen.getByRole('button', { name: 'Imprimir a página 3' }));
     await waitFor(() => expect(sent()).toHaveLength(2));
-    expect(sent()[1]).toMatchObject({ firstPage: 3, journal: { id: 2, reprint: false } });
+    expect(sent()[1]).toMatchObject({ firstPage: 3, ledger: { key: 'key-2', reprint: false } });
   });
 
   it('verifies a pending instant transfer, then prints it once paid; or cancels it', async () => {
@@ -213,14 +238,14 @@ describe('"Vendas do dia"', { timeout: 30_000 }, () => {
     await typist.click(screen.getByRole('button', { name: 'Verificar pagamento' }));
     // Found paid: it prints at once, as the sale result view would, and the host notes it.
     await waitFor(() => expect(host().callsOf('print')).toHaveLength(1));
-    const job = JSON.parse(String(host().callsOf('print')[0].args.payload)) as {
-      journal: unknown;
+    const job = printDocumentOf(host().callsOf('print')[0].args.payload) as {
+      ledger: unknown;
     };
-    expect(job.journal).toEqual({ account: 'bar', id: 7, reprint: false });
+    expect(job.ledger).toEqual({ account: 'bar', key: 'key-7', reprint: false });
     await waitFor(() =>
       expect(
         host()
-          .journals.get('bar')
+          .ledgers.get('bar')
           ?.find((e) => e.id === 7),
       ).toMatchObject({
         status: 'paid',
@@ -250,7 +275,7 @@ describe('unprinted sales notice', { timeout: 30_000 }, () => {
       typist: userEvent.setup(),
     };
     expect(screen.queryByText('Há vendas pagas que não foram impressas.')).toBeNull();
-    host().journals.set('bar', [entry({ status: 'pending' }), entry({ id: 2 })] as never);
+    host().ledgers.set('bar', [entry({ status: 'pending' }), entry({ id: 2 })] as never);
     await store.dispatch(loadJournal('bar'));
     await screen.findByText('Há vendas pagas que não foram impressas.');
     await typist.click(screen.getByRole('button', { name: 'Ver vendas' }));

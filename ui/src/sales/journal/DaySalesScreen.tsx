@@ -1,24 +1,39 @@
-import { Badge, Divider, Group, ScrollArea, Stack, Table, Text, Title } from '@mantine/core';
+import {
+  Badge,
+  Divider,
+  Group,
+  ScrollArea,
+  Select,
+  Stack,
+  Table,
+  Text,
+  Title,
+} from '@mantine/core';
 import { useEffect, useMemo, useState } from 'react';
 import { ScreenFrame } from '../../app/frame/ScreenFrame';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { formatMoney } from '../../core/format/formatMoney';
+import { selectSalePrint } from '../../printer/jobs/salePrintStatus';
 import { FeedbackBox, LoadingView } from '../../widgets';
 import { DaySaleDetail } from './DaySaleDetail';
 import {
+  LEDGER_DAYS,
+  NO_METHOD_TEXT,
+  dayBounds,
+  dayText,
   moduleText,
   printStateText,
-  salesOfDay,
   salesToList,
   statusText,
   timeText,
-  totalsByMethod,
 } from './daySales';
-import { loadJournal, selectJournal, selectPrintingNow } from './journalSlice';
+import { dayClosed, loadDay, loadJournal, selectDay, selectJournal } from './journalSlice';
 import { isUnprinted, type JournalEntry } from './journalTypes';
 
 export const DAY_SALES_TITLE = 'Vendas do dia';
 export const NO_SALES_TEXT = 'Nenhuma venda hoje neste terminal.';
+export const NO_SALES_OF_DAY_TEXT = 'Nenhuma venda neste dia neste terminal.';
+export const DAY_LABEL = 'Dia';
 
 const STATUS_COLORS = {
   registering: 'orange',
@@ -29,27 +44,60 @@ const STATUS_COLORS = {
 } as const;
 
 /**
- * Route "/sales/day": the day's sales of this login on this terminal, and older ones still
- * awaiting a print or a payment.
+ * Route "/sales/day": one day of this login's sales on this terminal, read from the ledger
+ * (today unless another of the last 30 days is chosen), with that day's totals; today's also
+ * lists older sales still awaiting a print or a payment.
  */
 export function DaySalesScreen() {
   const dispatch = useAppDispatch();
-  const { account, entries, status } = useAppSelector(selectJournal);
-  const [openId, setOpenId] = useState<number | string | null>(null);
+  const { account, entries: open } = useAppSelector(selectJournal);
+  const day = useAppSelector(selectDay);
+  const [daysBack, setDaysBack] = useState(0);
+  const [openKey, setOpenKey] = useState<string | null>(null);
 
-  // The journal may have changed on disk since the login (another window, a restart).
+  // Read each time the page opens or the day changes: the ledger may have changed on disk since
+  // (another window, `pdv invoke`); the day leaves the store with the page.
   useEffect(() => {
     if (account) void dispatch(loadJournal(account));
   }, [account, dispatch]);
+  useEffect(() => {
+    if (!account) return;
+    const [from, to] = dayBounds(new Date(), daysBack);
+    void dispatch(loadDay({ from, to }));
+  }, [account, daysBack, dispatch]);
+  useEffect(
+    () => () => {
+      dispatch(dayClosed());
+    },
+    [dispatch],
+  );
 
-  const listed = useMemo(() => salesToList(entries, new Date()), [entries]);
-  // The totals are the day's own, for the operator's check at the end of it.
-  const totals = useMemo(() => totalsByMethod(salesOfDay(entries, new Date())), [entries]);
+  const today = daysBack === 0;
+  const listed = useMemo(
+    () => salesToList(day?.entries ?? [], open, today),
+    [day?.entries, open, today],
+  );
+  const dayChoices = useMemo(
+    () =>
+      Array.from({ length: LEDGER_DAYS }, (_, back) => ({
+        value: String(back),
+        label: dayText(back),
+      })),
+    [],
+  );
 
   let content;
-  if (status === 'loading' && entries.length === 0) content = <LoadingView />;
+  if ((!day || day.status === 'loading') && listed.length === 0) content = <LoadingView />;
+  else if (day?.status === 'error' && listed.length === 0)
+    content = <FeedbackBox kind="error" message="Não foi possível ler as vendas deste dia!" />;
   else if (listed.length === 0)
-    content = <FeedbackBox kind="info" title={DAY_SALES_TITLE} message={NO_SALES_TEXT} />;
+    content = (
+      <FeedbackBox
+        kind="info"
+        title={DAY_SALES_TITLE}
+        message={today ? NO_SALES_TEXT : NO_SALES_OF_DAY_TEXT}
+      />
+    );
   else
     content = (
       <ScrollArea style={{ flex: 1 }}>
@@ -67,39 +115,55 @@ export function DaySalesScreen() {
           </Table.Thead>
           <Table.Tbody>
             {listed.map((entry) => (
-              <SaleRow key={entry.id} entry={entry} onOpen={() => setOpenId(entry.id)} />
+              <SaleRow key={entry.key} entry={entry} onOpen={() => setOpenKey(entry.key)} />
             ))}
           </Table.Tbody>
         </Table>
       </ScrollArea>
     );
 
+  const totals = day?.totals ?? [];
   return (
-    <ScreenFrame title={DAY_SALES_TITLE} description="Vendas deste operador neste terminal hoje.">
+    <ScreenFrame
+      title={DAY_SALES_TITLE}
+      description="Vendas deste operador neste terminal."
+      action={
+        <Select
+          label={DAY_LABEL}
+          data={dayChoices}
+          value={String(daysBack)}
+          onChange={(value) => setDaysBack(Number(value ?? 0))}
+          allowDeselect={false}
+          w={180}
+        />
+      }
+    >
       {content}
       {totals.length > 0 && (
         <Stack gap={6} mt="md" component="section" aria-label="Totais por forma de pagamento">
           <Divider />
           <Title order={5}>Totais por forma de pagamento</Title>
           {totals.map((total) => (
-            <Group key={total.method} justify="space-between" wrap="nowrap">
+            <Group key={total.paymentMethod ?? ''} justify="space-between" wrap="nowrap">
               <Text size="sm">
-                {total.method} ({total.count} {total.count === 1 ? 'venda' : 'vendas'})
+                {total.paymentMethod || NO_METHOD_TEXT} ({total.sales}{' '}
+                {total.sales === 1 ? 'venda' : 'vendas'})
               </Text>
               <Text size="sm" fw={700}>
-                {formatMoney(total.amount)}
+                {formatMoney(total.total)}
               </Text>
             </Group>
           ))}
         </Stack>
       )}
-      <DaySaleDetail id={openId} onClose={() => setOpenId(null)} />
+      <DaySaleDetail saleKey={openKey} onClose={() => setOpenKey(null)} />
     </ScreenFrame>
   );
 }
 
 function SaleRow({ entry, onOpen }: { entry: JournalEntry; onOpen: () => void }) {
-  const printingNow = useAppSelector(selectPrintingNow(entry.id));
+  const selectPrint = useMemo(() => selectSalePrint(entry.key), [entry.key]);
+  const { printing } = useAppSelector(selectPrint);
   return (
     <Table.Tr
       onClick={onOpen}
@@ -127,7 +191,7 @@ function SaleRow({ entry, onOpen }: { entry: JournalEntry; onOpen: () => void })
             c={isUnprinted(entry) ? 'red' : undefined}
             fw={isUnprinted(entry) ? 700 : undefined}
           >
-            {printStateText(entry, printingNow)}
+            {printStateText(entry, printing)}
           </Text>
         )}
       </Table.Td>

@@ -1,61 +1,49 @@
-import { addAmounts } from '../../core/format/amounts';
-import { isUnconfirmed, isUnprinted, type JournalEntry } from './journalTypes';
+import { awaitsAction, type JournalEntry } from './journalTypes';
 import { printResumeOf } from './printResume';
 
-function dayBounds(now: Date): [number, number] {
-  const start = new Date(now.getFullYear(), now.getMonth(), now.getDate()).getTime();
-  const end = new Date(now.getFullYear(), now.getMonth(), now.getDate() + 1).getTime();
+/** [start, end) in ms of the local calendar day `daysBack` days before the one of `now`. */
+export function dayBounds(now: Date, daysBack = 0): [number, number] {
+  const start = new Date(now.getFullYear(), now.getMonth(), now.getDate() - daysBack).getTime();
+  const end = new Date(now.getFullYear(), now.getMonth(), now.getDate() - daysBack + 1).getTime();
   return [start, end];
 }
 
 const isOfDay = (entry: JournalEntry, [start, end]: [number, number]) =>
   typeof entry.time === 'number' && entry.time >= start && entry.time < end;
 
-/**
- * A sale that still needs the operator or the service: paid but not (all) printed, its payment
- * pending, or its registration unconfirmed.
- */
-export const awaitsAction = (entry: JournalEntry) =>
-  isUnprinted(entry) || entry.status === 'pending' || isUnconfirmed(entry);
+/** The days the ledger keeps, today first. */
+export const LEDGER_DAYS = 30;
 
-/** The entries registered on the local calendar day of `now`, newest first. */
-export function salesOfDay(entries: readonly JournalEntry[], now: Date): JournalEntry[] {
-  const day = dayBounds(now);
-  return entries.filter((entry) => isOfDay(entry, day)).sort(newestFirst);
+/** "Hoje", "Ontem", then "seg., 14/12". */
+export function dayText(daysBack: number, now = new Date()): string {
+  if (daysBack === 0) return 'Hoje';
+  if (daysBack === 1) return 'Ontem';
+  const [start] = dayBounds(now, daysBack);
+  return new Date(start).toLocaleDateString('pt-BR', {
+    weekday: 'short',
+    day: '2-digit',
+    month: '2-digit',
+  });
 }
 
 /**
- * What the day's sales screen lists: the day's sales, and older ones still awaiting a print or
- * a payment (the notice counts those too), newest first.
+ * What the day's sales screen lists: the day's sales and, on today's, older ones still
+ * awaiting a print or a payment (the notice counts those too), newest first.
  */
-export function salesToList(entries: readonly JournalEntry[], now: Date): JournalEntry[] {
-  const day = dayBounds(now);
-  return entries.filter((entry) => isOfDay(entry, day) || awaitsAction(entry)).sort(newestFirst);
+export function salesToList(
+  day: readonly JournalEntry[],
+  open: readonly JournalEntry[],
+  today: boolean,
+): JournalEntry[] {
+  if (!today) return [...day];
+  const listed = new Set(day.map((entry) => entry.key));
+  const older = open.filter((entry) => awaitsAction(entry) && !listed.has(entry.key));
+  return [...day, ...older].sort(newestFirst);
 }
 
 const newestFirst = (a: JournalEntry, b: JournalEntry) => (b.time ?? 0) - (a.time ?? 0);
 
-export interface MethodTotal {
-  method: string;
-  count: number;
-  amount: number;
-}
-
 export const NO_METHOD_TEXT = 'Não informada';
-
-/** Count and amount of the paid sales per payment method, in the order methods first appear. */
-export function totalsByMethod(entries: readonly JournalEntry[]): MethodTotal[] {
-  const totals = new Map<string, MethodTotal>();
-  for (const entry of entries) {
-    if (entry.status !== 'paid') continue;
-    const method = entry.paymentMethod || NO_METHOD_TEXT;
-    const total = totals.get(method) ?? { method, count: 0, amount: 0 };
-    total.count += 1;
-    total.amount = addAmounts(total.amount, entry.total ?? 0);
-    totals.set(method, total);
-  }
-  return [...totals.values()];
-}
 
 /**
  * "Não impressa", "Impressa 5 de 20", "Impressão interrompida", "Imprimindo...", "Impressa" or

@@ -17,3 +17,9 @@ export function journalFailureText(failure: unknown): string {
   const known = KNOWN_CAUSES.find(([pattern]) => pattern.test(cause));
   return JOURNAL_FAILURE_PREFIX + (known ? known[1] : cause);
 }
+
+/** "O registro das vendas deste terminal estava danificado: ..." */
+export function ledgerRecoveredText({ rows, keptAs }: { rows: number; keptAs: string }): string {
+  const sales = rows === 1 ? '1 venda foi recuperada' : `${rows} vendas foram recuperadas`;
+  return `O registro das vendas deste terminal estava danificado: ${sales} e o arquivo danificado foi guardado como ${keptAs}.`;
+}

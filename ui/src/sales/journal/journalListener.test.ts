@@ -14,7 +14,7 @@ import { orderRecord, payWhole, settled, WAITING } from '../testing/orderFixture
 import { product, saleStore } from '../testing/salesFixtures';
 import { cancelOrder, refreshOrder, setPaymentReversalStart } from '../payment/paymentSlice';
 import { recordJournalEntry, resolveJournalSales, setJournalAccount } from './journalSlice';
-import { journalEntryOf } from './journalTypes';
+import { orderMembersOf } from './journalTypes';
 
 const host = installFakeHost(() => new FakeHost({ print: () => 'OK' }));
 const server = startServiceServer();
@@ -49,11 +49,17 @@ function journalStore(account = 'bilheteria') {
   return store;
 }
 
-/** The entry the registration writes once the service answered. */
+/** The row of a sale the service answered, under a key of its own. */
 const registered = (order: OrderRecord) =>
-  recordJournalEntry(journalEntryOf(order, 'ticket', Date.now()));
+  recordJournalEntry({
+    module: 'ticket',
+    time: Date.now(),
+    printedAt: null,
+    reprints: 0,
+    ...orderMembersOf(order, `key-${String(order.id)}`),
+  });
 
-const stored = (account = 'bilheteria') => host().journals.get(account) ?? [];
+const stored = (account = 'bilheteria') => host().ledgers.get(account) ?? [];
 const ticketJob = (reprint: boolean) => ({
   action: 'printTicket' as const,
   payload: {
@@ -87,15 +93,15 @@ async function barSale(answer: (key: string | null) => Response | Promise<Respon
 
 const voucherOrder = orderRecord({ id: 77, numero: 5001, valor_total: 10, voucherList: [] });
 
-describe('sales journal listeners', () => {
+describe('sales ledger listeners', () => {
   it('journals a registration before its request leaves, then its order, and its prints', async () => {
     const { store, seen } = await barSale(() => HttpResponse.json(voucherOrder, { status: 201 }));
     // On disk before the request left: its key, its request and its lines.
     expect(seen).toHaveLength(1);
     expect(seen[0].journalled).toEqual([
       expect.objectContaining({
+        key: seen[0].key,
         id: seen[0].key,
-        idempotencyKey: seen[0].key,
         status: 'registering',
         total: 10,
         paymentMethod: 'Dinheiro',
@@ -109,25 +115,28 @@ describe('sales journal listeners', () => {
         id: 77,
         numero: 5001,
         status: 'paid',
-        idempotencyKey: seen[0].key,
+        key: seen[0].key,
       }),
     ]);
     expect(stored('caixa')[0]).not.toHaveProperty('request');
     expect(store.getState().payment.status).toBe('finished');
 
-    // The host notes the print and each reprint; the page reads them back.
+    // The host records the print and each reprint and answers the row with the outcome.
     await store.dispatch(addPrinter({ ...PRINTER, paperWidth: 80 as const }));
-    const journal = (reprint: boolean) => ({ account: 'caixa', id: 77, reprint });
-    await store.dispatch(printJob({ job: ticketJob(false), extras: { journal: journal(false) } }));
+    const ledger = (reprint: boolean) => ({ account: 'caixa', key: seen[0].key!, reprint });
+    await store.dispatch(printJob({ job: ticketJob(false), extras: { ledger: ledger(false) } }));
     await expect
       .poll(() => store.getState().journal.entries[0]?.printedAt)
       .toEqual(expect.any(Number));
     const firstPrint = stored('caixa')[0].printedAt;
     for (const count of [1, 2]) {
-      await store.dispatch(printJob({ job: ticketJob(true), extras: { journal: journal(true) } }));
+      await store.dispatch(printJob({ job: ticketJob(true), extras: { ledger: ledger(true) } }));
       await expect.poll(() => store.getState().journal.entries[0]?.reprints).toBe(count);
     }
     expect(stored('caixa')[0].printedAt).toBe(firstPrint);
+    // Never read back nor checked apart: the print's own answer carried the row.
+    expect(host().callsOf('ledger_entry')).toEqual([]);
+    expect(host().callsOf('ledger_status')).toEqual([]);
   });
 
   it.each<[string, () => Response]>([
@@ -154,8 +163,10 @@ describe('sales journal listeners', () => {
       await expect.poll(() => stored('caixa')[0]?.status).toBe('paid');
       expect(seen.map((request) => request.key)).toEqual([seen[0].key, seen[0].key]);
       expect(store.getState().journal.entries).toEqual([
-        expect.objectContaining({ id: 77, status: 'paid', printedAt: null }),
+        expect.objectContaining({ id: 77, status: 'paid' }),
       ]);
+      // Not printed: the ledger holds no print time.
+      expect(store.getState().journal.entries[0].printedAt).toBeUndefined();
     },
   );
 
@@ -170,8 +181,8 @@ describe('sales journal listeners', () => {
     expect(stored('caixa')[0].status).toBe('refused');
   });
 
-  it('no registration leaves while the journal cannot be written', async () => {
-    host().journalWritable = false;
+  it('no registration leaves while the ledger cannot be written', async () => {
+    host().ledgerWritable = false;
     const { store, seen } = await barSale(() => HttpResponse.json(voucherOrder, { status: 201 }));
     expect(seen).toHaveLength(0);
     expect(store.getState().payment.error).toMatchObject({
@@ -195,8 +206,8 @@ describe('sales journal listeners', () => {
   });
 
   it('shows each login only its own sales and nothing after a logout', async () => {
-    host().journals.set('bilheteria', [{ id: 1, time: 1, status: 'paid' }]);
-    host().journals.set('caixa', [{ id: 2, time: 2, status: 'paid' }]);
+    host().ledgers.set('bilheteria', [{ key: 'k1', id: 1, time: 1, status: 'paid' }]);
+    host().ledgers.set('caixa', [{ key: 'k2', id: 2, time: 2, status: 'paid' }]);
     server.use(
       http.post(`${SERVICE_URL}/oauth/token`, () =>
         HttpResponse.json({

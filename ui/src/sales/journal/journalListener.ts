@@ -5,12 +5,10 @@ import { initializeAuth, logIn, logOut } from '../../core/auth/authSlice';
 import { logError } from '../../core/log';
 import { SettingsStore } from '../../core/storage/SettingsStore';
 import { STORAGE_KEY_USERNAME_LOGIN } from '../../core/storage/storageKeys';
-import { printJob } from '../../printer/printerSlice';
 import { cancelOrder, refreshOrder, setPaymentReversalStart } from '../payment/paymentSlice';
 import {
   checkJournal,
   loadJournal,
-  readJournalEntry,
   recordJournalEntry,
   resolveJournalSales,
   setJournalAccount,
@@ -19,7 +17,7 @@ import { isUnconfirmed, journalStatusOf } from './journalTypes';
 
 /** How often unconfirmed registrations are sent again while the service does not answer. */
 export const RESOLVE_PERIOD_MS = 20_000;
-/** How often a journal that could not be written is tried again. */
+/** How often a ledger that could not be written is tried again. */
 export const JOURNAL_CHECK_PERIOD_MS = 5_000;
 
 // Asked at every action: the day's entries are looked through only when they change.
@@ -28,11 +26,17 @@ const hasUnconfirmed = createSelector(
   (account, entries) => account !== null && entries.some(isUnconfirmed),
 );
 
+/** The key of the ledger row of an order of this window: the open sale of that id, or the checkout's. */
+function saleKeyOf(state: RootState, id: number | string): string | null {
+  const open = state.journal.entries.find((entry) => entry.id === id);
+  return open?.key ?? state.payment.idempotencyKey ?? null;
+}
+
 /**
- * Keeps the journal of this terminal's sales in step with the sale flow: the account in use,
- * the resolution of registrations whose outcome is unknown (at start-up, after a login, after
- * giving up, and every RESOLVE_PERIOD_MS until the service answers), status changes, the
- * entries the host updates while it prints, and a journal that cannot be written.
+ * Keeps the ledger of this terminal's sales in step with the sale flow: the account in use and
+ * its open sales, the resolution of registrations whose outcome is unknown (at start-up, after a
+ * login, after giving up, and every RESOLVE_PERIOD_MS until the service answers), status
+ * changes, and a ledger that cannot be written or was found damaged.
  */
 export function registerJournalListener(startListening: AppStartListening): void {
   // The journal follows the login: a new session loads its own, a logout shows none.
@@ -55,7 +59,9 @@ export function registerJournalListener(startListening: AppStartListening): void
           : await SettingsStore.get<string>(STORAGE_KEY_USERNAME_LOGIN);
         if (typeof account !== 'string' || account === '') return;
         api.dispatch(setJournalAccount(account));
+        // Only what needs the operator is read: the day's sales wait for their page.
         await api.dispatch(loadJournal(account));
+        await api.dispatch(checkJournal());
         // An order whose answer a kill or a lost connection swallowed, a transfer paid while
         // the terminal was off: the service tells, and the home notice follows.
         await api.dispatch(resolveJournalSales({ pending: true }));
@@ -85,14 +91,14 @@ export function registerJournalListener(startListening: AppStartListening): void
       if (status !== 'waitingReversal' || !idempotencyKey) return;
       const unknown = typeof error === 'object' && error?.outcomeUnknown === true;
       if (unknown) {
-        void api.dispatch(resolveJournalSales({ id: idempotencyKey }));
+        void api.dispatch(resolveJournalSales({ key: idempotencyKey }));
         return;
       }
       const refusal = typeof error === 'string' ? error : (error?.message ?? null);
-      const entry = api.getState().journal.entries.find((e) => e.idempotencyKey === idempotencyKey);
+      const entry = api.getState().journal.entries.find((e) => e.key === idempotencyKey);
       if (entry?.status === 'registering')
         void api.dispatch(
-          recordJournalEntry({ id: entry.id, status: 'refused', refusal, request: null }),
+          recordJournalEntry({ key: entry.key, status: 'refused', refusal, request: null }),
         );
     },
   });
@@ -101,34 +107,19 @@ export function registerJournalListener(startListening: AppStartListening): void
     actionCreator: refreshOrder.fulfilled,
     effect: (action, api) => {
       const order = action.payload;
-      if (!order?.id) return;
-      void api.dispatch(recordJournalEntry({ id: order.id, status: journalStatusOf(order) }));
+      const key = order?.id ? saleKeyOf(api.getOriginalState(), order.id) : null;
+      if (key) void api.dispatch(recordJournalEntry({ key, status: journalStatusOf(order) }));
     },
   });
   startListening({
     actionCreator: cancelOrder.fulfilled,
     effect: (action, api) => {
-      void api.dispatch(recordJournalEntry({ id: action.payload, status: 'cancelled' }));
+      const key = saleKeyOf(api.getOriginalState(), action.payload);
+      if (key) void api.dispatch(recordJournalEntry({ key, status: 'cancelled' }));
     },
   });
 
-  // The host wrote the print's progress and outcome in the entry: read that entry back, and make
-  // sure those writes reached the disk.
-  startListening({
-    matcher: isAnyOf(printJob.fulfilled, printJob.rejected),
-    effect: async (
-      action: ReturnType<typeof printJob.fulfilled | typeof printJob.rejected>,
-      api,
-    ) => {
-      const reference = action.meta.arg.extras?.journal;
-      const { account } = api.getState().journal;
-      if (!reference || reference.account !== account) return;
-      await api.dispatch(readJournalEntry(reference.id));
-      await api.dispatch(checkJournal());
-    },
-  });
-
-  // A journal that cannot be written is tried again until it can; the banner stays till then.
+  // A ledger that cannot be written is tried again until it can; the banner stays till then.
   startListening({
     predicate: (_action, state, previous) =>
       state.journal.writeError !== null && previous.journal.writeError === null,

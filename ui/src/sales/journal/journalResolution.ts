@@ -16,11 +16,11 @@ export type RegistrationOutcome =
   | { kind: 'unreachable' };
 
 export async function resolveRegistration(entry: JournalEntry): Promise<RegistrationOutcome> {
-  if (!entry.request || !entry.idempotencyKey) return { kind: 'unknown' };
+  if (!entry.request || !entry.key) return { kind: 'unknown' };
   try {
     return {
       kind: 'order',
-      order: await OrderService.register(entry.request, entry.idempotencyKey),
+      order: await OrderService.register(entry.request, entry.key),
     };
   } catch (failure) {
     logError('resolveRegistration.error: ', failure);

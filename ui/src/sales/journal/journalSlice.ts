@@ -1,34 +1,64 @@
-import { createSelector, createSlice } from '@reduxjs/toolkit';
+import { createSelector, createSlice, type PayloadAction } from '@reduxjs/toolkit';
 import type { RootState } from '../../app/store';
-import { makeOrderPrintJob } from '../../printer/jobs/orderPrintJobs';
 import { createStoreThunk, reportStoreFailure } from '../../app/storeThunk';
 import { getErrorText } from '../../core/api/errorText';
 import { logError } from '../../core/log';
 import { printJob } from '../../printer/printerSlice';
-import { registerReprintOrder } from '../order/orderSlice';
 import { OrderService } from '../order/OrderService';
-import { CANCEL_REASON, isOrderRegistered } from '../order/orderTypes';
-import { journalFailureText } from './journalFailure';
-import { JournalService } from './JournalService';
+import { CANCEL_REASON } from '../order/orderTypes';
+import { journalFailureText, ledgerRecoveredText } from './journalFailure';
+import { LedgerService } from './LedgerService';
 import { resolveRegistration } from './journalResolution';
 import {
+  awaitsAction,
   isUnconfirmed,
   isUnprinted,
   journalStatusOf,
   orderMembersOf,
   type JournalChange,
   type JournalEntry,
+  type MethodTotal,
 } from './journalTypes';
 
+/** How this window's latest print of a sale ended: what the ledger row does not keep. */
+export interface PrintRun {
+  key: string;
+  /** Null while its first print runs; true once any print of it came out. */
+  printed: boolean | null;
+  /** The cause of its last failed print, until a print of it succeeds. */
+  failure: string | null;
+}
+
+/** The day "Vendas do dia" shows: [from, to) in ms, the page's local calendar day. */
+export interface DayView {
+  from: number;
+  to: number;
+  entries: JournalEntry[];
+  totals: MethodTotal[];
+  status: 'loading' | 'ready' | 'error';
+}
+
 export interface JournalState {
-  /** The login whose journal is shown; null while nobody is logged in. */
+  /** The login whose ledger is shown; null while nobody is logged in. */
   account: string | null;
+  /**
+   * The sales that need the operator (unprinted, unconfirmed, pending) and the sale in hand of
+   * this window's checkout; never the month.
+   */
   entries: JournalEntry[];
   status: 'idle' | 'loading' | 'ready' | 'error';
-  /** Why the journal could not be written, shown until a write or a check succeeds. */
+  /** The key of this window's latest sale, kept among the entries for its result view. */
+  current: string | null;
+  /** The day on screen in "Vendas do dia"; null while the page is not open. */
+  day: DayView | null;
+  /** Why the ledger could not be written, shown until a write or a check succeeds. */
   writeError: string | null;
-  /** Sales whose print runs now from this window. */
-  printing: (number | string)[];
+  /** The ledger was found damaged and rebuilt from the rows that could be read. */
+  recovered: string | null;
+  /** Keys of the sales whose print runs now from this window. */
+  printing: string[];
+  /** The latest prints of this window, newest last. */
+  runs: PrintRun[];
   /** The unconfirmed registrations are being sent again. */
   resolving: boolean;
 }
@@ -37,20 +67,27 @@ const initialState: JournalState = {
   account: null,
   entries: [],
   status: 'idle',
+  current: null,
+  day: null,
   writeError: null,
+  recovered: null,
   printing: [],
+  runs: [],
   resolving: false,
 };
+
+/** Prints of older sales are of no use to any screen. */
+const KEPT_RUNS = 20;
 
 export const NOT_PAID_TEXT = 'O pagamento desta venda ainda não foi confirmado!';
 export const NO_ACCOUNT_TEXT = 'Nenhum operador conectado!';
 
-/** Reads the account's journal from the host. */
+/** Reads the account's sales that need the operator. */
 export const loadJournal = createStoreThunk(
   'journal/loadJournal',
   async (account: string, { rejectWithValue }) => {
     try {
-      return { account, entries: await JournalService.list(account) };
+      return { account, entries: await LedgerService.open(account) };
     } catch (failure) {
       logError('loadJournal.error: ', failure);
       return rejectWithValue(getErrorText(failure));
@@ -58,32 +95,29 @@ export const loadJournal = createStoreThunk(
   },
 );
 
-/**
- * Reads one entry back from the host (what it wrote while printing): a day's journal is too
- * large to read whole after every sale.
- */
-export const readJournalEntry = createStoreThunk(
-  'journal/readJournalEntry',
-  async (id: number | string, { getState, rejectWithValue }) => {
+/** Reads one local day of the ledger, [from, to) in ms, with its totals. */
+export const loadDay = createStoreThunk(
+  'journal/loadDay',
+  async ({ from, to }: { from: number; to: number }, { getState, rejectWithValue }) => {
     const { account } = getState().journal;
     if (!account) return rejectWithValue(NO_ACCOUNT_TEXT);
     try {
-      return { account, entry: await JournalService.entry(account, id) };
+      return { account, ...(await LedgerService.day(account, from, to)) };
     } catch (failure) {
-      logError('readJournalEntry.error: ', failure);
+      logError('loadDay.error: ', failure);
       return rejectWithValue(getErrorText(failure));
     }
   },
 );
 
-/** Writes a new entry or a change of one; a failure is the journal's, told by its banner. */
+/** Writes a new sale or a change of one; a failure is the ledger's, told by its banner. */
 export const recordJournalEntry = createStoreThunk(
   'journal/recordJournalEntry',
   async (change: JournalChange, { getState, rejectWithValue }) => {
     const { account } = getState().journal;
     if (!account) return rejectWithValue(NO_ACCOUNT_TEXT);
     try {
-      return await JournalService.record(account, change);
+      return await LedgerService.record(account, change);
     } catch (failure) {
       logError('recordJournalEntry.error: ', failure);
       return rejectWithValue(journalFailureText(failure));
@@ -91,29 +125,31 @@ export const recordJournalEntry = createStoreThunk(
   },
 );
 
-/** Asks the host whether the journal can be written now. */
+/** Asks the host whether the ledger can be written now, with a one-row write. */
 export const checkJournal = createStoreThunk(
   'journal/checkJournal',
   async (_arg: void, { getState, rejectWithValue }) => {
     const { account } = getState().journal;
     if (!account) return rejectWithValue(NO_ACCOUNT_TEXT);
+    let status;
     try {
-      await JournalService.check(account);
-      return null;
+      status = await LedgerService.status(account);
     } catch (failure) {
       logError('checkJournal.error: ', failure);
       return rejectWithValue(journalFailureText(failure));
     }
+    if (!status.writable) return rejectWithValue(journalFailureText(status.error ?? ''));
+    return { recovered: status.recovered ? ledgerRecoveredText(status.recovered) : null };
   },
 );
 
-/** The order as the service has it now; its status goes to the journal. */
+/** The order of a sale as the service has it now; its status goes to the ledger. */
 export const fetchJournalOrder = createStoreThunk(
   'journal/fetchOrder',
-  async (id: number | string, { dispatch, rejectWithValue }) => {
+  async ({ key, id }: Pick<JournalEntry, 'key' | 'id'>, { dispatch, rejectWithValue }) => {
     try {
       const order = await OrderService.get(id);
-      await dispatch(recordJournalEntry({ id, status: journalStatusOf(order) }));
+      await dispatch(recordJournalEntry({ key, status: journalStatusOf(order) }));
       return order;
     } catch (failure) {
       reportStoreFailure('fetchJournalOrder', failure, dispatch);
@@ -122,64 +158,12 @@ export const fetchJournalOrder = createStoreThunk(
   },
 );
 
-export interface JournalPrint {
-  id: number | string;
-  /** Every page again, marked "2ª VIA" and registered at the service. */
-  reprint: boolean;
-  /** Where a cut first print goes on (1-based); the whole job when absent. */
-  firstPage?: number;
-}
-
-/**
- * Prints a sale of the journal: the order is fetched again and its job built as the sale
- * result view builds it. The host notes in the entry how far the print gets; a reprint carries
- * the reprint mark and is registered at the service.
- */
-export const printJournalSale = createStoreThunk(
-  'journal/printJournalSale',
-  async ({ id, reprint, firstPage }: JournalPrint, { getState, dispatch, rejectWithValue }) => {
-    const { account, entries } = getState().journal;
-    const entry = entries.find((candidate) => candidate.id === id);
-    let job;
-    try {
-      const order = await dispatch(fetchJournalOrder(id)).unwrap();
-      if (!isOrderRegistered(order)) return rejectWithValue(NOT_PAID_TEXT);
-      job = await makeOrderPrintJob(order, entry?.module, reprint);
-    } catch (failure) {
-      return rejectWithValue(typeof failure === 'string' ? failure : getErrorText(failure));
-    }
-    try {
-      await dispatch(
-        printJob({ job, extras: printExtrasOf(account, id, reprint, firstPage) }),
-      ).unwrap();
-    } catch (failure) {
-      return rejectWithValue(typeof failure === 'string' ? failure : getErrorText(failure));
-    }
-    // The reprint stands even when its registration fails; the order store logs that.
-    if (reprint) void dispatch(registerReprintOrder({ id }));
-    return id;
-  },
-);
-
-/** The journal reference and first page a sale's print job carries. */
-export function printExtrasOf(
-  account: string | null,
-  id: number | string,
-  reprint: boolean,
-  firstPage?: number,
-) {
-  return {
-    journal: account ? { account, id, reprint } : undefined,
-    firstPage: !reprint && firstPage && firstPage > 1 ? firstPage : undefined,
-  };
-}
-
 /** Asks the service whether the payment of a pending sale arrived. */
 export const verifyJournalPayment = createStoreThunk(
   'journal/verifyJournalPayment',
-  async (id: number | string, { dispatch, rejectWithValue }) => {
+  async (sale: Pick<JournalEntry, 'key' | 'id'>, { dispatch, rejectWithValue }) => {
     try {
-      return journalStatusOf(await dispatch(fetchJournalOrder(id)).unwrap());
+      return journalStatusOf(await dispatch(fetchJournalOrder(sale)).unwrap());
     } catch (failure) {
       return rejectWithValue(typeof failure === 'string' ? failure : getErrorText(failure));
     }
@@ -189,21 +173,21 @@ export const verifyJournalPayment = createStoreThunk(
 /** Cancels a pending sale at the service, with the checkout's reason. */
 export const cancelJournalSale = createStoreThunk(
   'journal/cancelJournalSale',
-  async (id: number | string, { dispatch, rejectWithValue }) => {
+  async ({ key, id }: Pick<JournalEntry, 'key' | 'id'>, { dispatch, rejectWithValue }) => {
     try {
       await OrderService.cancel(id, CANCEL_REASON);
     } catch (failure) {
       reportStoreFailure('cancelJournalSale', failure, dispatch);
       return rejectWithValue(getErrorText(failure));
     }
-    await dispatch(recordJournalEntry({ id, status: 'cancelled' }));
-    return id;
+    await dispatch(recordJournalEntry({ key, status: 'cancelled' }));
+    return key;
   },
 );
 
 export interface Resolution {
-  /** Only this entry (the day's sales "Verificar"); every unconfirmed one when absent. */
-  id?: number | string;
+  /** Only this sale (the day's sales "Verificar"); every unconfirmed one when absent. */
+  key?: string;
   /** Also ask the service about pending payments (start-up and login). */
   pending?: boolean;
 }
@@ -212,29 +196,29 @@ export interface Resolution {
  * Sends every unconfirmed registration again under its own key: the service answers the order
  * it made (or makes it now), or refuses it; no answer leaves it for the next time. The
  * checkout's own attempt is left to the checkout. With `pending`, pending payments are asked
- * for too. Answers the entries as they stand afterwards, by id.
+ * for too. Answers the entries resolved, as they stand afterwards.
  */
 export const resolveJournalSales = createStoreThunk(
   'journal/resolveJournalSales',
-  async ({ id, pending = false }: Resolution, { getState, dispatch }) => {
+  async ({ key, pending = false }: Resolution, { getState, dispatch }) => {
     const state = getState();
     const { payment } = state;
     const held = payment.status !== 'idle' ? payment.idempotencyKey : null;
-    const wanted = (entry: JournalEntry) => id === undefined || entry.id === id;
+    const wanted = (entry: JournalEntry) => key === undefined || entry.key === key;
     const resolved: JournalEntry[] = [];
     for (const entry of state.journal.entries.filter(wanted)) {
-      if (isUnconfirmed(entry) && entry.idempotencyKey !== held) {
+      if (isUnconfirmed(entry) && entry.key !== held) {
         const outcome = await resolveRegistration(entry);
         if (outcome.kind === 'unreachable') break;
         if (outcome.kind === 'unknown') continue;
         const change: JournalChange =
           outcome.kind === 'order'
-            ? { ...orderMembersOf(outcome.order), idempotencyKey: entry.idempotencyKey }
-            : { id: entry.id, status: 'refused', refusal: outcome.text, request: null };
+            ? orderMembersOf(outcome.order, entry.key)
+            : { key: entry.key, status: 'refused', refusal: outcome.text, request: null };
         const stored = await dispatch(recordJournalEntry(change));
         if (recordJournalEntry.fulfilled.match(stored)) resolved.push(stored.payload);
       } else if (pending && entry.status === 'pending') {
-        const fetched = await dispatch(fetchJournalOrder(entry.id));
+        const fetched = await dispatch(fetchJournalOrder(entry));
         if (fetchJournalOrder.rejected.match(fetched)) continue;
       }
     }
@@ -246,25 +230,66 @@ export const resolveJournalSales = createStoreThunk(
   },
 );
 
-function upsert(state: JournalState, stored: JournalEntry, key?: string | null) {
-  // A registration's entry is found by its key: it takes the order's id when the order is known.
-  const index = state.entries.findIndex(
-    (entry) => entry.id === stored.id || (!!key && entry.idempotencyKey === key),
-  );
-  if (index >= 0) state.entries[index] = stored;
-  else state.entries.unshift(stored);
+const isOfDay = (entry: JournalEntry, day: DayView) =>
+  typeof entry.time === 'number' && entry.time >= day.from && entry.time < day.to;
+
+/** A row the host stored: it stays among the entries while it needs the operator. */
+function upsert(state: JournalState, stored: JournalEntry) {
+  const index = state.entries.findIndex((entry) => entry.key === stored.key);
+  const kept = awaitsAction(stored) || stored.key === state.current;
+  if (index >= 0 && kept) state.entries[index] = stored;
+  else if (index >= 0) state.entries.splice(index, 1);
+  else if (kept) state.entries.unshift(stored);
+  const { day } = state;
+  if (!day) return;
+  const at = day.entries.findIndex((entry) => entry.key === stored.key);
+  if (at >= 0) day.entries[at] = stored;
+  else if (isOfDay(stored, day)) {
+    const later = day.entries.findIndex((entry) => (entry.time ?? 0) <= (stored.time ?? 0));
+    day.entries.splice(later < 0 ? day.entries.length : later, 0, stored);
+  }
+}
+
+/** What a print with a ledger reference brought back: the stored row and a failed write. */
+function takeLedgerRecord(
+  state: JournalState,
+  ledger: { entry: unknown; ledgerError: string | null } | null | undefined,
+) {
+  if (!ledger) return;
+  const entry = ledger.entry as JournalEntry | null;
+  if (entry && typeof entry === 'object' && typeof entry.key === 'string') upsert(state, entry);
+  state.writeError = ledger.ledgerError ? journalFailureText(ledger.ledgerError) : null;
 }
 
 const journalSlice = createSlice({
   name: 'journal',
   initialState,
   reducers: {
-    setJournalAccount(state, { payload }: { payload: string | null }) {
+    setJournalAccount(state, { payload }: PayloadAction<string | null>) {
       if (state.account === payload) return;
-      state.account = payload;
-      state.entries = [];
-      state.status = 'idle';
-      state.writeError = null;
+      return { ...initialState, account: payload };
+    },
+    /** "Vendas do dia" closed: its day leaves the store. */
+    dayClosed(state) {
+      state.day = null;
+    },
+    salePrintStarted(state, { payload: key }: PayloadAction<string>) {
+      state.printing.push(key);
+      const run = state.runs.find((candidate) => candidate.key === key);
+      if (!run) state.runs.push({ key, printed: null, failure: null });
+      if (state.runs.length > KEPT_RUNS) state.runs.splice(0, state.runs.length - KEPT_RUNS);
+    },
+    salePrintEnded(
+      state,
+      { payload }: PayloadAction<{ key: string; printed: boolean; failure: string | null }>,
+    ) {
+      const at = state.printing.indexOf(payload.key);
+      if (at >= 0) state.printing.splice(at, 1);
+      const run = state.runs.find((candidate) => candidate.key === payload.key);
+      if (!run) return;
+      // A failed reprint leaves the sale printed.
+      run.printed = run.printed === true || payload.printed;
+      run.failure = payload.failure;
     },
   },
   extraReducers: (builder) => {
@@ -275,24 +300,47 @@ const journalSlice = createSlice({
       .addCase(loadJournal.fulfilled, (state, { payload }) => {
         // A load for an account no longer in use is dropped.
         if (payload.account !== state.account) return;
+        const current = state.entries.find((entry) => entry.key === state.current);
         state.entries = payload.entries;
+        if (current && !payload.entries.some((entry) => entry.key === current.key))
+          state.entries.unshift(current);
         state.status = 'ready';
       })
       .addCase(loadJournal.rejected, (state) => {
         state.status = 'error';
       })
-      .addCase(readJournalEntry.fulfilled, (state, { payload }) => {
-        if (payload.account === state.account && payload.entry) upsert(state, payload.entry);
+      .addCase(loadDay.pending, (state, { meta }) => {
+        const { from, to } = meta.arg;
+        // The day on screen stays while the same day is read again.
+        if (state.day?.from === from) state.day.status = 'loading';
+        else state.day = { from, to, entries: [], totals: [], status: 'loading' };
       })
-      .addCase(recordJournalEntry.fulfilled, (state, { payload, meta }) => {
-        upsert(state, payload, meta.arg.idempotencyKey);
+      .addCase(loadDay.fulfilled, (state, { payload, meta }) => {
+        if (payload.account !== state.account || state.day?.from !== meta.arg.from) return;
+        state.day = {
+          ...meta.arg,
+          entries: payload.entries,
+          totals: payload.totals,
+          status: 'ready',
+        };
+      })
+      .addCase(loadDay.rejected, (state, { meta }) => {
+        if (state.day?.from === meta.arg.from) state.day.status = 'error';
+      })
+      .addCase(recordJournalEntry.pending, (state, { meta }) => {
+        // A new registration of this window is the sale in hand.
+        if (meta.arg.status === 'registering') state.current = meta.arg.key;
+      })
+      .addCase(recordJournalEntry.fulfilled, (state, { payload }) => {
+        upsert(state, payload);
         state.writeError = null;
       })
       .addCase(recordJournalEntry.rejected, (state, { payload }) => {
         if (payload && payload !== NO_ACCOUNT_TEXT) state.writeError = payload;
       })
-      .addCase(checkJournal.fulfilled, (state) => {
+      .addCase(checkJournal.fulfilled, (state, { payload }) => {
         state.writeError = null;
+        state.recovered = payload.recovered;
       })
       .addCase(checkJournal.rejected, (state, { payload }) => {
         if (payload && payload !== NO_ACCOUNT_TEXT) state.writeError = payload;
@@ -306,34 +354,49 @@ const journalSlice = createSlice({
       .addCase(resolveJournalSales.rejected, (state) => {
         state.resolving = false;
       })
-      .addCase(printJob.pending, (state, { meta }) => {
-        const id = meta.arg.extras?.journal?.id;
-        if (id !== undefined) state.printing.push(id);
-      })
-      .addMatcher(
-        (action) => printJob.fulfilled.match(action) || printJob.rejected.match(action),
-        (state, { meta }: ReturnType<typeof printJob.fulfilled | typeof printJob.rejected>) => {
-          const id = meta.arg.extras?.journal?.id;
-          const at = state.printing.indexOf(id as number | string);
-          if (at >= 0) state.printing.splice(at, 1);
-        },
-      );
+      .addCase(printJob.fulfilled, (state, { payload }) => takeLedgerRecord(state, payload.ledger))
+      .addCase(printJob.rejected, (state, { meta }) => takeLedgerRecord(state, meta.ledger));
   },
 });
 
-export const { setJournalAccount } = journalSlice.actions;
+export const { setJournalAccount, dayClosed, salePrintStarted, salePrintEnded } =
+  journalSlice.actions;
 export default journalSlice.reducer;
 
 type WithJournal = Pick<RootState, 'journal'>;
 
 export const selectJournal = (state: WithJournal) => state.journal;
 export const selectJournalEntries = (state: WithJournal) => state.journal.entries;
-export const selectJournalEntry = (id: number | string | null) => (state: WithJournal) =>
-  state.journal.entries.find((entry) => entry.id === id) ?? null;
+export const selectDay = (state: WithJournal) => state.journal.day;
+/** The sale under `key`: among the open ones and the sale in hand, or on the day shown. */
+export const selectJournalEntry = (key: string | null) => (state: WithJournal) =>
+  (key !== null &&
+    (state.journal.entries.find((entry) => entry.key === key) ??
+      state.journal.day?.entries.find((entry) => entry.key === key))) ||
+  null;
 export const selectJournalWriteError = (state: WithJournal) => state.journal.writeError;
+export const selectLedgerRecovered = (state: WithJournal) => state.journal.recovered;
 export const selectUnprintedSales = createSelector([selectJournalEntries], (entries) =>
   entries.filter(isUnprinted),
 );
-/** Whether this window is printing the sale now (a "printing" entry otherwise was cut). */
-export const selectPrintingNow = (id: number | string | null) => (state: WithJournal) =>
-  id !== null && state.journal.printing.includes(id);
+/** Whether this window is printing the sale now (a "printing" row otherwise was cut). */
+export const selectPrintingNow = (key: string | null) => (state: WithJournal) =>
+  key !== null && state.journal.printing.includes(key);
+export const selectPrintRun = (key: string | null) => (state: WithJournal) =>
+  state.journal.runs.find((run) => run.key === key) ?? null;
+/**
+ * The key of the sale an order of this window belongs to: the sale in hand when it is that
+ * order, else the open sale of that order id.
+ */
+export const selectSaleKeyOfOrder =
+  (orderId: number | string | null | undefined) =>
+  (state: Pick<RootState, 'journal' | 'payment'>) => {
+    const { entries, current } = state.journal;
+    const inHand = entries.find((entry) => entry.key === current);
+    if (inHand && inHand.id === orderId) return inHand.key;
+    return (
+      entries.find((entry) => entry.id === orderId)?.key ??
+      state.payment.idempotencyKey ??
+      (orderId === null || orderId === undefined ? null : `order:${String(orderId)}`)
+    );
+  };

@@ -22,11 +22,13 @@ export interface JournalItem {
 }
 
 /**
- * One sale in the journal the host keeps per account. Plain values, but for the order request
- * kept while the order is unknown (dropped once it is) and the sale's lines: the host refuses
- * anything else, so no token or PIN digest is ever written.
+ * One sale in the ledger the host keeps per account, known by its idempotency key. Plain
+ * values, but for the order request kept while the order is unknown (dropped once it is) and
+ * the sale's lines: the host refuses anything else, so no token or PIN digest is ever written.
  */
 export interface JournalEntry {
+  /** The key the order request is sent under, every time: the sale's identity. */
+  key: string;
   /** The order id; the idempotency key until the order is known. */
   id: number | string;
   numero?: number | string | null;
@@ -48,8 +50,6 @@ export interface JournalEntry {
   printedAt?: number | null;
   reprints?: number;
   lastReprintAt?: number | null;
-  /** The key the order request is sent under, every time. */
-  idempotencyKey?: string | null;
   /** The order request, kept only while the order is unknown. */
   request?: OrderRequest | null;
   /** The sale's event and lines, to recognise the same cart sold again. */
@@ -64,8 +64,8 @@ export interface JournalEntry {
   pagesTotal?: number | null;
 }
 
-/** A change to one entry: its id and the members that change. */
-export type JournalChange = Pick<JournalEntry, 'id'> & Partial<JournalEntry>;
+/** A change to one entry: its key and the members that change. */
+export type JournalChange = Pick<JournalEntry, 'key'> & Partial<JournalEntry>;
 
 export function journalStatusOf(order: Pick<OrderRecord, 'status'>): JournalStatus {
   if (isOrderPending(order)) return 'pending';
@@ -79,12 +79,13 @@ const idOf = (value: unknown) =>
   typeof value === 'string' || typeof value === 'number' ? value : null;
 
 /**
- * The members of an order the service registered on this terminal; under `idempotencyKey` they
- * land on the entry of its registration, whose time, lines and method they keep.
+ * The members of an order the service registered on this terminal under `key`: they land on the
+ * entry of its registration, whose time, lines and method they keep.
  */
-export function orderMembersOf(order: OrderRecord): JournalChange {
+export function orderMembersOf(order: OrderRecord, key: string): JournalChange {
   const event = order.evento as { id?: unknown; titulo?: unknown; nome?: unknown } | null;
   const change: JournalChange = {
+    key,
     id: order.id,
     numero: idOf(order.numero),
     pointOfSaleId: idOf(order.pontovenda?.id),
@@ -100,21 +101,6 @@ export function orderMembersOf(order: OrderRecord): JournalChange {
     change.paymentMethod = textOf(order.formapagamento?.nome);
   if (textOf(order.pagamento?.tipo) !== null) change.paymentType = textOf(order.pagamento?.tipo);
   return change;
-}
-
-/** The entry of an order the service just registered on this terminal. */
-export function journalEntryOf(
-  order: OrderRecord,
-  module: string | null | undefined,
-  time: number,
-): JournalEntry {
-  return {
-    module: module ?? null,
-    time,
-    printedAt: null,
-    reprints: 0,
-    ...orderMembersOf(order),
-  } as JournalEntry;
 }
 
 /** The sale's event and lines, as the order request sends them: the same cart gives the same key. */
@@ -150,8 +136,8 @@ export interface RegistrationSummary {
  */
 export function registeringEntryOf(summary: RegistrationSummary): JournalEntry {
   return {
+    key: summary.key,
     id: summary.key,
-    idempotencyKey: summary.key,
     status: 'registering',
     request: summary.request,
     saleKey: saleKeyOf(summary.request),
@@ -173,7 +159,34 @@ export const isUnprinted = (entry: JournalEntry) => entry.status === 'paid' && !
 
 /** A registration whose outcome the terminal does not know yet. */
 export const isUnconfirmed = (entry: JournalEntry) =>
-  entry.status === 'registering' && Boolean(entry.request) && Boolean(entry.idempotencyKey);
+  entry.status === 'registering' && Boolean(entry.request) && Boolean(entry.key);
+
+/**
+ * A sale that still needs the operator or the service: paid but not (all) printed, its payment
+ * pending, or its registration unconfirmed. The ledger answers these at login (`ledger_open`).
+ */
+export const awaitsAction = (entry: JournalEntry) =>
+  isUnprinted(entry) || entry.status === 'pending' || isUnconfirmed(entry);
+
+/** The day's totals of one payment method, as the ledger sums them. */
+export interface MethodTotal {
+  paymentMethod: string | null;
+  sales: number;
+  total: number;
+}
+
+/** One local calendar day of the ledger: its sales newest first, and its totals. */
+export interface LedgerDay {
+  entries: JournalEntry[];
+  totals: MethodTotal[];
+}
+
+/** Whether the ledger can be written now, and whether it was found damaged and rebuilt. */
+export interface LedgerStatus {
+  writable: boolean;
+  error: string | null;
+  recovered: { at: number; rows: number; keptAs: string } | null;
+}
 
 /** The entry as the host takes it: members left undefined are not sent. */
 export function hostEntryOf(change: JournalChange): Record<string, JsonValue> {

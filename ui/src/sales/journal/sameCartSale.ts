@@ -34,7 +34,7 @@ export const selectSameCartSale = createSelector(
         (entry) =>
           entry.saleKey === key &&
           now - (entry.time ?? 0) < SAME_CART_WINDOW_MS &&
-          (isUnconfirmed(entry) || (isUnprinted(entry) && !!entry.idempotencyKey)),
+          (isUnconfirmed(entry) || isUnprinted(entry)),
       ) ?? null
     );
   },

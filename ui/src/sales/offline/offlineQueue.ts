@@ -18,8 +18,9 @@ const isRecord = (value: JsonValue | undefined): value is Entry =>
   value !== null && typeof value === 'object' && !Array.isArray(value);
 
 /** The offline sales not sent yet, oldest first; a refused one stays for the operator. */
-export function queuedSalesOf(entries: readonly Entry[]): QueuedSale[] {
+export function queuedSalesOf(entries: readonly JsonValue[]): QueuedSale[] {
   return entries
+    .filter(isRecord)
     .filter((e) => isRecord(e.offline) && e.offline.sentAt == null && e.status !== 'refused')
     .filter((e) => typeof e.key === 'string' && isRecord(e.request))
     .map((e) => ({
@@ -31,8 +32,8 @@ export function queuedSalesOf(entries: readonly Entry[]): QueuedSale[] {
     .sort((a, b) => a.time - b.time);
 }
 
-export const refusedOfflineCount = (entries: readonly Entry[]): number =>
-  entries.filter((e) => isRecord(e.offline) && e.status === 'refused').length;
+export const refusedOfflineCount = (entries: readonly JsonValue[]): number =>
+  entries.filter(isRecord).filter((e) => isRecord(e.offline) && e.status === 'refused').length;
 
 export interface QueueReport {
   toSend: number;

@@ -155,6 +155,8 @@ export const registerOrder = createRegisterThunk(
         return rejectWithValue({ message: sold.message, errors: [], outcomeUnknown: false });
       dispatch(setOfflineReserve(sold.reserve));
       dispatch(offlineSaleQueued());
+      // The row the host wrote with the codes, read back so the print names it.
+      await dispatch(recordJournalEntry({ key: summary.key }));
       return { ...sold.order, evento: { ...sale.event } } satisfies OrderRecord;
     }
     const journalled = await dispatch(recordJournalEntry(registeringEntryOf(summary)));
@@ -169,7 +171,7 @@ export const registerOrder = createRegisterThunk(
       const order = await OrderService.register(request, idempotencyKey);
       // The entry is the order's before the result view prints it; a failed write is told by
       // the journal's banner and the sale in hand goes on.
-      await dispatch(recordJournalEntry({ ...orderMembersOf(order), idempotencyKey }));
+      await dispatch(recordJournalEntry(orderMembersOf(order, idempotencyKey)));
       return { ...order, evento: { ...sale.event } } satisfies OrderRecord;
     } catch (failure) {
       reportStoreFailure('registerOrder', failure, dispatch);
@@ -177,7 +179,7 @@ export const registerOrder = createRegisterThunk(
       if (isRefusal(failure)) {
         void dispatch(
           recordJournalEntry({
-            id: idempotencyKey,
+            key: idempotencyKey,
             status: 'refused',
             refusal: message,
             request: null,

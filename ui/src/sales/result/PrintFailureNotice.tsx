@@ -5,11 +5,12 @@ import type { ReactNode, Ref } from 'react';
 export const PRINT_FAILURE_TITLE = 'A impressão falhou!';
 export const PRINT_FAILURE_HINT = 'Verifique a impressora e tente imprimir novamente.';
 
-/** A failed print inside the sale result view: its cause and "Tentar imprimir". */
+/** A failed print inside the sale result view: its cause, "Tentar imprimir" and the settings. */
 export function PrintFailureNotice({
   cause,
   busy,
   onRetry,
+  settingsAction,
   retryRef,
   retryText = 'Tentar imprimir',
   otherAction,
@@ -18,6 +19,8 @@ export function PrintFailureNotice({
   cause: string;
   busy: boolean;
   onRetry: () => void;
+  /** The way to the printer settings ("Configurar impressora"). */
+  settingsAction?: ReactNode;
   retryRef?: Ref<HTMLButtonElement>;
   /** The retry's text when the print goes on from a page ("Imprimir as 15 páginas que faltam"). */
   retryText?: string;
@@ -53,6 +56,7 @@ export function PrintFailureNotice({
           {retryText}
         </Button>
         {otherAction}
+        {settingsAction}
       </Group>
     </Alert>
   );

@@ -4,7 +4,7 @@ import { screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { FakeHost } from '../../../test/fakeHost';
+import { FakeHost, printDocumentOf } from '../../../test/fakeHost';
 import { installFakeHost } from '../../../test/installFakeHost';
 import { renderWithProviders } from '../../../test/renderWithProviders';
 import { SERVICE_URL, startServiceServer } from '../../../test/serviceServer';
@@ -71,6 +71,7 @@ function renderResult({
   hasPrinter = true,
   cash = null,
   drawer = false,
+  route = '/',
 }: {
   order?: OrderRecord;
   reprint?: string;
@@ -80,6 +81,8 @@ function renderResult({
   cash?: CashHanded | null;
   /** The printer has a cash drawer. */
   drawer?: boolean;
+  /** Where the view is shown. */
+  route?: string;
 } = {}) {
   const user: UserRecord = {
     name: 'Caixa',
@@ -121,7 +124,7 @@ function renderResult({
     <CheckoutContext.Provider value={{ cash, holdOpen: () => undefined }}>
       <SaleResultView order={order} />
     </CheckoutContext.Provider>,
-    { preloadedState },
+    { preloadedState, route, otherRoutes: ['/settings/printer'] },
   );
   return { ...view, typist: userEvent.setup() };
 }
@@ -129,9 +132,9 @@ function renderResult({
 const printedJobs = () =>
   host()
     .callsOf('print')
-    .map((call) => JSON.parse(String(call.args.payload)).job);
+    .map((call) => printDocumentOf(call.args.payload).job);
 // The print button itself, not "Tentar imprimir" of a failed print.
-const printButton = () => screen.getByRole('button', { name: /^(imprim|reimprim|\w+ impresso)/i });
+const printButton = () => screen.getByRole('button', { name: /^(imprim|reimprim|\w+ impresso!)/i });
 const settledPrints = (count: number) => waitFor(() => expect(printedJobs()).toHaveLength(count));
 
 describe('sale result view', () => {
@@ -216,10 +219,50 @@ describe('sale result view', () => {
       await settledPrints(2);
       const printers = host()
         .callsOf('print')
-        .map((call) => JSON.parse(String(call.args.payload)).printer.openDrawer);
+        .map((call) => printDocumentOf(call.args.payload).printer.openDrawer);
       expect(printers).toEqual(drawerPulses);
     },
   );
+
+  it('a cash sale whose first print is cut before its first page opens the drawer once', async () => {
+    printAnswers = ['offline', 'offline', 'offline'];
+    const { typist } = renderResult({ cash: { received: 1300, change: 65.5 }, drawer: true });
+    const retry = await screen.findByRole('button', { name: 'Tentar imprimir' });
+    for (const count of [2, 3, 4]) {
+      await waitFor(() => expect(retry).toBeEnabled());
+      await typist.click(retry);
+      await settledPrints(count);
+    }
+    await waitFor(() => expect(printButton()).toHaveTextContent('Ingresso impresso!'));
+    const pulses = host()
+      .callsOf('print')
+      .map((call) => printDocumentOf(call.args.payload).printer.openDrawer);
+    expect(pulses).toEqual([true, undefined, undefined, undefined]);
+  });
+
+  it('a failed print goes to the printer settings and back to the same sale, still waiting', async () => {
+    printAnswers = ['offline'];
+    const { typist, router } = renderResult({ route: '/sales/tickets' });
+    expect(
+      await screen.findByText('Venda registrada, mas o ingresso não foi impresso!'),
+    ).toBeInTheDocument();
+    expect(screen.queryByText('Venda finalizada com sucesso!')).toBeNull();
+    await typist.click(screen.getByRole('button', { name: 'Configurar impressora' }));
+    expect(router.state.location).toMatchObject({
+      pathname: '/settings/printer',
+      state: { returnTo: '/sales/tickets' },
+    });
+    await router.navigate('/sales/tickets');
+    // Back on the sale: its print waits for the operator, nothing printed on its own.
+    await waitFor(() => expect(printButton()).toHaveTextContent('Imprimir ingresso'));
+    expect(
+      screen.getByText('Venda registrada, mas o ingresso não foi impresso!'),
+    ).toBeInTheDocument();
+    expect(printedJobs()).toHaveLength(1);
+    await typist.click(printButton());
+    await waitFor(() => expect(printButton()).toHaveTextContent('Ingresso impresso!'));
+    expect(screen.getByText('Venda finalizada com sucesso!')).toBeInTheDocument();
+  });
 
   it('"yesWithPIN": the reprint waits for the right PIN', async () => {
     const { typist } = renderResult({ reprint: 'yesWithPIN' });
@@ -257,7 +300,8 @@ describe('"Nova venda"', () => {
   it('after a failed automatic print is refused until the tickets print', async () => {
     printAnswers = ['offline'];
     const { typist, store } = renderResult();
-    expect(await screen.findAllByText('Erro ao imprimir: offline')).toHaveLength(2);
+    // Told by the toast and inside the view.
+    await waitFor(() => expect(screen.getAllByText('Erro ao imprimir: offline')).toHaveLength(2));
     await waitFor(() => expect(printButton()).toHaveTextContent('Imprimir ingresso'));
     await typist.click(screen.getByRole('button', { name: 'Nova venda' }));
     expect(await screen.findByText(refusal)).toBeInTheDocument();

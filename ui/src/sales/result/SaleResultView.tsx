@@ -1,33 +1,29 @@
 import { Button, SimpleGrid, Stack, ThemeIcon, Title } from '@mantine/core';
-import { IconCheck, IconPlus, IconPrinter } from '@tabler/icons-react';
-import { useEffect, useRef, useState } from 'react';
+import { IconAlertTriangle, IconCheck, IconPlus, IconPrinter } from '@tabler/icons-react';
+import { useEffect, useMemo, useRef } from 'react';
 import { selectAppMode, selectHasPrinter } from '../../app/appSlice';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { PaperLowNotice } from '../../printer/PaperLowNotice';
 import { PrintProgressText } from '../../printer/PrintProgressText';
-import { printJob } from '../../printer/printerSlice';
-import {
-  printExtrasOf,
-  selectJournal,
-  selectJournalEntry,
-  selectPrintingNow,
-} from '../journal/journalSlice';
+import { printSale } from '../../printer/jobs/printSale';
+import { selectSalePrint } from '../../printer/jobs/salePrintStatus';
+import { selectSaleKeyOfOrder } from '../journal/journalSlice';
 import { REPRINT_ALL_TEXT } from '../journal/printResume';
 import { usePrintResume } from '../journal/usePrintResume';
-import { registerReprintOrder } from '../order/orderSlice';
 import type { OrderRecord } from '../order/orderTypes';
 import { selectCardCharge } from '../checkout/cardChoiceSlice';
 import { useCheckoutCash, useHoldCheckoutOpen } from '../checkout/checkoutContext';
 import { clearCheckout } from '../payment/paymentSlice';
 import { showToast } from '../../widgets/toast';
 import { usePinDialog } from '../../cashier/pin/usePinDialog';
-import { makeOrderPrintJob } from '../../printer/jobs/orderPrintJobs';
 import {
   itemWordsOf,
   newSaleRefusedText,
   printButtonText,
+  printMissingText,
   reprintsAllowed,
 } from './saleResultTexts';
+import { ConfigurePrinterButton } from './ConfigurePrinterButton';
 import { OrderSummaryBox } from './OrderSummaryBox';
 import { PrintFailureNotice } from './PrintFailureNotice';
 
@@ -37,22 +33,20 @@ export const REPRINT_PIN_TITLE = 'Autorização reimpressão';
 /** Print failures stay longer than other toasts. */
 export const PRINT_FAILURE_TOAST_MS = 10_000;
 
-function failureText(failure: unknown): string {
-  const text =
-    typeof failure === 'string' ? failure : failure instanceof Error ? failure.message : '';
-  return text || PRINT_FAILED_TEXT;
-}
+const failureText = (failure: unknown) =>
+  (typeof failure === 'string' && failure) || PRINT_FAILED_TEXT;
 
+// A print refused because one of the sale already runs is no failure.
 const showPrintFailure = (failure: unknown) =>
+  typeof failure === 'string' &&
   showToast({ kind: 'error', message: failureText(failure), autoClose: PRINT_FAILURE_TOAST_MS });
-
-/** `printed`: undefined before any print was tried, then whether the items are printed. */
-type Printed = boolean | undefined;
 
 /**
  * The last view of a checkout: the sale's summary, its print and reprints, and "Nova venda"
- * (focused, so Enter starts the next sale). A failed print stays in the view with its cause and
- * "Tentar imprimir", and the checkout cannot be dismissed until the paper is out.
+ * (focused, so Enter starts the next sale). The sale prints on its own once as the view shows
+ * (from where an earlier print of it stopped; pages that may be out already wait for the
+ * operator). A failed print stays in the view with its cause, "Tentar imprimir" and
+ * "Configurar impressora", and the checkout cannot be dismissed until the paper is out.
  */
 export function SaleResultView({ order }: { order: OrderRecord }) {
   const dispatch = useAppDispatch();
@@ -63,129 +57,50 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
   const words = itemWordsOf(moduleId);
   const cash = useCheckoutCash();
   const cardCharge = useAppSelector(selectCardCharge);
-  // The host notes in the sale's journal entry how far each print got: a cut print goes on
-  // from the first page the printer did not take, never from the first page.
-  const { account } = useAppSelector(selectJournal);
-  const entry = useAppSelector(selectJournalEntry(order.id));
-  const printingNow = useAppSelector(selectPrintingNow(order.id));
-  const { resume, resumeText, firstPage, details } = usePrintResume(entry, printingNow);
-  const firstPageRef = useRef(firstPage);
-  firstPageRef.current = firstPage;
+  const hasId = order.id !== undefined && order.id !== null;
+  const key = useAppSelector(selectSaleKeyOfOrder(order.id));
+  const selectPrint = useMemo(() => selectSalePrint(key), [key]);
+  const { entry, printing, printed, tried, failure, resume } = useAppSelector(selectPrint);
+  const { resumeText, firstPage, details } = usePrintResume(entry, printing);
 
-  const [printed, setPrintedState] = useState<Printed>(undefined);
-  const [printing, setPrinting] = useState(false);
-  // The cause of the last failed print, shown in the view until a print succeeds.
-  const [failure, setFailure] = useState<string | null>(null);
-  const failed = (cause: unknown) => {
-    const text = failureText(cause);
-    setFailure(text);
-    showPrintFailure(text);
-  };
-  // The handlers read the latest value, also from a PIN dialog opened before a change.
-  const printedRef = useRef<Printed>(undefined);
-  const setPrinted = (value: Printed) => {
-    printedRef.current = value;
-    setPrintedState(value);
+  const print = (reprintMark: boolean) => {
+    if (!key || !hasId) return;
+    dispatch(
+      printSale({
+        key,
+        order,
+        module: moduleId,
+        reprint: reprintMark,
+        firstPage: reprintMark ? undefined : firstPage,
+        cashSale: cash !== null,
+      }),
+    )
+      .unwrap()
+      .catch(showPrintFailure);
   };
 
-  const extrasOf = (reprintMark: boolean) =>
-    printExtrasOf(account, order.id, reprintMark, reprintMark ? undefined : firstPageRef.current);
-  // A cash sale's first print opens the drawer (on a printer with one); reprints and the rest of
-  // a cut print never do.
-  const opensDrawer = (reprintMark: boolean) =>
-    cash !== null && !reprintMark && (firstPageRef.current ?? 1) <= 1;
-
-  const print = async (reprintMark: boolean) => {
-    const job = await makeOrderPrintJob(order, moduleId, reprintMark);
-    await dispatch(
-      printJob({ job, openDrawer: opensDrawer(reprintMark), extras: extrasOf(reprintMark) }),
-    ).unwrap();
-  };
-
-  // Once per view: the order's items print on their own as soon as the view shows (from where
-  // an earlier print of it stopped). Pages that may be out already wait for the operator.
-  const autoPrinted = useRef(false);
+  // The sale prints on its own the first time the view shows it; coming back to it (from the
+  // printer settings) finds it tried and waits for the operator.
   useEffect(() => {
-    if (autoPrinted.current || order.id === undefined || order.id === null) return;
-    autoPrinted.current = true;
-    if (resume.kind === 'printed') {
-      setPrinted(true);
-      return;
-    }
-    if (resume.kind === 'choose') {
-      setPrinted(false);
-      return;
-    }
-    setPrinted(false);
-    setPrinting(true);
-    print(false).then(
-      () => {
-        setPrinted(true);
-        setPrinting(false);
-      },
-      (cause: unknown) => {
-        setPrinted(false);
-        setPrinting(false);
-        failed(cause);
-      },
-    );
-    // Only the first showing prints; later renders never print again.
+    if (!tried && !printing && (resume.kind === 'fresh' || resume.kind === 'rest')) print(false);
+    // Only the sale's first showing prints.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [order.id]);
-
-  // Set from the click on, before the button shows it: a double click prints once.
-  const clicked = useRef(false);
-  const printNow = async (everyPage = false) => {
-    if (clicked.current) return;
-    clicked.current = true;
-    const before = printedRef.current;
-    const isReprint = before === true || everyPage;
-    try {
-      let job;
-      try {
-        job = await makeOrderPrintJob(order, moduleId, isReprint);
-      } catch (cause) {
-        failed(cause);
-        return;
-      }
-      setPrinting(true);
-      setPrinted(true);
-      try {
-        await dispatch(
-          printJob({ job, openDrawer: opensDrawer(isReprint), extras: extrasOf(isReprint) }),
-        ).unwrap();
-      } catch (cause) {
-        failed(cause);
-        setPrinted(before);
-        setPrinting(false);
-        return;
-      }
-      // The reprint stands even when its registration fails; the order store logs that.
-      if (isReprint) void dispatch(registerReprintOrder({ id: order.id }));
-      setFailure(null);
-      setPrinting(false);
-    } finally {
-      clicked.current = false;
-    }
-  };
+  }, [key]);
 
   const clickPrint = () => {
-    if (printedRef.current !== true || reprint === 'yes') void printNow();
-    else if (reprint === 'yesWithPIN') {
-      openPinDialog({ title: REPRINT_PIN_TITLE, onSuccess: () => void printNow() });
-    }
+    if (printed !== true || reprint === 'yes') print(printed === true);
+    else if (reprint === 'yesWithPIN')
+      openPinDialog({ title: REPRINT_PIN_TITLE, onSuccess: () => print(true) });
   };
   // Every page of a cut print again: a reprint ("2ª via"), under the reprint permission.
   const clickReprintAll = () => {
-    if (reprint === 'yes') void printNow(true);
+    if (reprint === 'yes') print(true);
     else if (reprint === 'yesWithPIN')
-      openPinDialog({ title: REPRINT_PIN_TITLE, onSuccess: () => void printNow(true) });
+      openPinDialog({ title: REPRINT_PIN_TITLE, onSuccess: () => print(true) });
   };
-
-  const mayStartNewSale = (value: Printed) =>
-    value === true || !hasPrinter || Boolean(order.cadastro?.celular);
+  const mayStartNewSale = printed === true || !hasPrinter || Boolean(order.cadastro?.celular);
   // A paid sale never leaves without its paper: no Escape, close control or outside click.
-  useHoldCheckoutOpen(!mayStartNewSale(printed));
+  useHoldCheckoutOpen(!mayStartNewSale);
 
   // Enter starts the next sale; after a failed print it tries the print again.
   const newSaleButton = useRef<HTMLButtonElement>(null);
@@ -195,28 +110,32 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
   }, [failure]);
 
   const clickNewSale = () => {
-    if (mayStartNewSale(printedRef.current)) {
-      void dispatch(clearCheckout());
-    } else {
-      showToast({ kind: 'error', message: newSaleRefusedText(words) });
-    }
+    if (mayStartNewSale) void dispatch(clearCheckout());
+    else showToast({ kind: 'error', message: newSaleRefusedText(words) });
   };
 
   const allowed = reprintsAllowed(reprint);
+  // Never the success text above a print that did not come out (on a terminal that prints).
+  const missing = printed === false && hasPrinter;
   return (
     <Stack align="center" gap="lg" py="md">
-      <ThemeIcon color="green" radius="100%" size={80}>
-        <IconCheck size={48} aria-hidden />
+      <ThemeIcon color={missing ? 'orange' : 'green'} radius="100%" size={80}>
+        {missing ? (
+          <IconAlertTriangle size={48} aria-hidden />
+        ) : (
+          <IconCheck size={48} aria-hidden />
+        )}
       </ThemeIcon>
       <Title order={3} ta="center">
-        {SALE_DONE_TEXT}
+        {missing ? printMissingText(words) : SALE_DONE_TEXT}
       </Title>
       <OrderSummaryBox order={order} cash={cash} cardFee={cardCharge?.fee} />
-      {(failure || (printed === false && details)) && (
+      {(failure || (missing && details)) && (
         <PrintFailureNotice
           cause={failure ?? ''}
           busy={printing}
           onRetry={clickPrint}
+          settingsAction={<ConfigurePrinterButton disabled={printing} />}
           retryRef={retryButton}
           retryText={resumeText ?? undefined}
           otherAction={
@@ -244,7 +163,7 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
           mih={42}
           styles={{ label: { whiteSpace: 'normal', textAlign: 'center' } }}
         >
-          {(printed === false && resumeText) || printButtonText(printed, allowed, words)}
+          {(missing && resumeText) || printButtonText(printed, allowed, words)}
         </Button>
         <Button
           size="md"

@@ -26,3 +26,7 @@ export function printButtonText(
 
 export const newSaleRefusedText = ({ word }: ItemWords) =>
   `O ${word} ainda não foi impresso, faça primeiro a impressão antes de registrar uma nova venda.`;
+
+/** The header of a paid sale whose paper has not come out. */
+export const printMissingText = ({ word }: ItemWords) =>
+  `Venda registrada, mas o ${word} não foi impresso!`;
