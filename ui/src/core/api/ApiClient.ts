@@ -8,7 +8,7 @@ import axiosRetry from 'axios-retry';
 import { API_TIMEOUT, API_URL } from '../constants';
 import { SessionStore, type SessionStoreService } from '../session/SessionStore';
 import { getDeviceHeaders } from '../system/SystemService';
-import { classifyFailure, isConnectionFailure, textBodyError } from './classifyFailure';
+import { classifyFailure, isConnectionFailure, isTimeout, textBodyError } from './classifyFailure';
 import { connectionRetries, MAX_ATTEMPTS } from './connectionRetries';
 import { logServiceFailure } from './serviceFailureLog';
 
@@ -147,7 +147,11 @@ export function createApiClient(options: ApiClientOptions = {}): AxiosInstance {
       if (failure instanceof AxiosError) settle(failure.config);
       // Any answer, even a refusal, means the service is there; no answer means it is not.
       if (failure instanceof AxiosError && failure.response) connectionRetries.reached();
-      else if (failure instanceof AxiosError && isConnectionFailure(failure))
+      // A request that timed out got no answer either: a network that drops packets looks so.
+      else if (
+        failure instanceof AxiosError &&
+        (isConnectionFailure(failure) || isTimeout(failure))
+      )
         connectionRetries.unreached();
       if (failure instanceof AxiosError && failure.response?.status === 401 && failure.config) {
         const config = failure.config as MarkedConfig;

@@ -90,6 +90,11 @@ class OfflineServiceImpl {
     }
   }
 
+  /** Asks the service for the reserve: answered or not, the connection state follows. */
+  async probe(reserveId: number): Promise<void> {
+    await ApiClient.get<unknown>(`/reservas-offline/${reserveId}`);
+  }
+
   /** Gives unsold codes back to online sale; the reserve as the service then has it. */
   async giveBack(reserveId: number, codes: string[]): Promise<OfflineReserve> {
     const { data } = await ApiClient.post<unknown>(`/reservas-offline/${reserveId}/devolucao`, {

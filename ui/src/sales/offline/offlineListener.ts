@@ -1,6 +1,8 @@
 import type { AppStartListening } from '../../app/listenerMiddleware';
 import { setJournalAccount } from '../journal/journalSlice';
+import { OfflineService } from './OfflineService';
 import { loadOfflineReserve, sendOfflineSales } from './offlineSlice';
+import { isReserveUsable } from './reserveRules';
 
 /** How often the queued offline sales are offered to the service while any is left. */
 export const SEND_PERIOD_MS = 5000;
@@ -19,7 +21,12 @@ export function registerOfflineListener(startListening: AppStartListening): void
       await api.dispatch(sendOfflineSales());
       for (;;) {
         await api.delay(SEND_PERIOD_MS);
-        if (api.getState().offline.toSend > 0) await api.dispatch(sendOfflineSales());
+        const { toSend, reserve } = api.getState().offline;
+        if (toSend > 0) await api.dispatch(sendOfflineSales());
+        // With a reserve in hand the service is asked now and then, so a cut network is known
+        // before a sale is attempted online, and its return before the next sale.
+        else if (reserve && isReserveUsable(reserve, Date.now()))
+          await api.pause(OfflineService.probe(reserve.id).catch(() => {}));
       }
     },
   });

@@ -90,6 +90,13 @@ describe('selling from the reserve', () => {
     connectionRetries.unreached();
     expect(offlineReserveInUse(state, Date.now())).toBe(RESERVE);
     expect(offlineReserveInUse(state, RESERVE.validUntil)).toBeNull();
+    // An attempt of this sale already left online: it is settled there, never sold again here.
+    const attempted = {
+      ...state,
+      payment: { ...state.payment, idempotencyKey: 'k-sent' },
+      journal: { ...state.journal, entries: [{ key: 'k-sent', id: 'k-sent' }] },
+    } as unknown as RootState;
+    expect(offlineReserveInUse(attempted, Date.now())).toBeNull();
   });
 
   it('takes the codes and writes the sale in one ledger step, and prints "a registrar"', async () => {

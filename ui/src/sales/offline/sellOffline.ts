@@ -16,11 +16,16 @@ export const PIX_OFFLINE_TEXT =
 
 /**
  * The reserve the checkout sells from now, or null to sell online as always: the service was
- * out of reach at the last attempt and a usable reserve of this event is in hand.
+ * out of reach at the last attempt, a usable reserve of this event is in hand, and this sale was
+ * never sent online.
  */
 export function offlineReserveInUse(state: RootState, nowMs: number): OfflineReserve | null {
   const reserve = state.offline.reserve;
   if (!connectionRetries.currentConnection().down) return null;
+  // A sale whose order request already left may be registered online: it never goes offline
+  // under the same key (the lost-answer rules settle it).
+  const key = state.payment.idempotencyKey;
+  if (key && state.journal.entries.some((e) => e.key === key)) return null;
   if (!isReserveUsable(reserve, nowMs) || reserve?.eventId !== state.payment.sale?.event.id)
     return null;
   return reserve;
