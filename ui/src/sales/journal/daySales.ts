@@ -66,7 +66,16 @@ const STATUS_TEXTS = {
   refused: 'Registro recusado',
 };
 
-export const statusText = (entry: JournalEntry) => (entry.status ? STATUS_TEXTS[entry.status] : '');
+/** An offline sale reads as such until the service has it, and as refused by it when it said no. */
+export function statusText(entry: JournalEntry): string {
+  if (entry.offline && entry.status === 'refused') return OFFLINE_REFUSED_TEXT;
+  if (entry.offline && !entry.offline.sentAt) return 'Offline, a enviar';
+  return entry.status ? STATUS_TEXTS[entry.status] : '';
+}
+
+export const OFFLINE_REFUSED_TEXT = 'Recusada pelo servidor';
+export const OFFLINE_REFUSED_ADVICE =
+  'Esta venda foi feita offline, recebida e impressa, mas o servidor não a registrou: os códigos impressos não valem na entrada. Chame o gerente para registrar a venda de outra forma ou devolver o valor ao cliente.';
 
 export const moduleText = (entry: JournalEntry) =>
   entry.module === 'ticket' ? 'Ingressos' : 'Produtos';

@@ -62,6 +62,8 @@ export interface JournalEntry {
   /** Pages of the whole job the printer has taken; absent while it told nothing. */
   pagesTaken?: number | null;
   pagesTotal?: number | null;
+  /** Sold from the offline reserve: its codes and time; `sentAt` once the service has it. */
+  offline?: { reserveId: number; codes: string[]; soldAt: number; sentAt?: number | null } | null;
 }
 
 /** A change to one entry: its key and the members that change. */
