@@ -15,9 +15,26 @@ import {
   wait_for_sale_finished,
 } from '../harness/sales.mjs';
 import { e2e_suite } from '../harness/suite.mjs';
-import { click_button, click_named, click_text, text_shown, wait_for_text } from '../harness/ui.mjs';
+import {
+  click_button,
+  click_named,
+  click_text,
+  text_shown,
+  wait_for_text,
+} from '../harness/ui.mjs';
 
-const scenario = e2e_suite(import.meta.url, { sandbox: true, printer: true });
+// The cut is a firewall rule: only inside a network namespace of the run's own (scripts/test
+// makes one), never in the machine's, where it would cut every other sandbox on port 4010.
+const own_namespace = execFileSync('ip', ['netns', 'identify']).toString().trim() !== '';
+const suite_scenario = e2e_suite(import.meta.url, { sandbox: true, printer: true });
+const scenario = (name, fn) =>
+  suite_scenario(name, async (run) => {
+    if (!own_namespace) {
+      console.log(`skipped "${name}": run it inside a network namespace of its own (scripts/test)`);
+      return;
+    }
+    await fn(run);
+  });
 
 const WATER = 'Água mineral 500 ml';
 const CUT_TABLE = 'pdv_offline_cut';
@@ -37,6 +54,14 @@ function cut_network() {
 }
 function restore_network() {
   execFileSync('nft', ['delete', 'table', 'inet', CUT_TABLE], { stdio: 'ignore' });
+}
+
+function restore_network_quietly() {
+  try {
+    restore_network();
+  } catch {
+    // already restored
+  }
 }
 
 async function reserves(sandbox) {
@@ -111,16 +136,76 @@ scenario(
       await click_button(driver, 'Confirmar');
       await wait_for_text(driver, 'Reservar');
       const [after] = await reserves(run.sandbox);
-      assert.deepEqual(
-        after.voucherList.map((v) => v.situacao).sort(),
-        ['devolvido', 'devolvido', 'vendido', 'vendido'],
-      );
+      assert.deepEqual(after.voucherList.map((v) => v.situacao).sort(), [
+        'devolvido',
+        'devolvido',
+        'vendido',
+        'vendido',
+      ]);
     } finally {
-      try {
-        restore_network();
-      } catch {
-        // already restored
-      }
+      restore_network_quietly();
+    }
+  },
+);
+
+scenario(
+  'an offline sale the service refuses is shown as refused in "Vendas do dia" and kept',
+  async (run) => {
+    seed_printer(run.settings_path, run.printer.host);
+    let driver = await run.launch();
+    try {
+      await log_in(driver, accounts.bar);
+      await choose_event(driver, 'Bar do Festival');
+      await click_button(driver, 'Venda offline');
+      await press_in(driver, WATER, 'Aumentar', 2);
+      await click_button(driver, 'Reservar');
+      await wait_for_text(driver, 'Reserva pronta para vender offline');
+      // The upload will be refused, as a service refuses a code it holds as sold.
+      const refusal = 'O código já foi vendido no pedido 9!';
+      await fetch(`${run.sandbox.origin}/__admin/faults`, {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json' },
+        body: JSON.stringify({
+          path: '/pedidos',
+          method: 'POST',
+          kind: 'status',
+          status: 400,
+          body: { message: refusal, errors: [] },
+        }),
+      });
+
+      cut_network();
+      await click_text(driver, 'Início');
+      await open_sale_screen(driver, 'products');
+      await wait_for_text(driver, 'Sem conexão: vendendo offline', { timeout_ms: 60000 });
+      await click_named(driver, WATER);
+      await click_button(driver, 'Pagamento');
+      await click_button(driver, 'Dinheiro');
+      await wait_for_text(driver, 'Pagamento em dinheiro');
+      await click_button(driver, 'Confirmar');
+      await wait_for_sale_finished(driver);
+      await wait_for_text(driver, '1 venda offline a enviar');
+
+      restore_network();
+      await driver.wait(
+        async () => !(await text_shown(driver, 'venda offline a enviar')),
+        90000,
+        'the offline sale was never answered',
+      );
+      assert.equal((await sandbox_orders(run.sandbox)).length, 0, 'no order at the service');
+      await click_button(driver, 'Nova venda');
+      await click_text(driver, 'Início');
+      await click_button(driver, 'Vendas do dia');
+      await wait_for_text(driver, 'Recusada pelo servidor');
+      await screenshot_at(driver, 'offline-refused', 1024, 768);
+
+      // Kept: after a restart it is still there, and never sent again.
+      driver = await run.restart();
+      await click_button(driver, 'Vendas do dia');
+      await wait_for_text(driver, 'Recusada pelo servidor');
+      assert.ok(!(await text_shown(driver, 'venda offline a enviar')));
+    } finally {
+      restore_network_quietly();
     }
   },
 );
