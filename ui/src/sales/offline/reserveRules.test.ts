@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { OfflineReserve, ReserveUnit, UnitState } from './offlineTypes';
-import { productsWithinReserve } from './useOfflineReserveInUse';
+import { leftInReserve, productsWithinReserve } from './useOfflineReserveInUse';
 import {
   codesFor,
   isReserveUsable,
@@ -112,5 +112,14 @@ describe('products offline', () => {
     expect(productsWithinReserve([product(1), product(2)], reserve).map((p) => p.estoque)).toEqual([
       2, 0,
     ]);
+  });
+});
+
+describe('tickets offline', () => {
+  it('sell up to what the reserve has left of each type of the sector, under its session', () => {
+    const sector = { id: 1, nome: 'Pista', tipo: { nome: 'pista' } };
+    expect([1, 2, 3].map((type) => leftInReserve(RESERVE, sector, type))).toEqual([2, 1, 0]);
+    const otherSession = { ...sector, session: { hash: 'h2' } } as unknown as typeof sector;
+    expect(leftInReserve(RESERVE, otherSession, 1)).toBe(0);
   });
 });

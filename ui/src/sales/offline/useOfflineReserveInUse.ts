@@ -2,10 +2,11 @@ import { useEffect, useState } from 'react';
 import { useAppSelector } from '../../app/hooks';
 import { selectActiveEvent } from '../../catalog/event/eventSlice';
 import type { Product } from '../../catalog/product/productTypes';
+import type { Sector } from '../../catalog/ticket/ticketTypes';
 import { useConnectionState } from '../../core/api/connectionRetries';
 import { selectOfflineReserve } from './offlineSlice';
 import type { OfflineReserve } from './offlineTypes';
-import { isReserveUsable, productItemKey, reserveBalances } from './reserveRules';
+import { isReserveUsable, productItemKey, reserveBalances, ticketItemKey } from './reserveRules';
 
 /** How often a reserve's end is looked at while one is in use: it stops selling at its time. */
 const EXPIRY_CHECK_MS = 15_000;
@@ -34,4 +35,10 @@ export function useOfflineReserveInUse(): OfflineReserve | null {
 export function productsWithinReserve(products: Product[], reserve: OfflineReserve): Product[] {
   const left = new Map(reserveBalances(reserve).map((b) => [b.itemKey, b.left]));
   return products.map((p) => ({ ...p, estoque: left.get(productItemKey(p.id)) ?? 0 }));
+}
+
+/** What the reserve has left of one ticket type of the sector (under its session): 0 if none. */
+export function leftInReserve(reserve: OfflineReserve, sector: Sector, typeId: number): number {
+  const key = ticketItemKey(sector.id, sector.session?.hash ?? null, typeId);
+  return reserveBalances(reserve).find((b) => b.itemKey === key)?.left ?? 0;
 }
