@@ -103,6 +103,7 @@ scenario(
       await click_button(driver, 'Confirmar');
       await wait_for_sale_finished(driver);
       await wait_for_text(driver, '1 venda offline a enviar');
+      await screenshot_at(driver, 'offline-sold', 1024, 768);
       await screenshot_at(driver, 'offline-sold', 1920, 1080);
       const pages = await run.printer.wait_for_pages(2, { since, timeout_ms: 30000 });
       const printed = [];
