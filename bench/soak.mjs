@@ -166,10 +166,13 @@ try {
   if (!host) throw new Error("the terminal's process was not found");
   const web_mb = () => web.reduce((sum, pid) => sum + pss_mb(pid), 0);
   const web_private_mb = () => web.reduce((sum, pid) => sum + private_mb(pid), 0);
-  const journal_dir = join(data_home, bundle_id, "sales-journal");
+  // The sales ledger's files (the database, its -wal and -shm).
+  const ledger_dir = join(data_home, bundle_id);
   const journal_kb = () => {
     try {
-      return readdirSync(journal_dir).reduce((kb, f) => kb + statSync(join(journal_dir, f)).size / 1024, 0);
+      return readdirSync(ledger_dir)
+        .filter((f) => f.startsWith("ledger.sqlite3"))
+        .reduce((kb, f) => kb + statSync(join(ledger_dir, f)).size / 1024, 0);
     } catch {
       return NaN;
     }

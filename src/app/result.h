@@ -1,7 +1,9 @@
-// Errors as values: an operation answers its result or an error text, never throws.
+// Errors as values: an operation answers its result or an error, never throws. One result type
+// for the whole host; the printing engine carries its own error kind (print/print_error.h).
 #pragma once
 
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -16,12 +18,12 @@ inline error fail(std::string message) {
   return error{std::move(message)};
 }
 
-// Holds either a T or an error.
-template <class T>
+// Holds either a T or an E (an error text unless said otherwise).
+template <class T, class E = error>
 class result {
  public:
   result(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
-  result(error failure) : m_state(std::in_place_index<1>, std::move(failure)) {}
+  result(E failure) : m_state(std::in_place_index<1>, std::move(failure)) {}
 
   bool ok() const { return m_state.index() == 0; }
   explicit operator bool() const { return ok(); }
@@ -29,10 +31,18 @@ class result {
   T& value() & { return std::get<0>(m_state); }
   const T& value() const& { return std::get<0>(m_state); }
   T&& value() && { return std::get<0>(std::move(m_state)); }
-  const std::string& error_text() const { return std::get<1>(m_state).message; }
+  T& operator*() & { return value(); }
+  const T& operator*() const& { return value(); }
+  T* operator->() { return &value(); }
+  const T* operator->() const { return &value(); }
+
+  const E& error() const { return std::get<1>(m_state); }
+  const std::string& error_text() const requires std::is_same_v<E, pdv::error> {
+    return error().message;
+  }
 
  private:
-  std::variant<T, error> m_state;
+  std::variant<T, E> m_state;
 };
 
 // A result that carries nothing on success.

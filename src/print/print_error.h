@@ -3,7 +3,8 @@
 
 #include <string>
 #include <utility>
-#include <variant>
+
+#include "app/result.h"
 
 namespace pdv::print {
 
@@ -34,26 +35,9 @@ inline print_error plain_error(std::string message) {
   return {error_kind::plain, std::move(message)};
 }
 
-// A value or the failure that prevented it.
+// A value or the failure that prevented it: the host's result with the engine's error.
 template <typename T>
-class result {
- public:
-  result(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
-  result(print_error error) : m_state(std::in_place_index<1>, std::move(error)) {}
-
-  bool ok() const { return m_state.index() == 0; }
-  explicit operator bool() const { return ok(); }
-  T& value() { return std::get<0>(m_state); }
-  const T& value() const { return std::get<0>(m_state); }
-  T& operator*() { return value(); }
-  const T& operator*() const { return value(); }
-  T* operator->() { return &value(); }
-  const T* operator->() const { return &value(); }
-  const print_error& error() const { return std::get<1>(m_state); }
-
- private:
-  std::variant<T, print_error> m_state;
-};
+using result = pdv::result<T, print_error>;
 
 struct ok_t {};
 using status = result<ok_t>;

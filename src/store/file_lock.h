@@ -1,5 +1,5 @@
 // An advisory lock that serialises the read-modify-write of one file between processes (the
-// windowed terminal and `pdv invoke` may both change the settings file or a journal).
+// windowed terminal and `pdv invoke` may both change the settings file).
 #pragma once
 
 #include <filesystem>

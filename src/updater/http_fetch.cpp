@@ -138,62 +138,42 @@ namespace {
 
 fetch_result fetch(const std::string& url, const fetch_limits& limits, transfer& t,
                    const std::atomic<bool>* cancel) {
-  fetch_result out;
-  if (!is_allowed_url(url, limits.allow_loopback)) {
-    out.error = {fetch_failure::refused_url, "address not allowed: " + url, 0};
-    return out;
-  }
-  if (!curl_ready()) {
-    out.error = {fetch_failure::network, "libcurl could not start", 0};
-    return out;
-  }
+  if (!is_allowed_url(url, limits.allow_loopback))
+    return fetch_error{fetch_failure::refused_url, "address not allowed: " + url};
+  if (!curl_ready()) return fetch_error{fetch_failure::network, "libcurl could not start"};
   t.max_bytes = limits.max_bytes;
   t.cancel = cancel;
   std::string current = url;
   single_get got;
   for (int hop = 0;; ++hop) {
     if (!t.restart()) {
-      out.error = {fetch_failure::write_failed, std::strerror(errno), 0};
-      out.write_error = errno;
-      return out;
+      const int code = errno;
+      return fetch_error{fetch_failure::write_failed, std::strerror(code), 0, code};
     }
     got = get_once(current, limits, t);
     if (got.code != CURLE_OK || got.status < 300 || got.status > 399 || got.redirect.empty()) break;
     // Where a redirect leads is checked before anything is sent there: a development build
     // stays on loopback, a release build on HTTPS.
-    if (!is_allowed_url(got.redirect, limits.allow_loopback)) {
-      out.error = {fetch_failure::refused_url, "redirect refused: " + got.redirect, 0};
-      return out;
-    }
-    if (hop + 1 > max_redirects) {
-      out.error = {fetch_failure::http_status, "too many redirects", got.status};
-      return out;
-    }
+    if (!is_allowed_url(got.redirect, limits.allow_loopback))
+      return fetch_error{fetch_failure::refused_url, "redirect refused: " + got.redirect};
+    if (hop + 1 > max_redirects)
+      return fetch_error{fetch_failure::http_status, "too many redirects", got.status};
     current = got.redirect;
   }
   const CURLcode code = got.code;
   const long status = got.status;
   const std::string& detail = got.detail;
-  if (t.too_large || code == CURLE_FILESIZE_EXCEEDED) {
-    out.error = {fetch_failure::too_large, "larger than " + std::to_string(limits.max_bytes), 0};
-  } else if (t.write_error != 0) {
-    out.error = {fetch_failure::write_failed, std::strerror(t.write_error), 0};
-    out.write_error = t.write_error;
-  } else if (cancel && cancel->load()) {
-    out.error = {fetch_failure::cancelled, "cancelled", 0};
-  } else if (code == CURLE_OPERATION_TIMEDOUT) {
-    out.error = {fetch_failure::timeout, detail, 0};
-  } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
-    out.error = {fetch_failure::refused_url, detail, 0};
-  } else if (code != CURLE_OK) {
-    out.error = {fetch_failure::network, detail, 0};
-  } else if (status < 200 || status > 299) {
-    out.error = {fetch_failure::http_status, "HTTP " + std::to_string(status), status};
-  } else {
-    out.ok = true;
-    out.response.status = status;
-  }
-  return out;
+  if (t.too_large || code == CURLE_FILESIZE_EXCEEDED)
+    return fetch_error{fetch_failure::too_large, "larger than " + std::to_string(limits.max_bytes)};
+  if (t.write_error != 0)
+    return fetch_error{fetch_failure::write_failed, std::strerror(t.write_error), 0, t.write_error};
+  if (cancel && cancel->load()) return fetch_error{fetch_failure::cancelled, "cancelled"};
+  if (code == CURLE_OPERATION_TIMEDOUT) return fetch_error{fetch_failure::timeout, detail};
+  if (code == CURLE_UNSUPPORTED_PROTOCOL) return fetch_error{fetch_failure::refused_url, detail};
+  if (code != CURLE_OK) return fetch_error{fetch_failure::network, detail};
+  if (status < 200 || status > 299)
+    return fetch_error{fetch_failure::http_status, "HTTP " + std::to_string(status), status};
+  return fetch_response{status, {}};
 }
 
 }  // namespace
@@ -202,7 +182,7 @@ fetch_result http_get(const std::string& url, const fetch_limits& limits,
                       const std::atomic<bool>* cancel) {
   transfer t;
   auto out = fetch(url, limits, t, cancel);
-  if (out.ok) out.response.body = std::move(t.body);
+  if (out) out->body = std::move(t.body);
   return out;
 }
 

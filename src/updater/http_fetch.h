@@ -38,17 +38,13 @@ struct fetch_error {
   fetch_failure kind;
   std::string detail;  // for the log
   long status = 0;
+  int write_error = 0;  // errno, with fetch_failure::write_failed
 };
 
 // GETs `url`, following at most 5 redirects; each redirect's address is checked before it is
 // followed, and one outside the allowed addresses ends the fetch. Answers the
 // body of a 2xx status; a 204 answers an empty body. `cancel` (optional) stops the transfer.
-struct fetch_result {
-  bool ok = false;
-  fetch_response response;
-  fetch_error error{fetch_failure::network, {}, 0};
-  int write_error = 0;  // errno, with fetch_failure::write_failed
-};
+using fetch_result = result<fetch_response, fetch_error>;
 fetch_result http_get(const std::string& url, const fetch_limits& limits,
                       const std::atomic<bool>* cancel = nullptr);
 

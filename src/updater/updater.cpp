@@ -126,13 +126,13 @@ result<check_answer> updater::check() {
   limits.max_bytes = m_config.max_manifest_bytes;
   limits.allow_loopback = m_config.allow_loopback;
   auto fetched = http_get(url, limits, &m_cancel);
-  if (!fetched.ok) {
-    g_warning("update check: %s", fetched.error.detail.c_str());
-    return fail(fetch_text(fetched.error));
+  if (!fetched) {
+    g_warning("update check: %s", fetched.error().detail.c_str());
+    return fail(fetch_text(fetched.error()));
   }
   // 204, or an empty body: nothing to offer.
-  if (fetched.response.status == 204 || fetched.response.body.empty()) return check_answer{};
-  auto offer = parse_manifest(fetched.response.body);
+  if (fetched->status == 204 || fetched->body.empty()) return check_answer{};
+  auto offer = parse_manifest(fetched->body);
   if (!offer) {
     g_warning("update check: %s", offer.error_text().c_str());
     return fail(texts::bad_manifest);
@@ -183,11 +183,11 @@ status updater::install() {
                          : m_config.max_download_bytes;
   limits.allow_loopback = m_config.allow_loopback;
   auto fetched = http_get_to_file(m_offer->url, limits, file.fd(), &m_cancel);
-  if (!fetched.ok) {
-    g_warning("update download: %s", fetched.error.detail.c_str());
-    if (fetched.error.kind == fetch_failure::write_failed)
-      return fail(replace_text(replace_error(fetched.write_error, "write").failure));
-    return fail(fetch_text(fetched.error));
+  if (!fetched) {
+    g_warning("update download: %s", fetched.error().detail.c_str());
+    if (fetched.error().kind == fetch_failure::write_failed)
+      return fail(replace_text(replace_error(fetched.error().write_error, "write").failure));
+    return fail(fetch_text(fetched.error()));
   }
   // Only verified bytes are ever put in place of the executable.
   const mapped_file downloaded(file.fd());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <fstream>
 
 #include "store/ledger/ledger_members.h"
 
@@ -66,6 +67,73 @@ std::map<std::string, std::size_t> copy_rows(sqlite_db& from, sqlite_db& into,
   return landed;
 }
 
+// The ledger's page size: SQLite's default, which the ledger never changes.
+constexpr std::uintmax_t page_size = 4096;
+constexpr char header_magic[] = "SQLite format 3";
+
+bool has_sound_header(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  char start[18] = {};
+  in.read(start, sizeof start);
+  return in && std::equal(header_magic, header_magic + 16, start) &&
+         static_cast<unsigned char>(start[16]) == 0x10 && start[17] == 0;
+}
+
+void put_u32(std::string& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
+}
+
+// A copy of `file` with a new 100-byte database header (a rollback-journal file of the ledger's
+// page size, as many pages as the file holds, no free list): the first page's table of tables
+// starts after it, so a file whose header alone was lost reads again. Empty when not made.
+std::filesystem::path copy_with_new_header(const std::filesystem::path& file) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  if (error || size < page_size) return {};
+  const std::filesystem::path copy = file.string() + ".header-rebuilt";
+  std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing, error);
+  if (error) return {};
+  std::string header(100, '\0');
+  std::copy(header_magic, header_magic + 16, header.begin());
+  header[16] = 0x10;            // 4096, big-endian
+  header[18] = header[19] = 1;  // rollback journal: the copy has no -wal
+  header[21] = 64;
+  header[22] = header[23] = 32;
+  put_u32(header, 24, 1);  // change counter, and (92) the version it is valid for
+  put_u32(header, 28, static_cast<std::uint32_t>((size + page_size - 1) / page_size));
+  put_u32(header, 40, 1);  // schema cookie
+  put_u32(header, 44, 4);  // schema format
+  put_u32(header, 56, 1);  // UTF-8
+  put_u32(header, 92, 1);
+  put_u32(header, 96, SQLITE_VERSION_NUMBER);
+  std::fstream out(copy, std::ios::binary | std::ios::in | std::ios::out);
+  out.write(header.data(), static_cast<std::streamsize>(header.size()));
+  if (!out) {
+    std::filesystem::remove(copy, error);
+    return {};
+  }
+  return copy;
+}
+
+std::map<std::string, std::size_t> read_rows_of(const std::filesystem::path& damaged,
+                                                sqlite_db& into) {
+  // Opened as a database of its own: its -wal beside it holds committed changes too.
+  auto from = sqlite_db::open(damaged, false);
+  if (!from) return {};
+  sqlite3_busy_timeout(from.value().handle(), 1000);
+  // Lets SQLite read a file shorter than its header says (cut short) instead of refusing it
+  // whole; nothing is written through this connection.
+  from.value().exec("PRAGMA writable_schema = ON");
+  // One transaction: one fsync for the lot, not one a row.
+  auto transaction = sqlite_transaction::begin(into);
+  if (!transaction) return {};
+  auto landed = copy_rows(from.value(), into, damaged, "sales", sales_columns(),
+                          static_cast<int>(ledger_members().size()) + 2);
+  copy_rows(from.value(), into, damaged, "sale_codes", R"(account, code, "key")", 3);
+  if (!transaction.value().commit()) return {};
+  return landed;
+}
+
 }  // namespace
 
 result<std::filesystem::path> keep_ledger_aside(const std::filesystem::path& file) {
@@ -86,20 +154,14 @@ result<std::filesystem::path> keep_ledger_aside(const std::filesystem::path& fil
 
 std::map<std::string, std::size_t> bring_rows_over(sqlite_db& into,
                                                    const std::filesystem::path& damaged) {
-  // Opened as a database of its own: its -wal beside it holds committed changes too.
-  auto from = sqlite_db::open(damaged, false);
-  if (!from) return {};
-  sqlite3_busy_timeout(from.value().handle(), 1000);
-  // Lets SQLite read a file shorter than its header says (cut short) instead of refusing it
-  // whole; nothing is written through this connection.
-  from.value().exec("PRAGMA writable_schema = ON");
-  // One transaction: one fsync for the lot, not one a row.
-  auto transaction = sqlite_transaction::begin(into);
-  if (!transaction) return {};
-  auto landed = copy_rows(from.value(), into, damaged, "sales", sales_columns(),
-                          static_cast<int>(ledger_members().size()) + 2);
-  copy_rows(from.value(), into, damaged, "sale_codes", R"(account, code, "key")", 3);
-  if (!transaction.value().commit()) return {};
+  if (has_sound_header(damaged)) return read_rows_of(damaged, into);
+  const auto rebuilt = copy_with_new_header(damaged);
+  if (rebuilt.empty()) return {};
+  auto landed = read_rows_of(rebuilt, into);
+  std::error_code ignored;
+  std::filesystem::remove(rebuilt, ignored);
+  for (const char* suffix : {"-journal", "-wal", "-shm"})
+    std::filesystem::remove(rebuilt.string() + suffix, ignored);
   return landed;
 }
 

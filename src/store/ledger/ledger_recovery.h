@@ -19,7 +19,8 @@ result<std::filesystem::path> keep_ledger_aside(const std::filesystem::path& fil
 // into `into`, sales already there left alone. The rows are read one by one by rowid, so a
 // damaged page costs the rows on it and under it, not the rest of a scan. (The sqlite3 shell's
 // .recover would read past damaged pages, but Debian builds SQLite without the sqlite_dbpage
-// table it needs.) Answers the sales brought, per account.
+// table it needs.) A file whose header alone was lost is read through a copy with a new one.
+// Answers the sales brought, per account.
 std::map<std::string, std::size_t> bring_rows_over(sqlite_db& into,
                                                    const std::filesystem::path& damaged);
 

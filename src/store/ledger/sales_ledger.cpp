@@ -126,36 +126,58 @@ std::filesystem::path sales_ledger::file() const {
   return m_data_dir / ledger_file_name;
 }
 
+namespace {
+
+// The rows of the damaged ledger `kept_as` brought into the new one `db`, and the recovery
+// recorded for ledger_status.
+pdv::status rebuild_from(sqlite_db& db, const std::filesystem::path& kept_as) {
+  if (auto migrated = migrate_ledger_schema(db); !migrated) return migrated;
+  const auto rows = bring_rows_over(db, kept_as);
+  std::size_t total = 0;
+  for (const auto& [account, count] : rows) total += count;
+  g_warning("%zu sales were brought over from the damaged ledger.", total);
+  auto transaction = sqlite_transaction::begin(db);
+  if (!transaction) return fail(transaction.error_text());
+  if (auto recorded = record_recoveries(
+          db, rows, millis_since_epoch(std::chrono::system_clock::now()), kept_as.filename());
+      !recorded)
+    return recorded;
+  return transaction.value().commit();
+}
+
+// Puts the damaged ledger back where it was, so the next start finds the damage again rather than
+// an empty ledger that says nothing.
+void put_back(const std::filesystem::path& kept_as, const std::filesystem::path& file) {
+  std::error_code ignored;
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    std::filesystem::remove(file.string() + suffix, ignored);
+    if (std::filesystem::exists(kept_as.string() + suffix, ignored))
+      std::filesystem::rename(kept_as.string() + suffix, file.string() + suffix, ignored);
+  }
+}
+
+}  // namespace
+
 pdv::status sales_ledger::open_database() {
   if (auto made = make_directories(m_data_dir); !made) return made;
   const auto path = file();
   auto opened = open_ledger_file(path);
-  std::optional<std::filesystem::path> kept_as;
   if (!opened.db && opened.damaged) {
     auto aside = keep_ledger_aside(path);
     if (!aside) return fail(opened.problem + "; " + aside.error_text());
     g_warning("The sales ledger is damaged (%s): kept as %s, a new one is opened.",
               opened.problem.c_str(), aside.value().c_str());
-    kept_as = aside.value();
     opened = open_ledger_file(path);
+    auto rebuilt = opened.db ? rebuild_from(*opened.db, aside.value()) : fail(opened.problem);
+    if (!rebuilt) {
+      opened.db.reset();
+      put_back(aside.value(), path);
+      return fail("the damaged ledger could not be rebuilt: " + rebuilt.error_text());
+    }
   }
   if (!opened.db) return fail(opened.problem);
   sqlite_db& db = *opened.db;
   if (auto migrated = migrate_ledger_schema(db); !migrated) return migrated;
-  if (kept_as) {
-    const auto rows = bring_rows_over(db, *kept_as);
-    std::size_t total = 0;
-    for (const auto& [account, count] : rows) total += count;
-    g_warning("%zu sales were brought over from the damaged ledger.", total);
-    auto transaction = sqlite_transaction::begin(db);
-    if (!transaction) return fail(transaction.error_text());
-    if (auto recorded =
-            record_recoveries(db, rows, millis_since_epoch(std::chrono::system_clock::now()),
-                              kept_as->filename().string());
-        !recorded)
-      return recorded;
-    if (auto committed = transaction.value().commit(); !committed) return committed;
-  }
   const auto journals = m_data_dir / former_journal_dir_name;
   if (std::filesystem::exists(journals)) {
     auto moved =
@@ -293,7 +315,8 @@ result<json> sales_ledger::find(std::string_view account, std::string_view code)
   if (!db) return fail(m_open_error);
   const std::string text(code);
   const bool digits =
-      !text.empty() && text.size() < 19 && std::all_of(text.begin(), text.end(), ::isdigit);
+      !text.empty() && text.size() < 19 &&
+      std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
   const std::string as_text_id = to_json_text(json(text));
   auto query = db->prepare(select_entries_sql() +
                            R"( WHERE account = ?1 AND ("key" IN (SELECT "key" FROM sale_codes

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "ledger_fixtures.h"
+#include "small_disk.h"
 #include "store/ledger/sales_ledger.h"
 #include "temp_dir.h"
 
@@ -63,7 +64,7 @@ const damage_case cases[] = {
      },
      true, true},
     {"the header overwritten", [](const std::filesystem::path& file) { overwrite(file, 0, 100); },
-     false, false},
+     true, true},
     {"garbage",
      [](const std::filesystem::path& file) {
        const auto size = std::filesystem::file_size(file);
@@ -123,6 +124,34 @@ TEST(ledger_damage, the_rebuilt_ledger_opens_as_any_other) {
   sales_ledger again(dir.path());
   EXPECT_EQ(kept_aside(dir.path()).size(), 1u);
   EXPECT_TRUE(again.status("caixa")["recovered"].is_null());
+}
+
+// Damage found while the disk is full: the new ledger cannot be made, so the damaged file goes
+// back where it was (never an empty ledger that says nothing), and is rebuilt once space is back.
+TEST(ledger_damage, a_rebuild_the_disk_refuses_waits_for_space) {
+  temp_dir dir;
+  small_disk disk(dir.path() / "disk", "16m");
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+  const auto data_dir = dir.path() / "disk" / "data";
+  write_ledger(data_dir);
+  const auto file = data_dir / "ledger.sqlite3";
+  std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+  const auto damaged = read_text(file);
+  disk.fill();
+
+  sales_ledger ledger(data_dir);
+  const json refused = ledger.status("caixa");
+  EXPECT_FALSE(refused["writable"]);
+  EXPECT_TRUE(refused["error"].is_string()) << refused;
+  EXPECT_EQ(read_text(file), damaged) << "put back as it was";
+  EXPECT_FALSE(ledger.record("caixa", paid_sale("k-new", 9999, 5000)));
+
+  disk.free_space();
+  const json rebuilt = ledger.status("caixa");
+  EXPECT_TRUE(rebuilt["writable"]) << rebuilt;
+  ASSERT_TRUE(rebuilt["recovered"].is_object()) << rebuilt;
+  EXPECT_GT(rebuilt["recovered"]["rows"].get<int>(), 0);
+  EXPECT_EQ(kept_aside(data_dir).size(), 1u);
 }
 
 }  // namespace

@@ -1,16 +1,11 @@
 // A sale's print in its ledger row: "printing" before the first byte, the pages taken while it
-// prints, the outcome, a retry from the first page not taken, reprints, and a print that ends
-// while the disk is full.
+// prints, the outcome, a retry from the first page not taken, and reprints. (A print that ends
+// while the disk is full: print_command_test.)
 #include "bridge/print_ledger.h"
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
-#include <vector>
 
 #include "ledger_fixtures.h"
 #include "temp_dir.h"
@@ -137,76 +132,6 @@ TEST(print_ledger, a_sale_missing_from_the_ledger_is_not_added) {
   EXPECT_EQ(answer["entry"], nullptr);
   EXPECT_EQ(answer["ledgerError"], "the sale is not in the ledger");
   EXPECT_TRUE(ledger.day("caixa", 0, INT64_MAX).value()["entries"].empty());
-}
-
-// A small filesystem of its own (tmpfs, size=), mounted for the test.
-class small_disk {
- public:
-  explicit small_disk(const std::filesystem::path& at) : m_at(at) {
-    std::filesystem::create_directories(at);
-    m_mounted = ::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=1m,mode=0700") == 0;
-  }
-  ~small_disk() {
-    if (m_mounted) ::umount2(m_at.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return m_mounted; }
-  // Takes every free byte.
-  void fill() {
-    std::FILE* filler = std::fopen((m_at / "filler").c_str(), "wb");
-    std::vector<char> block(4096, 'x');
-    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
-    }
-    std::fclose(filler);
-  }
-  void free_space() { std::filesystem::remove(m_at / "filler"); }
-
- private:
-  std::filesystem::path m_at;
-  bool m_mounted = false;
-};
-
-// The disk fills between the registration and the print: the print goes on, its answer tells
-// the write that failed, and the outcome lands once space is back, so the sale shows as printed
-// (never offered as unprinted, which would print its pages twice).
-TEST(print_ledger, the_disk_fills_between_the_registration_and_the_print) {
-  temp_dir dir;
-  small_disk disk(dir.path() / "disk");
-  if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
-  const auto data_dir = dir.path() / "disk" / "data";
-  sales_ledger ledger(data_dir);
-  ASSERT_TRUE(ledger.record("caixa", paid_sale("k-41", 41, 1000)));
-  disk.fill();
-  EXPECT_FALSE(ledger.status("caixa")["writable"]);
-  EXPECT_FALSE(ledger.record("caixa", paid_sale("k-42", 42, 2000)))
-      << "no new registration without its row on disk";
-
-  json answer;
-  {
-    print_ledger print(ledger, {"caixa", "k-41", false}, 20ms);
-    print.sending(3, 1);
-    print.pages_taken(3);
-    answer = print.finished("OK");
-  }
-  EXPECT_EQ(answer["answer"], "OK");
-  EXPECT_TRUE(answer["ledgerError"].is_string()) << answer;
-  EXPECT_EQ(answer["entry"]["printState"], "printed") << "as it will be once written";
-  EXPECT_TRUE(ledger.open_sales("caixa").value().empty());
-  {
-    sales_ledger on_disk(data_dir);
-    EXPECT_FALSE(entry_of(on_disk, "k-41").contains("printedAt")) << "not on disk yet";
-  }
-
-  disk.free_space();
-  EXPECT_TRUE(eventually([&] {
-    sales_ledger on_disk(data_dir);
-    return entry_of(on_disk, "k-41").contains("printedAt");
-  }));
-  sales_ledger after(data_dir);
-  const json stored = entry_of(after, "k-41");
-  EXPECT_EQ(stored["printState"], "printed");
-  EXPECT_EQ(stored["pagesTaken"], 3);
-  EXPECT_TRUE(after.open_sales("caixa").value().empty());
-  EXPECT_TRUE(ledger.status("caixa")["writable"]);
 }
 
 }  // namespace
