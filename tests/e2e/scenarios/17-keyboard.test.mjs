@@ -278,7 +278,9 @@ scenario('a failed print stays in the result view with its cause; Escape keeps i
   // Neither Escape nor the close control lets a sale leave without its paper.
   await keys.press(Key.ESCAPE);
   await driver.sleep(1000);
-  assert.match(await top_dialog_text(driver), /Venda finalizada com sucesso!/);
+  // Still the sale's result: registered, its paper missing, never told as a success.
+  assert.match(await top_dialog_text(driver), /Venda registrada, mas o voucher não foi impresso!/);
+  assert.doesNotMatch(await top_dialog_text(driver), /Venda finalizada com sucesso!/);
   assert.equal(
     await driver.executeScript(
       'return document.querySelectorAll(\'[role="dialog"] .mantine-Modal-close\').length;',

@@ -61,8 +61,15 @@ async function pay_waters_in_cash(driver, count, total) {
   await click_button(driver, 'Confirmar');
 }
 
-/** The ledger's sales of the one account that sold, as the host wrote them. */
-const journal_entries = (run) => ledger_entries(run.data_home, accounts.bar.username);
+/**
+ * The ledger's sales of the one account that sold, as the host wrote them; the ledger leaves out
+ * members without a value, so a sale never printed has a null print time here.
+ */
+const journal_entries = (run) =>
+  ledger_entries(run.data_home, accounts.bar.username).map((entry) => ({
+    printedAt: null,
+    ...entry,
+  }));
 
 /** Every voucher of `order` printed once, in order, from page `since` on; nothing more. */
 async function printed_once(run, driver, order, since) {

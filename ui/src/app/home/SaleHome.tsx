@@ -15,6 +15,8 @@ import {
 } from '../../catalog/event/eventSlice';
 import { clearCart, clearPayment } from '../../catalog/salesActions';
 import { DAY_SALES_ROUTE } from '../../sales/journal/UnprintedSalesNotice';
+import { dayBounds } from '../../sales/journal/daySales';
+import { loadDay } from '../../sales/journal/journalSlice';
 import { selectCashierControlActive } from '../../core/auth/authSlice';
 import { NoPrinterNotice } from '../../printer/NoPrinterNotice';
 import { usePinDialog } from '../../cashier/pin/usePinDialog';
@@ -25,6 +27,9 @@ import { useAppDispatch, useAppSelector } from '../hooks';
 import { HomeTile, TileGrid } from './HomeTile';
 import { SaleModuleIcon } from './saleModuleIcon';
 import { selectAvailableSaleModules } from './saleModules';
+
+/** How long after the sale home shows the code of "Vendas do dia" is fetched. */
+const DAY_SALES_PRELOAD_MS = 2_000;
 
 /** The tiles of the chosen event and sale module. */
 export function SaleHome() {
@@ -48,6 +53,21 @@ export function SaleHome() {
     dispatch(clearCart());
     dispatch(clearPayment());
   }, [dispatch]);
+  // "Vendas do dia" opens at once when its screen's code is already here: fetched once the home
+  // has settled, not while it draws.
+  useEffect(() => {
+    const timer = setTimeout(() => {
+      void import('../root/otherScreenStyles');
+      void import('../../sales/journal/DaySalesScreen');
+    }, DAY_SALES_PRELOAD_MS);
+    return () => clearTimeout(timer);
+  }, []);
+  // The day is asked of the ledger while its screen loads.
+  const openDaySales = () => {
+    const [from, to] = dayBounds(new Date());
+    void dispatch(loadDay({ from, to }));
+    navigate(DAY_SALES_ROUTE);
+  };
 
   if (!module) return null;
   return (
@@ -55,11 +75,7 @@ export function SaleHome() {
       title={event?.titulo}
       description={event?.data}
       action={
-        <Button
-          variant="light"
-          leftSection={<IconReceipt size={18} />}
-          onClick={() => navigate(DAY_SALES_ROUTE)}
-        >
+        <Button variant="light" leftSection={<IconReceipt size={18} />} onClick={openDaySales}>
           Vendas do dia
         </Button>
       }

@@ -190,6 +190,17 @@ describe('"Vendas do dia"', { timeout: 30_000 }, () => {
     await screen.findByText('Impressão: Reimpressa 1x');
   });
 
+  it("an older sale printed from today's list stays on it, with its reprint", async () => {
+    const { typist } = renderScreen([
+      entry({ id: 6, numero: 4999, time: today(10) - 24 * 3_600_000 }),
+    ]);
+    await typist.click(await row(4999));
+    await typist.click(await screen.findByRole('button', { name: 'Imprimir' }));
+    await screen.findByRole('button', { name: 'Reimprimir voucher' });
+    await typist.keyboard('{Escape}');
+    expect(within(await row(4999)).getByText('Impressa')).toBeInTheDocument();
+  });
+
   it('goes on with a cut print from the first page not taken; all pages only as a reprint', async () => {
     const sent = () =>
       host()

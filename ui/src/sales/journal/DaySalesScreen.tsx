@@ -9,11 +9,10 @@ import {
   Text,
   Title,
 } from '@mantine/core';
-import { useEffect, useMemo, useState } from 'react';
+import { memo, startTransition, useEffect, useMemo, useState } from 'react';
 import { ScreenFrame } from '../../app/frame/ScreenFrame';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { formatMoney } from '../../core/format/formatMoney';
-import { selectSalePrint } from '../../printer/jobs/salePrintStatus';
 import { FeedbackBox, LoadingView } from '../../widgets';
 import { DaySaleDetail } from './DaySaleDetail';
 import {
@@ -35,6 +34,9 @@ export const NO_SALES_TEXT = 'Nenhuma venda hoje neste terminal.';
 export const NO_SALES_OF_DAY_TEXT = 'Nenhuma venda neste dia neste terminal.';
 export const DAY_LABEL = 'Dia';
 
+/** Rows drawn at once (more than a screen holds); a long day's rest follows without holding them. */
+const FIRST_ROWS = 40;
+
 const STATUS_COLORS = {
   registering: 'orange',
   pending: 'yellow',
@@ -50,10 +52,11 @@ const STATUS_COLORS = {
  */
 export function DaySalesScreen() {
   const dispatch = useAppDispatch();
-  const { account, entries: open } = useAppSelector(selectJournal);
+  const { account, entries: open, printing } = useAppSelector(selectJournal);
   const day = useAppSelector(selectDay);
   const [daysBack, setDaysBack] = useState(0);
   const [openKey, setOpenKey] = useState<string | null>(null);
+  const [rowLimit, setRowLimit] = useState(FIRST_ROWS);
 
   // Read each time the page opens or the day changes: the ledger may have changed on disk since
   // (another window, `pdv invoke`); the day leaves the store with the page.
@@ -77,6 +80,9 @@ export function DaySalesScreen() {
     () => salesToList(day?.entries ?? [], open, today),
     [day?.entries, open, today],
   );
+  useEffect(() => {
+    if (listed.length > rowLimit) startTransition(() => setRowLimit(listed.length));
+  }, [listed.length, rowLimit]);
   const dayChoices = useMemo(
     () =>
       Array.from({ length: LEDGER_DAYS }, (_, back) => ({
@@ -114,8 +120,13 @@ export function DaySalesScreen() {
             </Table.Tr>
           </Table.Thead>
           <Table.Tbody>
-            {listed.map((entry) => (
-              <SaleRow key={entry.key} entry={entry} onOpen={() => setOpenKey(entry.key)} />
+            {listed.slice(0, rowLimit).map((entry) => (
+              <SaleRow
+                key={entry.key}
+                entry={entry}
+                printingNow={printing.includes(entry.key)}
+                onOpen={setOpenKey}
+              />
             ))}
           </Table.Tbody>
         </Table>
@@ -132,7 +143,10 @@ export function DaySalesScreen() {
           label={DAY_LABEL}
           data={dayChoices}
           value={String(daysBack)}
-          onChange={(value) => setDaysBack(Number(value ?? 0))}
+          onChange={(value) => {
+            setRowLimit(FIRST_ROWS);
+            setDaysBack(Number(value ?? 0));
+          }}
           allowDeselect={false}
           w={180}
         />
@@ -161,16 +175,23 @@ export function DaySalesScreen() {
   );
 }
 
-function SaleRow({ entry, onOpen }: { entry: JournalEntry; onOpen: () => void }) {
-  const selectPrint = useMemo(() => selectSalePrint(entry.key), [entry.key]);
-  const { printing } = useAppSelector(selectPrint);
+// Drawn again only when its own sale or print changes: a day holds a thousand of them.
+const SaleRow = memo(function SaleRow({
+  entry,
+  printingNow,
+  onOpen,
+}: {
+  entry: JournalEntry;
+  printingNow: boolean;
+  onOpen: (key: string) => void;
+}) {
   return (
     <Table.Tr
-      onClick={onOpen}
+      onClick={() => onOpen(entry.key)}
       style={{ cursor: 'pointer' }}
       tabIndex={0}
       onKeyDown={(event) => {
-        if (event.key === 'Enter' || event.key === ' ') onOpen();
+        if (event.key === 'Enter' || event.key === ' ') onOpen(entry.key);
       }}
       aria-label={`Pedido ${String(entry.numero ?? entry.id)}`}
     >
@@ -191,10 +212,10 @@ function SaleRow({ entry, onOpen }: { entry: JournalEntry; onOpen: () => void })
             c={isUnprinted(entry) ? 'red' : undefined}
             fw={isUnprinted(entry) ? 700 : undefined}
           >
-            {printStateText(entry, printing)}
+            {printStateText(entry, printingNow)}
           </Text>
         )}
       </Table.Td>
     </Table.Tr>
   );
-}
+});

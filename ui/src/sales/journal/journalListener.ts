@@ -61,7 +61,7 @@ export function registerJournalListener(startListening: AppStartListening): void
         api.dispatch(setJournalAccount(account));
         // Only what needs the operator is read: the day's sales wait for their page.
         await api.dispatch(loadJournal(account));
-        await api.dispatch(checkJournal());
+        await api.dispatch(checkJournal({ atLogin: true }));
         // An order whose answer a kill or a lost connection swallowed, a transfer paid while
         // the terminal was off: the service tells, and the home notice follows.
         await api.dispatch(resolveJournalSales({ pending: true }));

@@ -76,6 +76,9 @@ const initialState: JournalState = {
   resolving: false,
 };
 
+/** How long after a damaged ledger was rebuilt the banner tells of it. */
+export const RECOVERY_TOLD_MS = 24 * 60 * 60 * 1000;
+
 /** Prints of older sales are of no use to any screen. */
 const KEPT_RUNS = 20;
 
@@ -108,6 +111,13 @@ export const loadDay = createStoreThunk(
       return rejectWithValue(getErrorText(failure));
     }
   },
+  {
+    // The day already on its way (asked as its screen opened) is not asked again.
+    condition: ({ from }, { getState }) => {
+      const { day } = getState().journal;
+      return !(day?.from === from && day.status === 'loading');
+    },
+  },
 );
 
 /** Writes a new sale or a change of one; a failure is the ledger's, told by its banner. */
@@ -128,7 +138,7 @@ export const recordJournalEntry = createStoreThunk(
 /** Asks the host whether the ledger can be written now, with a one-row write. */
 export const checkJournal = createStoreThunk(
   'journal/checkJournal',
-  async (_arg: void, { getState, rejectWithValue }) => {
+  async (_arg: { atLogin?: boolean } | void, { getState, rejectWithValue }) => {
     const { account } = getState().journal;
     if (!account) return rejectWithValue(NO_ACCOUNT_TEXT);
     let status;
@@ -139,7 +149,9 @@ export const checkJournal = createStoreThunk(
       return rejectWithValue(journalFailureText(failure));
     }
     if (!status.writable) return rejectWithValue(journalFailureText(status.error ?? ''));
-    return { recovered: status.recovered ? ledgerRecoveredText(status.recovered) : null };
+    // A rebuild is told for a day after it: the operator checks the day's sales once.
+    const recent = status.recovered && Date.now() - status.recovered.at < RECOVERY_TOLD_MS;
+    return { recovered: recent ? ledgerRecoveredText(status.recovered!) : null };
   },
 );
 
@@ -243,8 +255,10 @@ function upsert(state: JournalState, stored: JournalEntry) {
   const { day } = state;
   if (!day) return;
   const at = day.entries.findIndex((entry) => entry.key === stored.key);
+  // An older sale listed on today's page while it waited stays there, printed, until it closes.
+  const leftOpen = index >= 0 && !kept && day.to > Date.now();
   if (at >= 0) day.entries[at] = stored;
-  else if (isOfDay(stored, day)) {
+  else if (isOfDay(stored, day) || leftOpen) {
     const later = day.entries.findIndex((entry) => (entry.time ?? 0) <= (stored.time ?? 0));
     day.entries.splice(later < 0 ? day.entries.length : later, 0, stored);
   }
@@ -268,6 +282,10 @@ const journalSlice = createSlice({
     setJournalAccount(state, { payload }: PayloadAction<string | null>) {
       if (state.account === payload) return;
       return { ...initialState, account: payload };
+    },
+    /** The operator read that the ledger was rebuilt. */
+    ledgerRecoveryDismissed(state) {
+      state.recovered = null;
     },
     /** "Vendas do dia" closed: its day leaves the store. */
     dayClosed(state) {
@@ -338,9 +356,10 @@ const journalSlice = createSlice({
       .addCase(recordJournalEntry.rejected, (state, { payload }) => {
         if (payload && payload !== NO_ACCOUNT_TEXT) state.writeError = payload;
       })
-      .addCase(checkJournal.fulfilled, (state, { payload }) => {
+      .addCase(checkJournal.fulfilled, (state, { payload, meta }) => {
         state.writeError = null;
-        state.recovered = payload.recovered;
+        // Told at the login's check; the banner's re-checks leave a dismissed notice dismissed.
+        if (meta.arg?.atLogin) state.recovered = payload.recovered;
       })
       .addCase(checkJournal.rejected, (state, { payload }) => {
         if (payload && payload !== NO_ACCOUNT_TEXT) state.writeError = payload;
@@ -359,8 +378,13 @@ const journalSlice = createSlice({
   },
 });
 
-export const { setJournalAccount, dayClosed, salePrintStarted, salePrintEnded } =
-  journalSlice.actions;
+export const {
+  setJournalAccount,
+  ledgerRecoveryDismissed,
+  dayClosed,
+  salePrintStarted,
+  salePrintEnded,
+} = journalSlice.actions;
 export default journalSlice.reducer;
 
 type WithJournal = Pick<RootState, 'journal'>;
