@@ -7,6 +7,7 @@ import { connectionRetries } from '../../core/api/connectionRetries';
 import { installFakeHost } from '../../../test/installFakeHost';
 import { renderWithProviders } from '../../../test/renderWithProviders';
 import { OFFLINE_METHOD_TEXT, PaymentMethodList } from '../checkout/PaymentMethodList';
+import { SaleActionBar } from '../checkout/SaleActionBar';
 import type { OfflineReserve } from './offlineTypes';
 
 installFakeHost();
@@ -26,6 +27,18 @@ const RESERVE: OfflineReserve = {
     { code: 'A', itemKey: 'product:1', name: 'Água', value: 5, state: 'reserved', record: {} },
   ],
 };
+
+function stateWithReserve(): Partial<RootState> {
+  const logged = loggedState();
+  const base = setupStore().getState();
+  return {
+    ...logged,
+    auth: { ...logged.auth, user: { ...logged.auth.user, permissions: { orderGiftCard: 'yes' } } },
+    event: { ...base.event, activeEvent: makeEvent({ id: 42 }) },
+    cart: { ...base.cart, items: [{ id: 1 }] as unknown as RootState['cart']['items'] },
+    offline: { ...base.offline, reserve: RESERVE },
+  } as Partial<RootState>;
+}
 
 function show() {
   const logged = loggedState();
@@ -62,5 +75,18 @@ describe('payment methods offline', () => {
     show();
     expect(screen.getByRole('button', { name: /PIX/ })).toBeEnabled();
     expect(screen.queryByText(OFFLINE_METHOD_TEXT)).not.toBeInTheDocument();
+  });
+});
+
+describe('coupons offline', () => {
+  it.each([
+    [true, false],
+    [false, true],
+  ])('with the service out of reach %s, "Cupom" is enabled %s', (down, enabled) => {
+    if (down) connectionRetries.unreached();
+    renderWithProviders(<SaleActionBar />, { preloadedState: stateWithReserve() });
+    const coupon = screen.getByRole('button', { name: /Cupom/ });
+    if (enabled) expect(coupon).toBeEnabled();
+    else expect(coupon).toBeDisabled();
   });
 });
