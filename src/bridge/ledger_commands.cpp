@@ -1,5 +1,7 @@
 #include "bridge/ledger_commands.h"
 
+#include "bridge/offline_reserve_commands.h"
+
 namespace pdv::bridge {
 
 namespace {
@@ -44,6 +46,7 @@ void add_ledger_commands(command_table& table, store::sales_ledger& ledger) {
   table.add("ledger_status", {{"account"}}, [&ledger](const json& args, reply_fn reply) {
     reply(result<json>(ledger.status(text_arg(args, "account"))));
   });
+  add_offline_reserve_commands(table, ledger);
 }
 
 }  // namespace pdv::bridge

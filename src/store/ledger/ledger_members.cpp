@@ -42,9 +42,10 @@ constexpr std::array members{
 constexpr std::array statuses{"registering", "pending", "paid", "cancelled", "refused"};
 constexpr std::array print_states{"printing", "failed", "printed"};
 
-// The order request's own members: nothing else of the page's state rides along.
-constexpr std::array request_members{"cadastro", "evento",       "pagamento",  "cupom",
-                                     "desconto", "ingressoList", "produtoList"};
+// The order request's own members: nothing else of the page's state rides along. `offline`
+// names the reserve, the codes and the time of a sale made offline (docs/offline-sales.md).
+constexpr std::array request_members{"cadastro", "evento",       "pagamento",   "cupom",
+                                     "desconto", "ingressoList", "produtoList", "offline"};
 
 // Far above a 50-item sale; bounds so a bad caller cannot make every write slow.
 constexpr std::size_t max_request_bytes = 64 * 1024;

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "store/ledger/offline_reserve_store.h"
+
 namespace pdv::store {
 
 namespace {
@@ -59,6 +61,8 @@ constexpr std::array steps{
         at INTEGER NOT NULL
       );
     )sql"},
+    // The offline reserve: units of the service's own codes, sold while it cannot be reached.
+    schema_step{2, offline_reserve_tables_sql},
 };
 
 result<int> user_version(sqlite_db& db) {

@@ -11,6 +11,7 @@
 #include "store/ledger/ledger_file.h"
 #include "store/ledger/ledger_members.h"
 #include "store/ledger/ledger_recovery.h"
+#include "store/ledger/offline_reserve_store.h"
 #include "store/ledger/ledger_rows.h"
 #include "store/ledger/ledger_schema.h"
 #include "store/ledger/open_sales.h"
@@ -211,6 +212,54 @@ result<json> sales_ledger::record(std::string_view account, const json& entry) {
   if (auto committed = transaction.value().commit(); !committed)
     return fail(committed.error_text());
   return with_kept_changes(account, std::move(stored.value()));
+}
+
+result<json> sales_ledger::record_reserve(std::string_view account, const json& reserve) {
+  if (account.empty()) return fail(no_account);
+  std::lock_guard lock(m_mutex);
+  auto* db = database();
+  if (!db) return fail(m_open_error);
+  return store::record_reserve(db->handle(), std::string(account), reserve);
+}
+
+result<json> sales_ledger::current_reserve(std::string_view account) {
+  if (account.empty()) return fail(no_account);
+  std::lock_guard lock(m_mutex);
+  auto* db = database();
+  if (!db) return fail(m_open_error);
+  return store::current_reserve(db->handle(), std::string(account));
+}
+
+result<json> sales_ledger::reserve_returned(std::string_view account, std::int64_t reserve_id,
+                                            const std::vector<std::string>& codes) {
+  if (account.empty()) return fail(no_account);
+  std::lock_guard lock(m_mutex);
+  auto* db = database();
+  if (!db) return fail(m_open_error);
+  return store::mark_returned(db->handle(), std::string(account), reserve_id, codes);
+}
+
+result<json> sales_ledger::sell_offline(std::string_view account, std::int64_t reserve_id,
+                                        const std::vector<std::string>& codes, const json& entry,
+                                        std::int64_t now_ms) {
+  if (account.empty()) return fail(no_account);
+  if (auto checked = check_entry_change(entry); !checked) return fail(checked.error_text());
+  const auto key = entry.find("key");
+  if (key == entry.end() || !key->is_string()) return fail("the offline sale has no key");
+  std::lock_guard lock(m_mutex);
+  auto* db = database();
+  if (!db) return fail(m_open_error);
+  write_kept_changes();
+  json stored;
+  auto sold = sell_from_reserve(db->handle(), std::string(account), reserve_id, codes,
+                                        key->get<std::string>(), now_ms, [&]() -> pdv::status {
+                                          auto written = write_entry_change(*db, account, entry);
+                                          if (!written) return fail(written.error_text());
+                                          stored = std::move(written.value());
+                                          return ok();
+                                        });
+  if (!sold) return fail(sold.error_text());
+  return stored;
 }
 
 result<json> sales_ledger::entry(std::string_view account, std::string_view key) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "app/result.h"
 #include "bridge/json.h"
@@ -65,6 +66,20 @@ class sales_ledger {
 
   // The sale whose ticket or voucher code, order id or order number is `code`, or null.
   result<json> find(std::string_view account, std::string_view code);
+
+  // The offline reserve (offline_reserve_store.h): written with all its units in one
+  // transaction; the newest with a unit left, or null; the named unsold codes given back.
+  result<json> record_reserve(std::string_view account, const json& reserve);
+  result<json> current_reserve(std::string_view account);
+  result<json> reserve_returned(std::string_view account, std::int64_t reserve_id,
+                                const std::vector<std::string>& codes);
+
+  // An offline sale: its codes taken from the reserve and `entry` (its row, with `key`) written
+  // in one transaction, before anything prints. Refuses, writing nothing, a code taken already,
+  // a reserve past its time at `now_ms`, an entry the ledger would refuse. Answers the entry.
+  result<json> sell_offline(std::string_view account, std::int64_t reserve_id,
+                            const std::vector<std::string>& codes, const json& entry,
+                            std::int64_t now_ms);
 
   // {writable, error, recovered}: whether a one-row write lands now (and its cause when not),
   // and the damage found and rebuilt since this ledger was opened.

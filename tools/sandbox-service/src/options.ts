@@ -7,6 +7,8 @@ export interface ServiceOptions {
   pixDelaySeconds: number;
   /** How long a "delay" fault holds a request, in milliseconds (longer than the client's 5 s). */
   faultDelayMs: number;
+  /** How long an offline reserve holds its units, in seconds, before they go back by themselves. */
+  reserveTtlSeconds: number;
 }
 
 export const DEFAULT_OPTIONS: ServiceOptions = {
@@ -15,11 +17,12 @@ export const DEFAULT_OPTIONS: ServiceOptions = {
   tokenTtlSeconds: 3600,
   pixDelaySeconds: 30,
   faultDelayMs: 8000,
+  reserveTtlSeconds: 43_200,
 };
 
 const USAGE = `usage: sandbox-service [--host HOST] [--port PORT] [--token-ttl SECONDS]
-                       [--pix-delay SECONDS] [--fault-delay MS]
-environment: HOST, PORT, TOKEN_TTL, PIX_DELAY, FAULT_DELAY (flags win)`;
+                       [--pix-delay SECONDS] [--fault-delay MS] [--reserve-ttl SECONDS]
+environment: HOST, PORT, TOKEN_TTL, PIX_DELAY, FAULT_DELAY, RESERVE_TTL (flags win)`;
 
 export type OptionsResult = { ok: true; options: ServiceOptions } | { ok: false; message: string };
 
@@ -39,6 +42,7 @@ export function parseOptions(argv: readonly string[], env: NodeJS.ProcessEnv): O
     'token-ttl': env.TOKEN_TTL,
     'pix-delay': env.PIX_DELAY,
     'fault-delay': env.FAULT_DELAY,
+    'reserve-ttl': env.RESERVE_TTL,
   };
   for (let i = 0; i < argv.length; i++) {
     const arg = argv[i] ?? '';
@@ -55,6 +59,7 @@ export function parseOptions(argv: readonly string[], env: NodeJS.ProcessEnv): O
     ['tokenTtlSeconds', 'token-ttl', 1],
     ['pixDelaySeconds', 'pix-delay', 0],
     ['faultDelayMs', 'fault-delay', 0],
+    ['reserveTtlSeconds', 'reserve-ttl', 1],
   ];
   for (const [key, name, min] of numbers) {
     if (raw[name] === undefined) continue;

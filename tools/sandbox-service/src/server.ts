@@ -15,6 +15,7 @@ import { authRoutes } from './routes/auth-routes.ts';
 import { cashierRoutes } from './routes/cashier-routes.ts';
 import { catalogRoutes } from './routes/catalog-routes.ts';
 import { customerRoutes } from './routes/customer-routes.ts';
+import { offlineRoutes } from './routes/offline-routes.ts';
 import { orderRoutes } from './routes/order-routes.ts';
 import { refundRoutes } from './routes/refund-routes.ts';
 import { noteOrderAnswer, recordOrderRequest } from './orders/order-requests.ts';
@@ -32,6 +33,7 @@ const serviceRoutes: Route<ServiceContext>[] = [
   ...orderRoutes,
   ...refundRoutes,
   ...cashierRoutes,
+  ...offlineRoutes,
 ];
 
 const LOOPBACK = new Set(['127.0.0.1', '::1', '::ffff:127.0.0.1']);

@@ -1,6 +1,7 @@
 import { createListenerMiddleware } from '@reduxjs/toolkit';
 import { registerPrinterPersistenceListener } from '../printer/printerPersistenceListener';
 import { registerJournalListener } from '../sales/journal/journalListener';
+import { registerOfflineListener } from '../sales/offline/offlineListener';
 import { registerPaymentListener } from '../sales/payment/paymentListener';
 import type { AppStartListening } from './listenerMiddleware';
 import { registerAccountListener } from './listeners/accountListener';
@@ -21,5 +22,6 @@ export function createListenerMiddlewareWithListeners() {
   registerPaymentListener(startListening);
   registerAccountListener(startListening);
   registerJournalListener(startListening);
+  registerOfflineListener(startListening);
   return middleware;
 }

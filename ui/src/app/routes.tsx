@@ -2,6 +2,7 @@ import { Center, Loader } from '@mantine/core';
 import { lazy, Suspense, type ComponentType, type LazyExoticComponent } from 'react';
 import { useRoutes, type RouteObject } from 'react-router';
 import { LoginScreen } from '../core/auth/login/LoginScreen';
+import { OFFLINE_ROUTE } from '../sales/offline/offlineAccess';
 import { RouteErrorBoundary } from './frame/RouteErrorBoundary';
 import { RouteErrorScreen } from './frame/RouteErrorScreen';
 import { HomeScreen } from './home/HomeScreen';
@@ -36,6 +37,10 @@ const TicketSalesScreen = lazyScreen(
 const ProductSalesScreen = lazyScreen(
   () => import('../sales/products/ProductSalesScreen'),
   (m) => m.ProductSalesScreen,
+);
+const OfflineReserveScreen = lazyScreen(
+  () => import('../sales/offline/OfflineReserveScreen'),
+  (m) => m.OfflineReserveScreen,
 );
 const DaySalesScreen = lazyScreen(
   () => import('../sales/journal/DaySalesScreen'),
@@ -84,6 +89,7 @@ const screenRoutes: RouteObject[] = [
   { path: '/sales/tickets', element: screen(TicketSalesScreen) },
   { path: '/sales/products', element: screen(ProductSalesScreen) },
   { path: '/sales/day', element: screen(DaySalesScreen) },
+  { path: OFFLINE_ROUTE, element: screen(OfflineReserveScreen) },
   { path: '/cashier', element: screen(CashierControlScreen) },
   { path: '/cashier/balance', element: screen(CashierBalanceScreen) },
 ];

@@ -9,6 +9,7 @@ import printer from '../printer/printerSlice';
 import cart from '../sales/cart/cartSlice';
 import cardChoice from '../sales/checkout/cardChoiceSlice';
 import journal from '../sales/journal/journalSlice';
+import offline from '../sales/offline/offlineSlice';
 import order from '../sales/order/orderSlice';
 import payment from '../sales/payment/paymentSlice';
 import app from './appSlice';
@@ -30,6 +31,7 @@ const combinedReducer = combineReducers({
   cashier,
   journal,
   cardChoice,
+  offline,
 });
 
 export type RootState = ReturnType<typeof combinedReducer>;

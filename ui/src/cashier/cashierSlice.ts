@@ -4,6 +4,10 @@ import { unsetEventActive } from '../catalog/event/eventSlice';
 import { createStoreThunk, reportStoreFailure } from '../app/storeThunk';
 import { getErrorText } from '../core/api/errorText';
 import { selectCashierControlActive } from '../core/auth/authSlice';
+import {
+  OFFLINE_NOT_SETTLED_TEXT,
+  settleOfflineBeforeClosing,
+} from '../sales/offline/offlineSlice';
 import { CashierService } from './CashierService';
 import type { CashCount, CashierRecord } from './cashierTypes';
 
@@ -98,6 +102,10 @@ export const openCashier = createStoreThunk(
 export const closeCashier = createStoreThunk(
   'cashier/closeCashier',
   async (count: CashCount | undefined, { dispatch, rejectWithValue }) => {
+    // The day's offline sales belong to this register: none may be left behind.
+    const ready = await dispatch(settleOfflineBeforeClosing());
+    if (settleOfflineBeforeClosing.rejected.match(ready))
+      return rejectWithValue(ready.payload ?? OFFLINE_NOT_SETTLED_TEXT);
     try {
       return await CashierService.close(count);
     } catch (failure) {

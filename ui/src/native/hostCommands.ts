@@ -10,6 +10,8 @@ export interface SystemInfo {
 
 type NoArgs = Record<string, never>;
 
+export type JsonRecord = { [member: string]: JsonValue };
+
 /** What the updater's check found: a newer version to install, or none (texts empty). */
 export interface UpdateCheck {
   available: boolean;
@@ -90,6 +92,20 @@ export interface HostCommands {
   ledger_open: { args: { account: string }; result: JsonValue[] };
   ledger_find: { args: { account: string; code: string }; result: JsonValue };
   ledger_status: { args: { account: string }; result: JsonValue };
+  // The offline reserve of one account in the ledger: written with every unit in one
+  // transaction; the newest one with units still reserved (or null); unsold codes given back.
+  ledger_reserve_record: { args: { account: string; reserve: JsonRecord }; result: JsonRecord };
+  ledger_reserve_current: { args: { account: string }; result: JsonRecord | null };
+  ledger_reserve_returned: {
+    args: { account: string; reserveId: number; codes: string[] };
+    result: JsonRecord | null;
+  };
+  // An offline sale: its codes taken from the reserve and its entry written in one transaction;
+  // rejects, writing nothing, when a code was taken already.
+  ledger_offline_sale: {
+    args: { account: string; reserveId: number; codes: string[]; entry: JsonRecord };
+    result: JsonRecord;
+  };
   secret_set: { args: { key: string; value: string }; result: null };
   // null means no secret under the key; a rejection means the keychain cannot be reached.
   secret_get: { args: { key: string }; result: string | null };

@@ -1,12 +1,12 @@
 import { round2 } from '../http/context.ts';
-import { forbidden, invalidField, ok, type Reply } from '../http/reply.ts';
+import { forbidden, invalidField, ok, type JsonReply, type Reply } from '../http/reply.ts';
 import { bookSale, openRegisterOf, unbookSale } from '../state/cash-register.ts';
 import { formatDateTime } from '../state/dates.ts';
 import type { SandboxState } from '../state/sandbox-state.ts';
-import type { Account, Order, OrderStatus } from '../state/types.ts';
+import type { Account, Hold, Order, OrderStatus } from '../state/types.ts';
 import { computeAmounts } from './order-amounts.ts';
 import { buildTickets, buildVouchers } from './order-items.ts';
-import { applyHolds, planOrder } from './order-plan.ts';
+import { applyHolds, planOrder, type OrderPlan } from './order-plan.ts';
 import { liveCodesOf, recordRefund } from './order-refunds.ts';
 
 export const STATUS_WAITING: OrderStatus = {
@@ -17,6 +17,16 @@ export const STATUS_WAITING: OrderStatus = {
 export const STATUS_APPROVED: OrderStatus = { id: 2, codigo: 'aprovado', nome: 'Aprovado' };
 export const STATUS_CANCELLED: OrderStatus = { id: 3, codigo: 'cancelado', nome: 'Estornado' };
 
+/**
+ * Units sold at the counter from an offline reserve: `take` checks them against the planned
+ * order and marks them sold to it, or refuses; the order then carries those units, not new ones.
+ */
+export interface ReservedItems {
+  take: (plan: OrderPlan, orderId: number) => { items: unknown[]; holds: Hold[] } | JsonReply;
+  /** Members the order record gains (when and from which reserve it was sold). */
+  recordExtra: Record<string, unknown>;
+}
+
 /** Registers an order; an instant-transfer payment leaves it waiting until it is paid. */
 export function createOrder(
   state: SandboxState,
@@ -24,10 +34,11 @@ export function createOrder(
   body: unknown,
   now: Date,
   pixDelaySeconds: number,
+  reserved: ReservedItems | null = null,
 ): Reply {
   if (account.user.features.cashier === 'yes' && !openRegisterOf(state, account.usuario))
     return forbidden('O caixa do PDV está fechado! Abra o caixa antes de vender.');
-  const planned = planOrder(state, account, body, now);
+  const planned = planOrder(state, account, body, now, reserved !== null);
   if (!planned.ok) return planned.reply;
   const plan = planned.plan;
   const amounts = computeAmounts(plan, account);
@@ -38,14 +49,24 @@ export function createOrder(
     );
   }
 
-  applyHolds(state, plan.holds, 1);
-  const id = state.nextOrderId++;
   const isPix = plan.option.type === 'pix';
+  if (reserved && isPix) return invalidField('pagamento', 'Venda offline não aceita PIX!');
   const listName = plan.tickets.length > 0 ? 'ticketList' : 'voucherList';
-  const items =
-    listName === 'ticketList'
-      ? buildTickets(state, plan.event, plan.tickets)
-      : buildVouchers(state, plan.event, plan.products);
+  let items: unknown[];
+  let holds = plan.holds;
+  if (reserved) {
+    const taken = reserved.take(plan, state.nextOrderId);
+    if ('kind' in taken) return taken;
+    items = taken.items;
+    holds = taken.holds;
+  } else {
+    applyHolds(state, plan.holds, 1);
+    items =
+      listName === 'ticketList'
+        ? buildTickets(state, plan.event, plan.tickets)
+        : buildVouchers(state, plan.event, plan.products);
+  }
+  const id = state.nextOrderId++;
   const customer = plan.customer;
   const record: Order['record'] = {
     id,
@@ -86,11 +107,12 @@ export function createOrder(
     quantidade_ingresso: listName === 'ticketList' ? items.length : 0,
     quantidade_voucher: listName === 'voucherList' ? items.length : 0,
     [listName]: isPix ? [] : items,
+    ...reserved?.recordExtra,
   };
   const order: Order = {
     record,
     account: account.usuario,
-    holds: plan.holds,
+    holds,
     pendingItems: { [listName]: items },
     payment: plan.option,
     total: amounts.total,

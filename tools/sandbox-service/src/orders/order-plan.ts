@@ -87,7 +87,7 @@ function readPayment(
   return { option, amount, date };
 }
 
-function readTicketLines(
+export function readTicketLines(
   event: SandboxEvent,
   list: unknown[],
   now: Date,
@@ -135,7 +135,7 @@ function readTicketLines(
   return { lines, holds };
 }
 
-function readProductLines(
+export function readProductLines(
   state: SandboxState,
   event: SandboxEvent,
   list: unknown[],
@@ -193,7 +193,7 @@ function readCoupon(
   return { coupon: null, manualDiscount: 0 };
 }
 
-function available(state: SandboxState, key: string): number {
+export function available(state: SandboxState, key: string): number {
   if (key.startsWith('produto|')) {
     const product = state.products.find((p) => `produto|${p.id}` === key);
     return product?.estoque ?? 0;
@@ -201,15 +201,19 @@ function available(state: SandboxState, key: string): number {
   return state.availability.get(key) ?? 0;
 }
 
-const isReply = (v: unknown): v is JsonReply =>
+export const isReply = (v: unknown): v is JsonReply =>
   typeof v === 'object' && v !== null && (v as { kind?: unknown }).kind === 'json';
 
-/** Checks an order request; nothing is held or changed here. */
+/**
+ * Checks an order request; nothing is held or changed here. An order of reserved units
+ * (`fromReserve`) is not checked against online availability: its units were taken already.
+ */
 export function planOrder(
   state: SandboxState,
   account: Account,
   rawBody: unknown,
   now: Date,
+  fromReserve = false,
 ): PlanResult {
   const body = asRecord(rawBody);
   if (!body) return refuse(badRequest('O corpo do pedido é inválido.'));
@@ -237,7 +241,7 @@ export function planOrder(
       : readProductLines(state, event, products);
   if (isReply(lines)) return refuse(lines);
   for (const [key, quantity] of lines.holds) {
-    if (available(state, key) < quantity) {
+    if (!fromReserve && available(state, key) < quantity) {
       const message =
         scope === 'ingresso'
           ? 'Ingressos esgotados ou em quantidade insuficiente para o pedido!'

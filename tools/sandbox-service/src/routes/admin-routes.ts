@@ -7,6 +7,7 @@ import type { SandboxState } from '../state/sandbox-state.ts';
 import { markPaid } from '../orders/order-lifecycle.ts';
 import type { UpdateBoard } from '../updates/update-board.ts';
 import { updateAdminRoutes } from '../updates/update-admin-routes.ts';
+import { offlineAdminRoutes } from './offline-admin-routes.ts';
 
 export interface AdminContext {
   state: SandboxState;
@@ -31,6 +32,7 @@ function pay(ctx: AdminContext, id: string | undefined): Reply {
 export const adminRoutes: Route<AdminContext>[] = [
   { method: 'GET', pattern: '/health', handle: () => ok({ ok: true }) },
   ...updateAdminRoutes<AdminContext>(),
+  ...offlineAdminRoutes<AdminContext>(),
   {
     method: 'POST',
     pattern: '/reset',

@@ -5,6 +5,7 @@ import { formatDateTime } from '../state/dates.ts';
 import type { Account, Order } from '../state/types.ts';
 import { cancelOrder, createOrder, STATUS_APPROVED } from '../orders/order-lifecycle.ts';
 import { refundRefusal } from '../orders/order-refunds.ts';
+import { reservedItemsOf } from '../orders/offline-order.ts';
 
 // Orders of other points of sale do not exist for this one.
 function orderOf(ctx: ServiceContext, account: Account, id: string | undefined): Order | undefined {
@@ -25,7 +26,18 @@ const register = withAccount((ctx, _params, account) => {
   const key = typeof header === 'string' && header !== '' ? `${account.usuario}\n${header}` : null;
   const known = key === null ? undefined : ctx.state.orders.get(ctx.state.orderKeys.get(key) ?? 0);
   if (known) return ok(known.record, 201);
-  const reply = createOrder(ctx.state, account, ctx.body, ctx.now, ctx.options.pixDelaySeconds);
+  const offline = asRecord(ctx.body)?.offline;
+  const reserved =
+    offline === undefined ? null : reservedItemsOf(ctx.state, account, offline, ctx.now);
+  if (reserved && 'kind' in reserved) return reserved;
+  const reply = createOrder(
+    ctx.state,
+    account,
+    ctx.body,
+    ctx.now,
+    ctx.options.pixDelaySeconds,
+    reserved,
+  );
   const id = (reply.body as { id?: unknown } | null)?.id;
   if (key !== null && reply.status === 201 && typeof id === 'number') {
     ctx.state.orderKeys.set(key, id);

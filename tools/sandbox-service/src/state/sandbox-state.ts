@@ -1,5 +1,6 @@
 import type { ReceivedOrderRequest } from '../orders/order-requests.ts';
 import { loadSeed } from '../seed/load-seed.ts';
+import { ReserveBook } from './reserves.ts';
 import { TokenStore } from './token-store.ts';
 import type {
   Account,
@@ -28,6 +29,7 @@ export class SandboxState {
   /** Order created under each idempotency key, by login and key. */
   readonly orderKeys = new Map<string, number>();
   readonly itemCodes = new Set<string>();
+  readonly reserves = new ReserveBook();
   nextOrderId = 1;
   nextOrderNumber = 100_001;
   nextItemId = 1;

@@ -2,6 +2,9 @@ import { Alert } from '@mantine/core';
 import { IconWifiOff } from '@tabler/icons-react';
 import { useEffect, useState } from 'react';
 import { connectionDownText, useConnectionState } from '../../core/api/connectionRetries';
+import { offlineBannerText } from '../../sales/offline/offlineBannerText';
+import { selectOfflineReserve } from '../../sales/offline/offlineSlice';
+import { useAppSelector } from '../hooks';
 
 /**
  * A line at the top of the frame while the service cannot be reached, with the seconds to the
@@ -10,6 +13,7 @@ import { connectionDownText, useConnectionState } from '../../core/api/connectio
 export function ConnectionBanner() {
   const connection = useConnectionState();
   const [now, setNow] = useState(() => Date.now());
+  const reserve = useAppSelector(selectOfflineReserve);
   useEffect(() => {
     if (!connection.down) return;
     setNow(Date.now());
@@ -27,7 +31,7 @@ export function ConnectionBanner() {
       py="xs"
       mb="md"
     >
-      {connectionDownText(connection, now)}
+      {offlineBannerText(reserve, now) ?? connectionDownText(connection, now)}
     </Alert>
   );
 }

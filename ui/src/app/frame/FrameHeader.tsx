@@ -1,5 +1,6 @@
 import { Divider, Group, Image } from '@mantine/core';
 import { NavLink } from 'react-router';
+import { OfflineQueueBadge } from '../../sales/offline/OfflineQueueBadge';
 import { ThemeButton } from '../../widgets/ThemeButton';
 import classes from './FrameHeader.module.css';
 import { LogoutButton } from './LogoutButton';
@@ -26,6 +27,7 @@ export function FrameHeader() {
         ))}
       </Group>
       <Group gap="sm" wrap="nowrap" style={{ minWidth: 0 }}>
+        <OfflineQueueBadge />
         <OperatorBadge />
         <ThemeButton />
         <LogoutButton />

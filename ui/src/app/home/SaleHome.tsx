@@ -1,6 +1,7 @@
 import { Button } from '@mantine/core';
 import {
   IconArrowsExchange,
+  IconCloudOff,
   IconCalendarEvent,
   IconCashRegister,
   IconReceipt,
@@ -19,6 +20,8 @@ import { loadDay } from '../../sales/journal/journalSlice';
 import { DoubleChargeNotice } from '../../sales/refund/DoubleChargeNotice';
 import { selectCashierControlActive } from '../../core/auth/authSlice';
 import { NoPrinterNotice } from '../../printer/NoPrinterNotice';
+import { usePinDialog } from '../../cashier/pin/usePinDialog';
+import { OFFLINE_ROUTE, selectOfflineAccess } from '../../sales/offline/offlineAccess';
 import { selectAppMode, unsetAppModeActive } from '../appSlice';
 import { ScreenFrame } from '../frame/ScreenFrame';
 import { useAppDispatch, useAppSelector } from '../hooks';
@@ -38,6 +41,13 @@ export function SaleHome() {
   const cashierControl = useAppSelector(selectCashierControlActive);
   const modules = useAppSelector(selectAvailableSaleModules);
   const mayChangeEvent = useAppSelector(selectMayChangeEvent);
+  const offlineAccess = useAppSelector(selectOfflineAccess);
+  const { openPinDialog, pinDialog } = usePinDialog();
+  const openOffline = () => {
+    if (offlineAccess === 'withPin')
+      openPinDialog({ title: 'Venda offline', onSuccess: () => navigate(OFFLINE_ROUTE) });
+    else navigate(OFFLINE_ROUTE);
+  };
 
   // Back home means no sale is under way.
   useEffect(() => {
@@ -81,6 +91,14 @@ export function SaleHome() {
           firstFocus
           onClick={() => navigate(`/sales/${module.route}`)}
         />
+        {offlineAccess !== 'refused' && (
+          <HomeTile
+            icon={<IconCloudOff size={48} />}
+            title="Venda offline"
+            description="Reserve itens para vender quando a rede cair."
+            onClick={openOffline}
+          />
+        )}
         {cashierControl && (
           <HomeTile
             icon={<IconCashRegister size={48} />}
@@ -106,6 +124,7 @@ export function SaleHome() {
           />
         )}
       </TileGrid>
+      {pinDialog}
     </ScreenFrame>
   );
 }

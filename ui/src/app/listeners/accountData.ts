@@ -25,6 +25,7 @@ export const ACCOUNT_STORES = [
   'customer',
   'order',
   'cashier',
+  'offline',
 ] as const;
 
 function asList<T>(value: unknown): T[] {

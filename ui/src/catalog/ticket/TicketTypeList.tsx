@@ -8,6 +8,7 @@ import { FeedbackPanel, LoadingView, QuantityStepper } from '../../widgets';
 import { screenIsFree } from '../../widgets/functionKeys';
 import { quantityInCart, updateTicketCart } from '../salesActions';
 import { loadTicketsBySector, selectActiveSector, selectActiveSectorTickets } from './ticketSlice';
+import { leftInReserve, useOfflineReserveInUse } from '../../sales/offline/useOfflineReserveInUse';
 import { useAvailabilityRefresh } from './useAvailabilityRefresh';
 
 const selectCartItems = (state: RootState) => state.cart.items;
@@ -18,6 +19,7 @@ export function TicketTypeList() {
   const sector = useAppSelector(selectActiveSector);
   const { status, data, error } = useAppSelector(selectActiveSectorTickets);
   const items = useAppSelector(selectCartItems);
+  const reserve = useOfflineReserveInUse();
   useAvailabilityRefresh();
   // The first type's quantity takes the focus when a sector's types show: digits, then F2.
   const firstQuantity = useRef<HTMLInputElement>(null);
@@ -53,6 +55,8 @@ export function TicketTypeList() {
     );
   }
   const available = data?.quantidade_lugar ?? 0;
+  // Offline, each type sells up to what the reserve has left of it.
+  const maxOf = (typeId: number) => (reserve ? leftInReserve(reserve, sector, typeId) : available);
   return (
     <ScrollArea h="100%">
       {types.map((type, index) => (
@@ -74,7 +78,7 @@ export function TicketTypeList() {
               <QuantityStepper
                 value={quantityInCart(items, sector, type)}
                 min={0}
-                max={available}
+                max={maxOf(type.id)}
                 inputRef={index === 0 ? firstQuantity : undefined}
                 onChange={(quantity) =>
                   dispatch(updateTicketCart({ sector, tickets: [{ type, quantity }] }))

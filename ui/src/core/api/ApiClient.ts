@@ -116,7 +116,9 @@ export function createApiClient(options: ApiClientOptions = {}): ServiceClient {
           if (!(failure instanceof HttpFailure)) throw failure;
           // Any answer, even a refusal, means the service is there; no answer means it is not.
           if (failure.response) connectionRetries.reached();
-          else if (isConnectionFailure(failure)) connectionRetries.unreached();
+          // A request that timed out got no answer either: a network that drops packets looks so.
+          else if (isConnectionFailure(failure) || failure.code === 'ECONNABORTED')
+            connectionRetries.unreached();
           const again =
             isConnectionFailure(failure) && config.retry !== false && attempt < MAX_ATTEMPTS;
           if (!again) throw failure;

@@ -1,6 +1,6 @@
 import { Card, Group, Stack, Text, Title, UnstyledButton } from '@mantine/core';
 import { IconChevronRight, IconCreditCard } from '@tabler/icons-react';
-import { useMemo, useRef } from 'react';
+import { useId, useMemo, useRef } from 'react';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { FeedbackBox, useFirstFocus } from '../../widgets';
 import { dialogIsOnTop, KeyHint, useFunctionKeys } from '../../widgets/functionKeys';
@@ -8,6 +8,10 @@ import { selectPaymentMethods, setPaymentAmountTotal } from '../payment/paymentS
 import type { PaymentMethod } from '../payment/paymentTypes';
 import { chooseCardMethod, isCardMethod } from './cardChoiceSlice';
 import { methodKeys } from './methodKeys';
+import { OFFLINE_PAYMENT_TYPES } from '../offline/sellOffline';
+import { useOfflineReserveInUse } from '../offline/useOfflineReserveInUse';
+
+export const OFFLINE_METHOD_TEXT = 'Indisponível sem conexão';
 
 /**
  * "Forma de Pagamento": picking a method (or pressing its key: F7 cash, F8 credit, F9 debit,
@@ -20,9 +24,15 @@ export function PaymentMethodList({ onCash }: { onCash: (method: PaymentMethod) 
   const methods = useAppSelector(selectPaymentMethods);
   const keys = useMemo(() => methodKeys(methods), [methods]);
   const card = useRef<HTMLDivElement>(null);
+  const offlineNoteId = useId();
   const firstMethod = useFirstFocus<HTMLButtonElement>(methods.length > 0);
+  // Offline, a method that needs the service (PIX) is shown, but cannot be picked.
+  const offline = useOfflineReserveInUse() !== null;
+  const unavailable = (method: PaymentMethod) =>
+    offline && !OFFLINE_PAYMENT_TYPES.includes(method.type);
 
   const pick = (method: PaymentMethod) => {
+    if (unavailable(method)) return;
     if (method.type === 'cash') onCash(method);
     // A card sale waits for the operator to confirm the amount charged on the machine.
     else if (isCardMethod(method)) dispatch(chooseCardMethod(method));
@@ -60,6 +70,8 @@ export function PaymentMethodList({ onCash }: { onCash: (method: PaymentMethod) 
                 // The checkout opens on it, never on its close control.
                 data-autofocus={index === 0 || undefined}
                 onClick={() => pick(method)}
+                disabled={unavailable(method)}
+                aria-describedby={unavailable(method) ? offlineNoteId : undefined}
                 px="md"
                 py="sm"
                 mih={52}
@@ -72,9 +84,14 @@ export function PaymentMethodList({ onCash }: { onCash: (method: PaymentMethod) 
                 <Group justify="space-between" wrap="nowrap">
                   <Group gap="sm" wrap="nowrap">
                     <IconCreditCard aria-hidden />
-                    <Text size="lg" fw={500}>
+                    <Text size="lg" fw={500} c={unavailable(method) ? 'dimmed' : undefined}>
                       {method.title}
                     </Text>
+                    {unavailable(method) && (
+                      <Text size="sm" id={offlineNoteId}>
+                        {OFFLINE_METHOD_TEXT}
+                      </Text>
+                    )}
                   </Group>
                   <Group gap="xs" wrap="nowrap">
                     {key && <KeyHint keyName={key} />}

@@ -8,6 +8,7 @@ import { useDiscountDialog } from '../cart/DiscountDialog';
 import { useCouponDialog } from '../coupon/CouponDialog';
 import { KeyHint, useFunctionKey, type FunctionKey } from '../../widgets/functionKeys';
 import { openConfirmation } from './confirmationDialog';
+import { useOfflineReserveInUse } from '../offline/useOfflineReserveInUse';
 
 /**
  * "Limpar" (F6), "Desconto" (F3) and "Cupom" (F4) above the order panel; all wait for a first
@@ -18,6 +19,8 @@ export function SaleActionBar() {
   const empty = useAppSelector(selectCartIsEmpty);
   const mayDiscount = useAppSelector(selectCanOrderDiscount);
   const mayCoupon = useAppSelector(selectCanOrderGiftCard);
+  // A coupon is checked by the service: offline it waits (the banner says so).
+  const offline = useOfflineReserveInUse() !== null;
   const { openDiscountDialog, discountDialog } = useDiscountDialog();
   const { openCouponDialog, couponDialog } = useCouponDialog();
 
@@ -35,7 +38,7 @@ export function SaleActionBar() {
   const coupon = () => openCouponDialog({ title: 'Aplicar cupom de desconto na venda' });
   useFunctionKey('F6', confirmClear, !empty);
   useFunctionKey('F3', discount, !empty && mayDiscount);
-  useFunctionKey('F4', coupon, !empty && mayCoupon);
+  useFunctionKey('F4', coupon, !empty && mayCoupon && !offline);
 
   return (
     <SimpleGrid cols={3} spacing="xs" h="100%">
@@ -61,7 +64,7 @@ export function SaleActionBar() {
           icon={<IconGift />}
           label="Cupom"
           hotkey="F4"
-          disabled={empty}
+          disabled={empty || offline}
           onClick={coupon}
         />
       )}

@@ -14,7 +14,13 @@ import { showToast } from '../../widgets/toast';
 import { openConfirmation } from '../checkout/confirmationDialog';
 import { printSale } from '../../printer/jobs/printSale';
 import { selectSalePrint } from '../../printer/jobs/salePrintStatus';
-import { printStateText, refundedAmountOf, statusText } from './daySales';
+import {
+  OFFLINE_REFUSED_ADVICE,
+  OFFLINE_REFUSED_TEXT,
+  printStateText,
+  refundedAmountOf,
+  statusText,
+} from './daySales';
 import {
   cancelJournalSale,
   resolveJournalSales,
@@ -196,9 +202,10 @@ function DetailBody({ saleKey }: { saleKey: string }) {
           </Button>
         </>
       )}
-      {entry.status === 'refused' && entry.refusal && (
-        <Alert color="red" variant="light">
-          <Text size="sm">{entry.refusal}</Text>
+      {entry.status === 'refused' && (entry.refusal || entry.offline) && (
+        <Alert color="red" variant="light" title={entry.offline ? OFFLINE_REFUSED_TEXT : undefined}>
+          {entry.refusal && <Text size="sm">{entry.refusal}</Text>}
+          {entry.offline && <Text size="sm">{OFFLINE_REFUSED_ADVICE}</Text>}
         </Alert>
       )}
       {entry.status === 'pending' && (

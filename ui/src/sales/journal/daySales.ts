@@ -123,12 +123,22 @@ const STATUS_TEXTS = {
 export const REFUNDED_TEXT = 'Estornada';
 export const PART_REFUNDED_TEXT = 'Estornada em parte';
 
+/**
+ * An offline sale reads as such until the service has it, and as refused by it when it said no;
+ * a refunded one says how much of it was given back.
+ */
 export function statusText(entry: JournalEntry): string {
+  if (entry.offline && entry.status === 'refused') return OFFLINE_REFUSED_TEXT;
+  if (entry.offline && !entry.offline.sentAt) return 'Offline, a enviar';
   const refunded = refundStateOf(entry);
   if (refunded === 'whole') return REFUNDED_TEXT;
   if (refunded === 'part') return PART_REFUNDED_TEXT;
   return entry.status ? STATUS_TEXTS[entry.status] : '';
 }
+
+export const OFFLINE_REFUSED_TEXT = 'Recusada pelo servidor';
+export const OFFLINE_REFUSED_ADVICE =
+  'Esta venda foi feita offline, recebida e impressa, mas o servidor não a registrou: os códigos impressos não valem na entrada. Chame o gerente para registrar a venda de outra forma ou devolver o valor ao cliente.';
 
 export const moduleText = (entry: JournalEntry) =>
   entry.module === 'ticket' ? 'Ingressos' : 'Produtos';

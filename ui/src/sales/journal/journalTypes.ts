@@ -67,6 +67,8 @@ export interface JournalEntry {
   codes?: string[];
   /** What was given back of it, oldest first. */
   refunds?: SaleRefund[];
+  /** Sold from the offline reserve: its codes and time; `sentAt` once the service has it. */
+  offline?: { reserveId: number; codes: string[]; soldAt: number; sentAt?: number | null } | null;
 }
 
 /** A change to one entry: its key and the members that change. */

@@ -17,6 +17,8 @@ import {
 import { isRefusal, isUnknownOutcome } from '../order/registrationOutcome';
 import { recordJournalEntry } from '../journal/journalSlice';
 import { orderMembersOf, registeringEntryOf } from '../journal/journalTypes';
+import { offlineSaleQueued, setOfflineReserve } from '../offline/offlineSlice';
+import { offlineReserveInUse, sellFromReserve } from '../offline/sellOffline';
 import { registrationSummaryOf } from './registrationSummary';
 import type {
   PaymentAmountTotal,
@@ -144,11 +146,20 @@ export const registerOrder = createRegisterThunk(
       const { message, errors } = getErrorText(failure, true);
       return rejectWithValue({ message, errors: errors ?? [], outcomeUnknown: false });
     }
-    const journalled = await dispatch(
-      recordJournalEntry(
-        registeringEntryOf(registrationSummaryOf(state, request, idempotencyKey, Date.now())),
-      ),
-    );
+    const summary = registrationSummaryOf(state, request, idempotencyKey, Date.now());
+    // No connection and a reserve in hand: the sale is made from the reserve and sent later.
+    const reserve = offlineReserveInUse(state, summary.time);
+    if (reserve) {
+      const sold = await sellFromReserve(state, reserve, request, summary);
+      if (!sold.ok)
+        return rejectWithValue({ message: sold.message, errors: [], outcomeUnknown: false });
+      dispatch(setOfflineReserve(sold.reserve));
+      dispatch(offlineSaleQueued());
+      // The row the host wrote with the codes, read back so the print names it.
+      await dispatch(recordJournalEntry({ key: summary.key }));
+      return { ...sold.order, evento: { ...sale.event } } satisfies OrderRecord;
+    }
+    const journalled = await dispatch(recordJournalEntry(registeringEntryOf(summary)));
     if (recordJournalEntry.rejected.match(journalled)) {
       return rejectWithValue({
         message: journalled.payload ?? UNEXPECTED_ERROR_TEXT,

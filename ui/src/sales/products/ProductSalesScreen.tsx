@@ -11,6 +11,7 @@ import { CheckoutDialog } from '../checkout/CheckoutDialog';
 import { OrderPanel } from '../checkout/OrderPanel';
 import { SaleActionBar } from '../checkout/SaleActionBar';
 import { SaleScreenLayout } from '../checkout/SaleScreenLayout';
+import { productsWithinReserve, useOfflineReserveInUse } from '../offline/useOfflineReserveInUse';
 import { CategoryPills } from './CategoryPills';
 import { ProductCartList } from './ProductCartList';
 import { isSoldOut, ProductGrid } from './ProductGrid';
@@ -22,7 +23,13 @@ export const SEARCH_DELAY_MS = 250;
 /** Route "/sales/products": the event's bar products in a grid, by category and name. */
 export function ProductSalesScreen() {
   const dispatch = useAppDispatch();
-  const { products, status, error } = useAppSelector(selectProductState);
+  const { products: catalogue, status, error } = useAppSelector(selectProductState);
+  // Offline, only what the reserve holds sells, and no more than is left of it.
+  const reserve = useOfflineReserveInUse();
+  const products = useMemo(
+    () => (reserve ? productsWithinReserve(catalogue, reserve) : catalogue),
+    [catalogue, reserve],
+  );
   const [category, setCategory] = useState<number | null>(null);
   const [field, setField] = useState('');
   const [search, setSearch] = useState('');
