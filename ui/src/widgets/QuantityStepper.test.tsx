@@ -97,7 +97,7 @@ describe('QuantityStepper under the keys and the mouse', () => {
 
   it('keeps the selection through the release of the click that focused it', () => {
     renderStepper(0);
-    const field = quantity();
+    const field = quantity() as HTMLInputElement;
     fireEvent.mouseDown(field);
     field.focus();
     // A browser puts the caret where the button is released unless the release is held back.
