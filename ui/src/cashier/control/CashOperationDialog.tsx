@@ -2,7 +2,7 @@ import { Button, Divider, Group, Modal, Stack } from '@mantine/core';
 import { IconCheck } from '@tabler/icons-react';
 import { useState } from 'react';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
-import { BusyButton, FeedbackBox, MoneyInput } from '../../widgets';
+import { BusyButton, confirmLargeAmount, FeedbackBox, MoneyInput } from '../../widgets';
 import {
   addCashCashier,
   closeCashier,
@@ -74,6 +74,7 @@ function CashOperationForm({ kind, succeeded, onSuccess, onClose }: CashOperatio
 
   const confirm = async () => {
     if (processing || succeeded) return;
+    if (operation.withAmount && !(await confirmLargeAmount(amount))) return;
     const run =
       kind === 'addition'
         ? dispatch(addCashCashier(amount))
