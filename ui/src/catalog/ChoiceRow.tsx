@@ -1,6 +1,7 @@
 import { Divider, Group, Stack, Text, UnstyledButton } from '@mantine/core';
 import { IconChevronRight } from '@tabler/icons-react';
 import type { ReactNode } from 'react';
+import { SALE_FIRST_CONTROL } from '../widgets/saleFocus';
 
 interface ChoiceRowProps {
   title: ReactNode;
@@ -9,6 +10,8 @@ interface ChoiceRowProps {
   onChoose: () => void;
   /** Shown but not chosen; the detail says why. */
   disabled?: boolean;
+  /** The screen's first control: focused when the list shows and after each sale. */
+  marked?: boolean;
 }
 
 /** One full-width row of a pick list (event sessions, sectors): title, detail and a chevron. */
@@ -18,6 +21,7 @@ export function ChoiceRow({
   detailSize = 'md',
   onChoose,
   disabled = false,
+  marked = false,
 }: ChoiceRowProps) {
   return (
     <div>
@@ -26,6 +30,7 @@ export function ChoiceRow({
         py="sm"
         onClick={onChoose}
         disabled={disabled}
+        {...(marked ? SALE_FIRST_CONTROL : {})}
         style={disabled ? { opacity: 0.55, cursor: 'not-allowed' } : undefined}
       >
         <Group justify="space-between" wrap="nowrap">
