@@ -12,6 +12,7 @@
 #include "secrets/secret_store.h"
 #include "store/sales_journal.h"
 #include "store/settings_store.h"
+#include "store/system_defaults.h"
 #include "store/window_state.h"
 #include "support/support_log.h"
 
@@ -47,6 +48,8 @@ class host {
   std::filesystem::path m_data_dir;
   std::shared_ptr<support::support_log> m_log;
   store::settings_stores m_settings;
+  // Read once at start: what each user's settings start from (the counter's printers).
+  store::system_defaults m_defaults;
   store::sales_journals m_journals;
   store::window_state_store m_window_state;
   secrets::secret_store m_secrets;
