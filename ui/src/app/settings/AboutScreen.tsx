@@ -9,6 +9,8 @@ import { ScreenFrame } from '../frame/ScreenFrame';
 import { useAppDispatch, useAppSelector } from '../hooks';
 import { MAKER_NAME, SELF_UPDATE, SUPPORT_LINK, SUPPORT_URL } from './buildSettings';
 import { DiagnosticsExport } from './DiagnosticsExport';
+import { pointOfSaleOf, serviceAddressOf } from './terminalIdentity';
+import { API_URL } from '../../core/constants';
 
 function Row({ label, children }: { label: string; children: ReactNode }) {
   return (
@@ -57,6 +59,8 @@ export function AboutScreen() {
             <Title order={4}>Sobre o usuário</Title>
             <Row label="Nome">{user?.name ?? ''}</Row>
             <Row label="Conta">{user?.owner?.name ?? ''}</Row>
+            <Row label="Ponto de venda">{pointOfSaleOf(user)}</Row>
+            <Row label="Serviço">{serviceAddressOf(API_URL)}</Row>
           </Stack>
         </Card>
         <Card withBorder radius="md" padding="lg">
