@@ -54,10 +54,12 @@ scenario('a sale paid before a kill -9 is printed once after the restart', async
   const sockets = [];
   let connected;
   const print_started = new Promise((resolve) => (connected = resolve));
-  // Accepts and never reads: the pages of the sale never come out.
+  // Accepts and never reads: the pages of the sale never come out. The first connection is the
+  // printer check of "Pagamento" (a printer that gives no status lets the sale go on); the
+  // second is the print.
   const stalled = createServer({ pauseOnConnect: true }, (socket) => {
     sockets.push(socket);
-    connected();
+    if (sockets.length >= 2) connected();
   });
   await new Promise((resolve, reject) => {
     stalled.once('error', reject);

@@ -1,0 +1,109 @@
+// The tenth customer as fast as the first: three two-ticket cash sales in a row by keys only, the
+// same keys for each; and a printer out of paper caught at "Pagamento", fixed from the printer
+// settings and the same sale printed once.
+import assert from 'node:assert/strict';
+
+import { accounts, choose_event, log_in } from '../harness/journeys.mjs';
+import { focused_label, focused_text, Key, keyboard, wait_for_focus } from '../harness/keyboard.mjs';
+import {
+  open_sale_screen,
+  sandbox_requests,
+  screenshot_at,
+  seed_printer,
+  wait_for_labelled_text,
+  wait_for_sale_finished,
+} from '../harness/sales.mjs';
+import { e2e_suite } from '../harness/suite.mjs';
+import { click_button, page_text, wait_for_route, wait_for_text } from '../harness/ui.mjs';
+
+const scenario = e2e_suite(import.meta.url, { sandbox: true, printer: true });
+
+async function at_1024(driver) {
+  await driver.manage().window().setRect({ width: 1024, height: 768 });
+}
+
+async function to_the_ticket_screen(run) {
+  seed_printer(run.settings_path, run.printer.host);
+  const driver = await run.launch();
+  await at_1024(driver);
+  await log_in(driver, accounts.box_office);
+  await choose_event(driver, 'Show Acústico');
+  await wait_for_text(driver, 'Registre a venda de ingressos');
+  await open_sale_screen(driver, 'tickets');
+  return driver;
+}
+
+scenario('three two-ticket cash sales in a row take the same keys each', async (run) => {
+  const driver = await to_the_ticket_screen(run);
+  const counts = [];
+  for (let sale = 1; sale <= 3; sale += 1) {
+    const keys = keyboard(driver);
+    // Each sale starts on the first ticket type's quantity, the first by the screen's own
+    // focus, the next ones by the focus coming back after "Nova venda".
+    await wait_for_focus(driver, `the quantity, sale ${sale}`, focused_label('Quantidade'));
+    await keys.press('2');
+    await wait_for_labelled_text(driver, 'Total do pedido', 'R$ 104,00');
+    await keys.press(Key.F2);
+    await wait_for_text(driver, 'Resumo da Venda');
+    await wait_for_focus(driver, '"Dinheiro"', focused_text('Dinheiro'));
+    await keys.press(Key.ENTER);
+    await wait_for_text(driver, 'Pagamento em dinheiro');
+    await wait_for_focus(driver, 'the amount paid', "el.tagName === 'INPUT'");
+    await keys.press('200');
+    await wait_for_text(driver, 'R$ 96,00');
+    const since = run.printer.pages().length;
+    await keys.press(Key.ENTER);
+    await wait_for_sale_finished(driver);
+    await run.printer.wait_for_pages(2, { since, timeout_ms: 30000 });
+    await wait_for_focus(driver, '"Nova venda"', focused_text('Nova venda'));
+    await keys.press(Key.ENTER);
+    await wait_for_text(driver, 'Nenhum item foi adicionado!');
+    counts.push(keys.count);
+  }
+  await wait_for_focus(driver, 'the quantity after the third sale', focused_label('Quantidade'));
+  assert.equal((await sandbox_requests(run.sandbox, 'POST', '/pedidos')).length, 3);
+  console.log(`keys per sale: ${counts.join(', ')}`);
+  assert.deepEqual(counts, [8, 8, 8]);
+});
+
+scenario('a printer out of paper is told at "Pagamento", fixed, and the sale printed once', async (run) => {
+  const driver = await to_the_ticket_screen(run);
+  const keys = keyboard(driver);
+  await wait_for_focus(driver, 'the quantity', focused_label('Quantidade'));
+  await keys.press('2');
+  await wait_for_labelled_text(driver, 'Total do pedido', 'R$ 104,00');
+  await run.printer.control('state paper-out');
+
+  await keys.press(Key.F2);
+  await wait_for_text(driver, 'A impressora está sem papel. Resolva antes de receber o pagamento.');
+  assert.ok(!(await page_text(driver)).includes('Resumo da Venda'), 'no checkout yet');
+  assert.equal((await sandbox_requests(run.sandbox, 'POST', '/pedidos')).length, 0);
+  await screenshot_at(driver, 'printer-check-paper-out', 1024, 768);
+  await screenshot_at(driver, 'printer-check-paper-out', 1920, 1080);
+  await at_1024(driver);
+
+  // Enter takes the main way: the printer settings, with the way back to this sale.
+  await wait_for_focus(driver, '"Configurar impressora"', focused_text('Configurar impressora'));
+  await keys.press(Key.ENTER);
+  await wait_for_route(driver, '/settings/printer');
+  await wait_for_text(driver, 'Voltar à venda', { selector: 'button' });
+  await run.printer.control('state ready');
+  await screenshot_at(driver, 'printer-check-settings', 1024, 768);
+  await at_1024(driver);
+  await click_button(driver, 'Voltar à venda');
+  await wait_for_route(driver, '/sales/tickets');
+  await wait_for_labelled_text(driver, 'Total do pedido', 'R$ 104,00');
+
+  const since = run.printer.pages().length;
+  await click_button(driver, 'Pagamento');
+  await wait_for_text(driver, 'Resumo da Venda');
+  await click_button(driver, 'Dinheiro');
+  await wait_for_text(driver, 'Pagamento em dinheiro');
+  await click_button(driver, 'Confirmar');
+  await wait_for_sale_finished(driver);
+  await run.printer.wait_for_pages(2, { since, timeout_ms: 30000 });
+  // Printed once: no page more than the sale's two.
+  await driver.sleep(1500);
+  assert.equal(run.printer.pages().length - since, 2);
+  assert.equal((await sandbox_requests(run.sandbox, 'POST', '/pedidos')).length, 1);
+});
