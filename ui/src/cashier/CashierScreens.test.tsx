@@ -160,6 +160,14 @@ describe('large cash amounts', () => {
     await operator.click(within(question).getByRole('button', { name: 'Sim, R$ 6.000,00' }));
     expect(await within(dialog).findByText('Operação realizada com sucesso! :)')).toBeVisible();
     expect(bodies).toEqual([{ path: '/caixas/sangria', valor: 6000 }]);
+    // The notice takes Enter for "Fechar".
+    await waitFor(() =>
+      expect(within(dialog).getByRole('button', { name: 'Fechar' })).toHaveFocus(),
+    );
+    await operator.keyboard('{Enter}');
+    await waitFor(() =>
+      expect(screen.queryByRole('dialog', { name: 'Sangria de Caixa' })).not.toBeInTheDocument(),
+    );
   });
 });
 

@@ -1,6 +1,6 @@
 import { Button, Divider, Group, Modal, Stack } from '@mantine/core';
 import { IconCheck } from '@tabler/icons-react';
-import { useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { BusyButton, confirmLargeAmount, FeedbackBox, MoneyInput } from '../../widgets';
 import {
@@ -71,6 +71,11 @@ function CashOperationForm({ kind, succeeded, onSuccess, onClose }: CashOperatio
   const { openDrawer } = useCashDrawer();
   // Every opening starts with an empty field: the form is mounted afresh each time.
   const [amount, setAmount] = useState<number | null>(null);
+  // The success notice takes Enter for "Fechar" (its "Confirmar" is gone with the focus).
+  const closeButton = useRef<HTMLButtonElement>(null);
+  useEffect(() => {
+    if (succeeded) closeButton.current?.focus();
+  }, [succeeded]);
 
   const confirm = async () => {
     if (processing || succeeded) return;
@@ -112,7 +117,7 @@ function CashOperationForm({ kind, succeeded, onSuccess, onClose }: CashOperatio
       )}
       <Divider />
       <Group justify="space-between">
-        <Button variant="default" disabled={processing} onClick={onClose}>
+        <Button ref={closeButton} variant="default" disabled={processing} onClick={onClose}>
           {succeeded ? 'Fechar' : 'Cancelar'}
         </Button>
         {/* A closed register's statement goes on paper at once, if the operator wants it. */}
