@@ -14,7 +14,7 @@ import {
   wait_for_sale_finished,
 } from '../harness/sales.mjs';
 import { e2e_suite } from '../harness/suite.mjs';
-import { click_button, page_text, wait_for_route, wait_for_text } from '../harness/ui.mjs';
+import { click_button, click_text, page_text, wait_for_route, wait_for_text } from '../harness/ui.mjs';
 
 const scenario = e2e_suite(import.meta.url, { sandbox: true, printer: true });
 
@@ -106,4 +106,55 @@ scenario('a printer out of paper is told at "Pagamento", fixed, and the sale pri
   await driver.sleep(1500);
   assert.equal(run.printer.pages().length - since, 2);
   assert.equal((await sandbox_requests(run.sandbox, 'POST', '/pedidos')).length, 1);
+});
+
+scenario('a seat sale at 1024 x 768: the first sector focused, the seat line whole, the quick amounts', async (run) => {
+  seed_printer(run.settings_path, run.printer.host);
+  const driver = await run.launch();
+  await at_1024(driver);
+  await log_in(driver, accounts.box_office);
+  await choose_event(driver, 'Festival de Verão');
+  await click_text(driver, 'Ingressos');
+  await open_sale_screen(driver, 'tickets');
+  await wait_for_focus(driver, 'the first sector', focused_text('Pista'));
+  await screenshot_at(driver, 'sale-sectors', 1024, 768);
+  await at_1024(driver);
+
+  await click_text(driver, 'Arquibancada numerada');
+  await wait_for_text(driver, 'Cadeira A1');
+  await click_button(driver, 'Selecionar');
+  await wait_for_labelled_text(driver, 'Arquibancada numerada - Cadeira A1', '1x Cadeira');
+  // The seat's line shows its whole name: nothing clipped or ellipsed.
+  const clipped = await driver.executeScript(`
+    const line = document.querySelector('[aria-label="Arquibancada numerada - Cadeira A1"]');
+    const title = [...line.querySelectorAll('p')].find((p) => p.textContent.startsWith('Arquibancada'));
+    return title.scrollWidth > title.clientWidth + 1 || title.scrollHeight > title.clientHeight + 1;`);
+  assert.equal(clipped, false, 'the seat line is cut');
+  await screenshot_at(driver, 'sale-seat-line', 1024, 768);
+  await screenshot_at(driver, 'sale-seat-line', 1920, 1080);
+  await at_1024(driver);
+
+  await click_button(driver, 'Pagamento');
+  await wait_for_text(driver, 'Resumo da Venda');
+  await click_button(driver, 'Dinheiro');
+  await wait_for_text(driver, 'Pagamento em dinheiro');
+  await wait_for_text(driver, 'Valor em reais; centavos após a vírgula (ex.: 150,50).');
+  // The exact amount first, then two round notes above it.
+  const offered = await driver.executeScript(`
+    const group = document.querySelector('[aria-label="Valores rápidos"]');
+    const amount = (text) => Number(text.replace(/[^\\d,]/g, '').replace(',', '.'));
+    const charged = [...document.querySelectorAll('[role="dialog"] p')].find(
+      (p) => p.previousElementSibling?.textContent === 'Valor cobrado');
+    return { charged: amount(charged.textContent),
+             offered: [...group.querySelectorAll('button')].map((b) => amount(b.innerText)) };`);
+  assert.equal(offered.offered.length, 3);
+  assert.equal(offered.offered[0], offered.charged);
+  assert.ok(offered.offered[1] > offered.charged && offered.offered[2] > offered.offered[1]);
+  assert.ok(offered.offered.slice(1).every((note) => note % 5 === 0), 'round notes');
+  const cut_amounts = await driver.executeScript(`
+    return [...document.querySelectorAll('[aria-label="Valores rápidos"] .mantine-Button-label')]
+      .filter((label) => label.scrollWidth > label.clientWidth + 1).map((label) => label.innerText);`);
+  assert.deepEqual(cut_amounts, [], 'quick amounts cut at 1024 x 768');
+  await screenshot_at(driver, 'sale-cash-quick-amounts', 1024, 768);
+  await screenshot_at(driver, 'sale-cash-quick-amounts', 1920, 1080);
 });

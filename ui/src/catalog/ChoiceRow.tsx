@@ -27,7 +27,8 @@ export function ChoiceRow({
     <div>
       <UnstyledButton
         w="100%"
-        py="sm"
+        // Six sectors and the seat-map one's note fit a 1024 x 768 window.
+        py="xs"
         onClick={onChoose}
         disabled={disabled}
         {...(marked ? SALE_FIRST_CONTROL : {})}

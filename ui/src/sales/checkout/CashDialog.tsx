@@ -141,6 +141,9 @@ export function useCashDialog(charged: number): {
             <Button
               key={amount}
               variant="light"
+              // Narrow padding: three amounts up to "R$ 1.000,00" fit the dialog's width whole.
+              px={6}
+              styles={{ section: { marginInlineEnd: 6 } }}
               leftSection={<KeyHint keyName={QUICK_CASH_KEYS[index]} />}
               aria-keyshortcuts={QUICK_CASH_KEYS[index]}
               onClick={() => choose(amount)}
