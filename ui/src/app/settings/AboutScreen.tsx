@@ -60,7 +60,6 @@ export function AboutScreen() {
             <Row label="Nome">{user?.name ?? ''}</Row>
             <Row label="Conta">{user?.owner?.name ?? ''}</Row>
             <Row label="Ponto de venda">{pointOfSaleOf(user)}</Row>
-            <Row label="Serviço">{serviceAddressOf(API_URL)}</Row>
           </Stack>
         </Card>
         <Card withBorder radius="md" padding="lg">
@@ -71,6 +70,7 @@ export function AboutScreen() {
             </Text>
             <Row label="Versão do aplicativo">{app?.version ?? ''}</Row>
             <Row label="Versão do sistema">{os?.version ?? '-'}</Row>
+            <Row label="Serviço">{serviceAddressOf(API_URL)}</Row>
             <Row label="Desenvolvido por">{MAKER_NAME}</Row>
             <Row label="Suporte">
               <Anchor href={SUPPORT_LINK} target="_blank" rel="noopener noreferrer">
