@@ -8,8 +8,10 @@ import { setHostBridge, type PrinterStatusName } from '../../native';
 import type { PrinterRecord } from '../../printer/printerRecords';
 import { ReturnToSaleButton } from '../../printer/ReturnToSaleButton';
 import { installPrinterHost, type PrinterHost } from '../../printer/testing/printerHost';
+import { FakeHost } from '../../../test/fakeHost';
 import { renderWithProviders } from '../../../test/renderWithProviders';
 import { OrderPanel } from './OrderPanel';
+import { printerStatusBeforePayment } from './printerBeforePayment';
 
 afterEach(() => setHostBridge(null));
 
@@ -148,5 +150,12 @@ describe('ReturnToSaleButton', () => {
     }
     await userEvent.setup().click(await screen.findByRole('button', { name: 'Voltar à venda' }));
     expect(await screen.findByText('route /sales/tickets')).toBeInTheDocument();
+  });
+});
+
+describe('printerStatusBeforePayment', () => {
+  it('does not hold the sale up when the host answers too late', async () => {
+    setHostBridge(new FakeHost({ printer_status: () => new Promise<never>(() => {}) }));
+    expect(await printerStatusBeforePayment(PRINTER, 50)).toBe('no_status');
   });
 });

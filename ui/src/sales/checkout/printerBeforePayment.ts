@@ -21,8 +21,9 @@ export function printerWarningText(status: PrinterStatusName): string | null {
 }
 
 /**
- * The printer's state asked afresh, as the print will find it. The host bounds each request; a
- * host busy with another job past `PRINTER_CHECK_LIMIT_MS` counts as no answer.
+ * The printer's state asked afresh, as the print will find it. The host bounds each request
+ * itself (connection and answer); an answer later than `PRINTER_CHECK_LIMIT_MS` means its print
+ * worker is busy with another job on this printer, so the sale is not held up ("no_status").
  */
 export async function printerStatusBeforePayment(
   printer: PrinterRecord,
@@ -30,7 +31,7 @@ export async function printerStatusBeforePayment(
 ): Promise<PrinterStatusName> {
   let timer: ReturnType<typeof setTimeout> | undefined;
   const late = new Promise<PrinterStatusName>((resolve) => {
-    timer = setTimeout(() => resolve('unreachable'), limitMs);
+    timer = setTimeout(() => resolve('no_status'), limitMs);
   });
   try {
     return await Promise.race([PrinterService.checkStatus(printer), late]);
