@@ -2,6 +2,8 @@
 // same keys for each; and a printer out of paper caught at "Pagamento", fixed from the printer
 // settings and the same sale printed once.
 import assert from 'node:assert/strict';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { dirname } from 'node:path';
 
 import { accounts, choose_event, log_in } from '../harness/journeys.mjs';
 import { focused_label, focused_text, Key, keyboard, wait_for_focus } from '../harness/keyboard.mjs';
@@ -55,6 +57,8 @@ scenario('three two-ticket cash sales in a row take the same keys each', async (
     await keys.press(Key.ENTER);
     await wait_for_sale_finished(driver);
     await run.printer.wait_for_pages(2, { since, timeout_ms: 30000 });
+    // The print's answer has reached the view (its reprint offered): "Nova venda" may go.
+    await wait_for_text(driver, 'Reimprimir ingresso', { selector: 'button' });
     await wait_for_focus(driver, '"Nova venda"', focused_text('Nova venda'));
     await keys.press(Key.ENTER);
     await wait_for_text(driver, 'Nenhum item foi adicionado!');
@@ -157,4 +161,64 @@ scenario('a seat sale at 1024 x 768: the first sector focused, the seat line who
   assert.deepEqual(cut_amounts, [], 'quick amounts cut at 1024 x 768');
   await screenshot_at(driver, 'sale-cash-quick-amounts', 1024, 768);
   await screenshot_at(driver, 'sale-cash-quick-amounts', 1920, 1080);
+});
+
+scenario('the register at 1024 x 768: R$ 10.000,00 asked once more, every tile in view', async (run) => {
+  // Addition "yes", withdrawal "yesWithPIN", closing "yes"; a printer with a cash drawer.
+  const cashier = { username: 'tesouraria', password: 'tesouraria123' };
+  mkdirSync(dirname(run.settings_path), { recursive: true });
+  const printer = {
+    id: 'e2e-printer',
+    name: 'Padrão',
+    model: 'epson-tm-t20x',
+    connectionType: 'ethernet',
+    connectionAddress: run.printer.host,
+    paperWidth: 80,
+    openDrawer: true,
+  };
+  writeFileSync(
+    run.settings_path,
+    JSON.stringify({ '@STORAGE_KEY_PRINTER_STATE': { printers: [printer], settings: null } }),
+  );
+  const driver = await run.launch();
+  await at_1024(driver);
+  await log_in(driver, cashier);
+  await wait_for_text(driver, 'Informe o valor para abertura do Caixa.');
+  const keys = keyboard(driver);
+  await wait_for_focus(driver, 'the opening amount', "el.tagName === 'INPUT'");
+  // Typed as cents out of habit: 10000 is R$ 10.000,00, and Enter asks once more.
+  await keys.press('10000', Key.ENTER);
+  await wait_for_text(driver, 'O valor informado é R$ 10.000,00. Está correto?');
+  await screenshot_at(driver, 'cashier-large-opening', 1024, 768);
+  await at_1024(driver);
+  // A second Enter corrects: nothing opened.
+  await keys.press(Key.ENTER);
+  await driver.wait(
+    async () => !(await page_text(driver)).includes('Está correto?'),
+    20000,
+    'the question stays',
+  );
+  assert.equal((await sandbox_requests(run.sandbox, 'POST', '/caixas')).length, 0);
+
+  await click_button(driver, 'Abrir caixa');
+  await wait_for_text(driver, 'Está correto?');
+  await click_button(driver, 'Sim, R$ 10.000,00');
+  await wait_for_text(driver, 'Caixa aberto com sucesso! :)');
+  // The notice takes Enter.
+  await wait_for_focus(driver, '"Fechar"', focused_text('Fechar'));
+  await keys.press(Key.ENTER);
+  await wait_for_text(driver, 'Selecione o evento que deseja utilizar.');
+  await choose_event(driver, 'Festival de Verão');
+  await click_text(driver, 'Ingressos');
+  await click_text(driver, 'Caixa');
+  await wait_for_route(driver, '/cashier');
+  await wait_for_text(driver, 'Abrir gaveta');
+  const below = await driver.executeScript(`
+    return ['Reforço de Caixa', 'Sangria', 'Movimentações', 'Fechar Caixa', 'Abrir gaveta'].filter((name) => {
+      const tile = [...document.querySelectorAll('button')].find((b) => b.innerText.includes(name));
+      return !tile || tile.getBoundingClientRect().bottom > window.innerHeight;
+    });`);
+  assert.deepEqual(below, [], 'tiles below the fold at 1024 x 768');
+  await screenshot_at(driver, 'cashier-drawer-tiles', 1024, 768);
+  await screenshot_at(driver, 'cashier-drawer-tiles', 1920, 1080);
 });
