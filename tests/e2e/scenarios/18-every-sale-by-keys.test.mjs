@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { dirname } from 'node:path';
 
+import { accessibility_audit } from '../harness/axe.mjs';
 import { accounts, choose_event, log_in } from '../harness/journeys.mjs';
 import { focused_label, focused_text, Key, keyboard, wait_for_focus } from '../harness/keyboard.mjs';
 import {
@@ -85,6 +86,8 @@ scenario('a printer out of paper is told at "Pagamento", fixed, and the sale pri
   await screenshot_at(driver, 'printer-check-paper-out', 1024, 768);
   await screenshot_at(driver, 'printer-check-paper-out', 1920, 1080);
   await at_1024(driver);
+  const audit = accessibility_audit();
+  await audit.check(driver, 'printer-warning');
 
   // Enter takes the main way: the printer settings, with the way back to this sale.
   await wait_for_focus(driver, '"Configurar impressora"', focused_text('Configurar impressora'));
@@ -94,6 +97,8 @@ scenario('a printer out of paper is told at "Pagamento", fixed, and the sale pri
   await run.printer.control('state ready');
   await screenshot_at(driver, 'printer-check-settings', 1024, 768);
   await at_1024(driver);
+  await audit.check(driver, 'printer-settings-back-to-sale');
+  assert.equal(audit.findings.length, 0, `WCAG 2.1 AA violations:\n${audit.details()}`);
   await click_button(driver, 'Voltar à venda');
   await wait_for_route(driver, '/sales/tickets');
   await wait_for_labelled_text(driver, 'Total do pedido', 'R$ 104,00');
@@ -161,6 +166,9 @@ scenario('a seat sale at 1024 x 768: the first sector focused, the seat line who
   assert.deepEqual(cut_amounts, [], 'quick amounts cut at 1024 x 768');
   await screenshot_at(driver, 'sale-cash-quick-amounts', 1024, 768);
   await screenshot_at(driver, 'sale-cash-quick-amounts', 1920, 1080);
+  const audit = accessibility_audit();
+  await audit.check(driver, 'cash-quick-amounts');
+  assert.equal(audit.findings.length, 0, `WCAG 2.1 AA violations:\n${audit.details()}`);
 });
 
 scenario('the register at 1024 x 768: R$ 10.000,00 asked once more, every tile in view', async (run) => {
@@ -191,6 +199,9 @@ scenario('the register at 1024 x 768: R$ 10.000,00 asked once more, every tile i
   await wait_for_text(driver, 'O valor informado é R$ 10.000,00. Está correto?');
   await screenshot_at(driver, 'cashier-large-opening', 1024, 768);
   await at_1024(driver);
+  const audit = accessibility_audit();
+  await audit.check(driver, 'large-amount-question');
+  assert.equal(audit.findings.length, 0, `WCAG 2.1 AA violations:\n${audit.details()}`);
   // A second Enter corrects: nothing opened.
   await keys.press(Key.ENTER);
   await driver.wait(
