@@ -5,6 +5,8 @@ import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { dirname } from 'node:path';
 
+import { By } from 'selenium-webdriver';
+
 import { accessibility_audit } from '../harness/axe.mjs';
 import { accounts, choose_event, log_in } from '../harness/journeys.mjs';
 import { focused_label, focused_text, Key, keyboard, wait_for_focus } from '../harness/keyboard.mjs';
@@ -232,4 +234,26 @@ scenario('the register at 1024 x 768: R$ 10.000,00 asked once more, every tile i
   assert.deepEqual(below, [], 'tiles below the fold at 1024 x 768');
   await screenshot_at(driver, 'cashier-drawer-tiles', 1024, 768);
   await screenshot_at(driver, 'cashier-drawer-tiles', 1920, 1080);
+});
+
+scenario('a click on a quantity selects it: a digit replaces it, and a jump to ten is told', async (run) => {
+  const driver = await to_the_ticket_screen(run);
+  const keys = keyboard(driver);
+  await wait_for_focus(driver, 'the quantity', focused_label('Quantidade'));
+  const quantity = await driver.findElement(
+    By.css('[role="group"][aria-label="Inteira"] input[aria-label="Quantidade"]'),
+  );
+  // Away from the field first, so the click is what gives it the focus.
+  await driver.executeScript('document.activeElement.blur()');
+  await quantity.click();
+  await keys.press('1');
+  await wait_for_labelled_text(driver, 'Entrada única', '1x Inteira');
+  assert.equal(await quantity.getAttribute('value'), '1');
+  assert.ok(!(await page_text(driver)).includes('de uma vez!'));
+
+  // "2" typed after the "1": twelve in one keystroke, told beside the field.
+  await keys.press('2');
+  await wait_for_labelled_text(driver, 'Entrada única', '12x Inteira');
+  await wait_for_text(driver, 'Atenção: 12 de uma vez!');
+  await screenshot_at(driver, 'quantity-jump', 1024, 768);
 });
