@@ -52,13 +52,9 @@ void tighten_folder(int dir_fd, int depth) {
 
 }  // namespace
 
-std::filesystem::path default_state_dir() {
-  return xdg_dir("XDG_STATE_HOME", ".local/state");
-}
+std::filesystem::path default_state_dir() { return xdg_dir("XDG_STATE_HOME", ".local/state"); }
 
-std::filesystem::path default_cache_dir() {
-  return xdg_dir("XDG_CACHE_HOME", ".cache");
-}
+std::filesystem::path default_cache_dir() { return xdg_dir("XDG_CACHE_HOME", ".cache"); }
 
 void tighten_private_tree(const std::filesystem::path& dir) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { useRef, useState } from 'react';
 import { useLocation, useNavigate } from 'react-router';
 import { useAppSelector } from '../../app/hooks';
 import { selectDefaultPrinter } from '../../printer/printerSlice';
@@ -20,12 +20,16 @@ export function usePrinterCheckedPayment(startPayment: () => Promise<void>) {
   const navigate = useNavigate();
   const { pathname } = useLocation();
   const [checking, setChecking] = useState(false);
+  // F2 pressed twice while the printer answers asks once (the state is a render late).
+  const asking = useRef(false);
 
   const pay = async () => {
-    if (checking) return;
+    if (asking.current) return;
     if (printer) {
+      asking.current = true;
       setChecking(true);
       const status = await printerStatusBeforePayment(printer);
+      asking.current = false;
       setChecking(false);
       const warning = printerWarningText(status);
       if (warning) {
