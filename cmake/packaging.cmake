@@ -97,8 +97,10 @@ The screens are in Brazilian Portuguese. Login tokens are kept in the
 desktop's keyring through the Secret Service. A packaged terminal takes its
 updates from the package manager.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-# The login tokens and the administrative PIN digest live in a Secret Service keyring.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | keepassxc")
+# The login tokens and the administrative PIN digest live in a Secret Service keyring. The USB
+# printer rule's "uaccess" tag becomes the seat user's access through udev's 73-seat-late.rules
+# and a login manager that tracks seats (systemd-logind, or elogind).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | keepassxc, udev, systemd | elogind")
 # dh_strip's job: the package carries the executable without its symbols.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PDV_SUPPORT_URL}")

@@ -42,12 +42,14 @@ host::host(std::filesystem::path data_dir, platform::window_host& windows,
       m_log(std::make_shared<support::support_log>(std::move(log_dir))),
       m_settings(m_data_dir),
       m_ledger(m_data_dir),
+      m_defaults(store::system_defaults_path()),
       m_secrets(build::bundle_id),
       m_updater(updater_settings()) {
   bridge::add_print_commands(m_commands, m_print_worker, m_print_service, m_ledger);
   bridge::add_usb_printer_commands(m_commands);
   bridge::add_system_commands(m_commands, windows);
-  bridge::add_store_commands(m_commands, m_settings);
+  bridge::add_store_commands(m_commands, m_settings, m_defaults);
+  if (!m_defaults.problem().empty()) m_log->error("defaults", m_defaults.problem() + "; ignored");
   bridge::add_ledger_commands(m_commands, m_ledger);
   bridge::add_secret_commands(m_commands, m_secrets);
   bridge::add_updater_commands(m_commands, m_updater, m_update_worker, windows, m_relaunch);

@@ -12,6 +12,7 @@
 #include "secrets/secret_store.h"
 #include "store/ledger/sales_ledger.h"
 #include "store/settings_store.h"
+#include "store/system_defaults.h"
 #include "store/window_state.h"
 #include "support/support_log.h"
 
@@ -48,6 +49,8 @@ class host {
   std::shared_ptr<support::support_log> m_log;
   store::settings_stores m_settings;
   store::sales_ledger m_ledger;
+  // Read once at start: what each user's settings start from (the counter's printers).
+  store::system_defaults m_defaults;
   store::window_state_store m_window_state;
   secrets::secret_store m_secrets;
   bridge::command_table m_commands;

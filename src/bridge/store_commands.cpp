@@ -1,5 +1,7 @@
 #include "bridge/store_commands.h"
 
+#include "store/printer_record_check.h"
+
 namespace pdv::bridge {
 
 namespace {
@@ -21,18 +23,31 @@ const std::string& key_of(const json& args) {
   return args.at("key").get_ref<const std::string&>();
 }
 
+const std::string& path_of(const json& args) {
+  return args.at("path").get_ref<const std::string&>();
+}
+
 }  // namespace
 
-void add_store_commands(command_table& table, store::settings_stores& stores) {
+void add_store_commands(command_table& table, store::settings_stores& stores,
+                        const store::system_defaults& defaults) {
   table.add("store_set", {{"path"}, {"key"}, {"value", arg_kind::any}},
             on_store(stores, [](store::settings_store& s, const json& args) -> result<json> {
+              // A printer saved another way than by its screen meets the screen's checks.
+              if (key_of(args) == store::printer_state_key) {
+                if (auto refusal = store::printer_state_refusal(args.at("value")))
+                  return fail(*refusal);
+              }
               s.set(key_of(args), args.at("value"));
               return json(nullptr);
             }));
-  table.add("store_get", {{"path"}, {"key"}},
-            on_store(stores, [](store::settings_store& s, const json& args) -> result<json> {
-              return s.get(key_of(args));
-            }));
+  table.add(
+      "store_get", {{"path"}, {"key"}},
+      on_store(stores, [&defaults](store::settings_store& s, const json& args) -> result<json> {
+        json value = s.get(key_of(args));
+        if (!value.is_null()) return value;
+        return defaults.value_for(path_of(args), key_of(args));
+      }));
   table.add("store_delete", {{"path"}, {"key"}},
             on_store(stores, [](store::settings_store& s, const json& args) -> result<json> {
               s.remove(key_of(args));

@@ -37,6 +37,8 @@ maintainer=$(dpkg-deb -f "$deb" Maintainer)
 [[ "$maintainer" =~ \<[^@\>]+@[^@\>]+\>$ ]] || fail "maintainer without an e-mail address: $maintainer"
 recommends=$(dpkg-deb -f "$deb" Recommends)
 [[ "$recommends" == *gnome-keyring* ]] || fail "Recommends no Secret Service provider: $recommends"
+{ [[ "$recommends" == *udev* ]] && [[ "$recommends" == *systemd* || "$recommends" == *elogind* ]]; } ||
+  fail "Recommends nothing that turns the USB printer rule's uaccess tag into access: $recommends"
 
 exe=$tree/usr/bin/pdv
 # Read whole first: grep -q would end a pipe early, which pipefail counts as a failure.

@@ -21,6 +21,15 @@ std::optional<organiser_lines> organiser_of(const json& organiser) {
       phone.is_null() ? std::string() : format_phone_number(clean_text(phone))};
 }
 
+// The code under the QR, for a gate whose scanner fails: large when it fits the page, otherwise
+// the largest size that does, so the page keeps one height whatever the code's length.
+void draw_code_line(canvas& page, const font_face& font, int size, int y, std::string_view code) {
+  const double width = text_width(font, size, code);
+  const int room = page.width - 10;
+  if (width > room) size = static_cast<int>(size * room / width);
+  centred_line(page, font, size, y, code);
+}
+
 }  // namespace
 
 bool is_reprint(const json& record) {
@@ -56,7 +65,10 @@ decoded_image draw_record_page(const page_style& style, const record_page& conte
   // Checked when the page was worked out: the code fits, and the block is always qr_side high.
   draw_qr_block(page, content.code, content.qr_top);
 
-  const int order_line_top = content.qr_top + g.qr_side + 20;
+  const int code_line_top = content.qr_top + g.qr_side + 20;
+  draw_code_line(page, bold, g.large_size, code_line_top, content.code);
+
+  const int order_line_top = code_line_top + 3 * r;
   centred_line(page, style.fonts.regular, g.body_size, order_line_top, content.order_line);
   int c = order_line_top + 3 * r;
   if (content.organiser) {

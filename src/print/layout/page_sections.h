@@ -1,6 +1,6 @@
 // What ticket and voucher pages share: the page's lines worked out from the order (checked before
 // anything is drawn), and one drawing of them: title, date line, the middle lines, QR code,
-// order line, organiser block, footer and reprint mark.
+// code in letters under it, order line, organiser block, footer and reprint mark.
 #pragma once
 
 #include <optional>

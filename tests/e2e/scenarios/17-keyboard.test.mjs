@@ -268,6 +268,9 @@ scenario('a failed print stays in the result view with its cause; Escape keeps i
   await screenshot_at(driver, 'keyboard-cart-four-lines', 1024, 768);
 
   await keys.press(Key.F2);
+  // The printer cannot be reached: said before the money; the operator goes on all the same.
+  await wait_for_text(driver, 'A impressora está desligada ou sem conexão.');
+  await click_text(driver, 'Continuar mesmo assim');
   await wait_for_text(driver, 'Resumo da Venda');
   await keys.press(Key.F7);
   await wait_for_text(driver, 'Pagamento em dinheiro');

@@ -54,10 +54,21 @@ scenario('a sale paid before a kill -9 is printed once after the restart', async
   const sockets = [];
   let connected;
   const print_started = new Promise((resolve) => (connected = resolve));
-  // Accepts and never reads: the pages of the sale never come out.
+  // The first connection is the printer check of "Pagamento": answered "all well" (0x12) to each
+  // status request. The print's connection is accepted and never read: its pages never come out.
   const stalled = createServer({ pauseOnConnect: true }, (socket) => {
     sockets.push(socket);
-    connected();
+    if (sockets.length > 1) {
+      connected();
+      return;
+    }
+    socket.on('data', (bytes) => {
+      for (let at = 0; at + 1 < bytes.length; at += 1) {
+        if (bytes[at] === 0x10 && bytes[at + 1] === 0x04) socket.write(Buffer.from([0x12]));
+      }
+    });
+    socket.on('error', () => {});
+    socket.resume();
   });
   await new Promise((resolve, reject) => {
     stalled.once('error', reject);

@@ -38,9 +38,9 @@ TEST(escpos_stream, three_tickets_go_in_one_connection_with_cuts_between_pages) 
   auto connections = printer.received();
   ASSERT_EQ(connections.size(), 1u);
   const bytes stream = job_stream(connections[0]);
-  // A complete wide ticket (945 x 1672) fits 512 rows as 289 dots: 37 bytes a row.
-  const bytes image_header = {0x1B, 0x61, 0x01, 0x18, 0x1D, 0x76, 0x30, 0x00, 37, 0, 0x00, 0x02};
-  const std::size_t raster_size = 37 * 512;
+  // A complete wide ticket (945 x 1762) fits 512 rows as 274 dots: 35 bytes a row.
+  const bytes image_header = {0x1B, 0x61, 0x01, 0x18, 0x1D, 0x76, 0x30, 0x00, 35, 0, 0x00, 0x02};
+  const std::size_t raster_size = 35 * 512;
   const bytes inner_cut = {0x1D, 0x56, 0x41, 0x01, 0x1B, 0x64, 0x01};
   const bytes final_cut = {0x1D, 0x56, 0x41, 0x00};
   ASSERT_EQ(stream.size(),

@@ -2,6 +2,7 @@
 // statement, and page files a killed terminal left behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,8 +32,8 @@ TEST(page_extras, a_reprint_is_marked_below_the_footer_and_nothing_else_moves) {
   ASSERT_TRUE(pages.ok());
   // Wide page: 3R (90) to the mark's line, and the mark is large (70) where the footer is small
   // (40).
-  EXPECT_EQ(page_height((*pages)[0]), 1672);
-  EXPECT_EQ(page_height((*pages)[1]), 1672 + 90 + 30);
+  EXPECT_EQ(page_height((*pages)[0]), 1762);
+  EXPECT_EQ(page_height((*pages)[1]), 1762 + 90 + 30);
   auto first = read_png_file((*pages)[0].path());
   auto second = read_png_file((*pages)[1].path());
   ASSERT_TRUE(first.ok() && second.ok());
@@ -42,6 +43,35 @@ TEST(page_extras, a_reprint_is_marked_below_the_footer_and_nothing_else_moves) {
       << "the first print's lines keep their places";
   EXPECT_FALSE(is_reprint(complete_ticket()));
   EXPECT_FALSE(is_reprint(json{{"reimpressao", "nao"}}));
+}
+
+// Rows of `page` in [from, to) that differ from `other`'s.
+int differing_rows(const decoded_image& page, const decoded_image& other, int from, int to) {
+  const std::size_t row = static_cast<std::size_t>(page.width) * page.channels;
+  int count = 0;
+  for (int y = from; y < to; ++y)
+    count += !std::equal(page.pixels.begin() + y * row, page.pixels.begin() + (y + 1) * row,
+                         other.pixels.begin() + y * row);
+  return count;
+}
+
+// The code under the QR is the record's own: another code changes the QR block and that line
+// only, and a code too long for one line at the large size is drawn smaller on the same line.
+TEST(page_extras, the_code_is_printed_in_letters_under_the_qr) {
+  private_tmpdir tmp;
+  const int qr_top = 580, code_top = 1072, order_top = 1162;  // wide priced ticket
+  for (const std::string& other_code : {std::string("TK-000124"), std::string(300, '7')}) {
+    auto pages = render_ticket_order(
+        ticket_order({complete_ticket("TK-000123"), complete_ticket(other_code)}), 80);
+    ASSERT_TRUE(pages.ok());
+    auto first = read_png_file((*pages)[0].path());
+    auto second = read_png_file((*pages)[1].path());
+    ASSERT_TRUE(first.ok() && second.ok());
+    ASSERT_EQ(first->height, second->height) << other_code;
+    EXPECT_EQ(differing_rows(*first, *second, 0, qr_top), 0) << other_code;
+    EXPECT_GT(differing_rows(*first, *second, code_top, order_top), 0) << other_code;
+    EXPECT_EQ(differing_rows(*first, *second, order_top, first->height), 0) << other_code;
+  }
 }
 
 json statement_with_rows(int rows) {

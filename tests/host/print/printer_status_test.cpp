@@ -175,9 +175,9 @@ TEST(printer_status, full_width_pages_go_as_bands_of_at_most_255_rows) {
   auto connections = printer.received();
   ASSERT_EQ(connections.size(), 1u);
   const bytes stream = job_stream(connections[0]);
-  // 945 x 1672 scaled to 576 dots: 1019 rows of 72 bytes, as bands of 255, 255, 255 and 254.
+  // 945 x 1762 scaled to 576 dots: 1074 rows of 72 bytes, as bands of 255, 255, 255, 255 and 54.
   std::size_t at = 4;  // after ESC a 1, CAN
-  for (int rows : {255, 255, 255, 254}) {
+  for (int rows : {255, 255, 255, 255, 54}) {
     ASSERT_LT(at + 8, stream.size());
     EXPECT_EQ(bytes(stream.begin() + at, stream.begin() + at + 8),
               (bytes{0x1D, 0x76, 0x30, 0x00, 72, 0, static_cast<std::uint8_t>(rows), 0}));

@@ -178,7 +178,7 @@ TEST(usb_printer, prints_the_same_bytes_as_a_network_printer) {
     device.link_as(fake.device("lp0"));
     ASSERT_EQ(print(two_tickets(usb_printer(fake.device("lp0")))), "OK") << name;
     const bytes usb_bytes = device.received();
-    EXPECT_GT(usb_bytes.size(), 2u * 37 * 512) << name;
+    EXPECT_GT(usb_bytes.size(), 2u * 35 * 512) << name;
     EXPECT_TRUE(usb_bytes == network_bytes[0]) << name << ": the streams differ";
   }
 }

@@ -107,8 +107,8 @@ TEST(virtual_printer, printed_tickets_arrive_at_their_size_with_a_readable_qr_co
     const char* code;
     std::string raster;  // GS v 0 as the printer logs it: bytes a row x rows
   };
-  const sized_case cases[] = {{58, "PDV-58-0001", "GS v 0 0 41x512"},   // 328 dots
-                              {80, "PDV-80-0002", "GS v 0 0 37x512"}};  // 289 dots
+  const sized_case cases[] = {{58, "PDV-58-0001", "GS v 0 0 40x512"},   // 313 dots
+                              {80, "PDV-80-0002", "GS v 0 0 35x512"}};  // 274 dots
   for (const auto& c : cases) {
     ASSERT_EQ(print(print_payload(network_printer(host, c.paper_width), "printTicket",
                                   ticket_order({complete_ticket(c.code)}))),

@@ -3,7 +3,7 @@ import { IconCheck, IconCoins } from '@tabler/icons-react';
 import { useEffect, useRef, useState } from 'react';
 import { useAppDispatch, useAppSelector } from '../app/hooks';
 import { ScreenFrame } from '../app/frame/ScreenFrame';
-import { BusyButton, FeedbackBox, MoneyInput } from '../widgets';
+import { BusyButton, confirmLargeAmount, FeedbackBox, MoneyInput } from '../widgets';
 import {
   commitTransactionCashier,
   openCashier,
@@ -23,6 +23,7 @@ export function CashierOpeningScreen() {
   const [amount, setAmount] = useState<number | null>(null);
   const [opened, setOpened] = useState(false);
   const amountBox = useRef<HTMLDivElement>(null);
+  const closeBox = useRef<HTMLDivElement>(null);
   const { openDrawer } = useCashDrawer();
 
   useEffect(() => {
@@ -33,8 +34,14 @@ export function CashierOpeningScreen() {
     return () => clearTimeout(timer);
   }, []);
 
+  // The notice's button takes the focus, so Enter goes on to the sale as it opened the register.
+  useEffect(() => {
+    if (opened) closeBox.current?.querySelector('button')?.focus();
+  }, [opened]);
+
   const open = async () => {
     if (busy) return;
+    if (!(await confirmLargeAmount(amount))) return;
     try {
       await dispatch(openCashier(amount)).unwrap();
       setOpened(true);
@@ -68,9 +75,11 @@ export function CashierOpeningScreen() {
             <FeedbackBox kind="info" title="Informe o valor para abertura do Caixa." />
           )}
           {opened ? (
-            <BusyButton busy={busy} onClick={finish}>
-              Fechar
-            </BusyButton>
+            <Box ref={closeBox}>
+              <BusyButton busy={busy} fullWidth onClick={finish}>
+                Fechar
+              </BusyButton>
+            </Box>
           ) : (
             <>
               <Box ref={amountBox}>

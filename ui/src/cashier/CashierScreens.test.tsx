@@ -13,6 +13,8 @@ import { makeEvent } from '../catalog/testing/catalogFixtures';
 import type { UserRecord } from '../core/session/sessionTypes';
 import { CashierBalanceScreen } from './balance/CashierBalanceScreen';
 import { CashierControlScreen } from './control/CashierControlScreen';
+import { largeAmountQuestion } from '../widgets/largeAmount';
+import { MONEY_HINT } from '../widgets/MoneyInput';
 
 const sha256 = (text: string) => createHash('sha256').update(text).digest('hex');
 
@@ -110,6 +112,65 @@ describe('cashier opening screen', () => {
     await operator.click(await screen.findByRole('button', { name: 'Abrir caixa' }));
     expect(await screen.findByText('O caixa já está aberto!')).toBeInTheDocument();
     expect(screen.getByRole('button', { name: 'Abrir caixa' })).toBeEnabled();
+  });
+});
+
+describe('large cash amounts', () => {
+  it.each([
+    ['5000', false],
+    ['5000,01', true],
+    ['10000', true],
+  ])('an opening of %s is asked once more: %s', async (typed, asked) => {
+    const user = cashierUser({});
+    const { bodies } = serveRegister(user, { status: 'fechado', valor: 0 });
+    const operator = userEvent.setup();
+    renderWithProviders(<HomeScreen />, { ...loggedAs(user), otherRoutes: ['/login'] });
+    const amount = await screen.findByPlaceholderText('R$ 0,00');
+    expect(screen.getByText(MONEY_HINT)).toBeInTheDocument();
+    await vi.waitFor(() => expect(amount).toHaveFocus(), { timeout: 2000 });
+    await operator.type(amount, `${typed}{Enter}`);
+    const typedAmount = Number(typed.replace(',', '.'));
+    if (asked) {
+      const question = await screen.findByRole('dialog', { name: 'Confirme o valor' });
+      expect(question).toHaveTextContent(largeAmountQuestion(typedAmount));
+      // A second Enter out of habit corrects rather than accepts.
+      await operator.keyboard('{Enter}');
+      await waitFor(() => expect(screen.queryByRole('dialog')).not.toBeInTheDocument());
+      expect(bodies).toEqual([]);
+      await operator.click(screen.getByRole('button', { name: 'Abrir caixa' }));
+      const again = await screen.findByRole('dialog', { name: 'Confirme o valor' });
+      await operator.click(within(again).getByRole('button', { name: /^Sim, R\$/ }));
+    }
+    expect(await screen.findByText('Caixa aberto com sucesso! :)')).toBeInTheDocument();
+    expect(bodies).toEqual([{ path: '/caixas', valor: typedAmount }]);
+    // The notice takes Enter for its button.
+    await waitFor(() => expect(screen.getByRole('button', { name: 'Fechar' })).toHaveFocus());
+    await operator.keyboard('{Enter}');
+    expect(await screen.findByRole('heading', { name: 'Eventos' })).toBeInTheDocument();
+  });
+
+  it('a withdrawal above R$ 5.000,00 is asked once more with its amount', async () => {
+    const user = cashierUser({ cashierSubCash: 'yes' });
+    const { bodies } = serveRegister(user, { status: 'aberto', valor: 9000 });
+    const operator = userEvent.setup();
+    renderWithProviders(<CashierControlScreen />, { ...loggedAs(user), route: '/cashier' });
+    await operator.click(await screen.findByRole('button', { name: 'Sangria' }));
+    const dialog = await screen.findByRole('dialog', { name: 'Sangria de Caixa' });
+    await operator.type(within(dialog).getByLabelText('Valor'), '6000{Enter}');
+    const question = await screen.findByRole('dialog', { name: 'Confirme o valor' });
+    expect(question).toHaveTextContent(largeAmountQuestion(6000));
+    expect(bodies).toEqual([]);
+    await operator.click(within(question).getByRole('button', { name: 'Sim, R$ 6.000,00' }));
+    expect(await within(dialog).findByText('Operação realizada com sucesso! :)')).toBeVisible();
+    expect(bodies).toEqual([{ path: '/caixas/sangria', valor: 6000 }]);
+    // The notice takes Enter for "Fechar".
+    await waitFor(() =>
+      expect(within(dialog).getByRole('button', { name: 'Fechar' })).toHaveFocus(),
+    );
+    await operator.keyboard('{Enter}');
+    await waitFor(() =>
+      expect(screen.queryByRole('dialog', { name: 'Sangria de Caixa' })).not.toBeInTheDocument(),
+    );
   });
 });
 

@@ -1,6 +1,7 @@
 import { Divider, Group, Stack, Text, UnstyledButton } from '@mantine/core';
 import { IconChevronRight } from '@tabler/icons-react';
 import type { ReactNode } from 'react';
+import { SALE_FIRST_CONTROL } from '../widgets/saleFocus';
 
 interface ChoiceRowProps {
   title: ReactNode;
@@ -9,6 +10,8 @@ interface ChoiceRowProps {
   onChoose: () => void;
   /** Shown but not chosen; the detail says why. */
   disabled?: boolean;
+  /** The screen's first control: focused when the list shows and after each sale. */
+  marked?: boolean;
 }
 
 /** One full-width row of a pick list (event sessions, sectors): title, detail and a chevron. */
@@ -18,14 +21,17 @@ export function ChoiceRow({
   detailSize = 'md',
   onChoose,
   disabled = false,
+  marked = false,
 }: ChoiceRowProps) {
   return (
     <div>
       <UnstyledButton
         w="100%"
-        py="sm"
+        // Six sectors and the seat-map one's note fit a 1024 x 768 window.
+        py="xs"
         onClick={onChoose}
         disabled={disabled}
+        {...(marked ? SALE_FIRST_CONTROL : {})}
         style={disabled ? { opacity: 0.55, cursor: 'not-allowed' } : undefined}
       >
         <Group justify="space-between" wrap="nowrap">

@@ -9,6 +9,7 @@ import { openConfirmDialog } from '../widgets/confirmDialog';
 import { FeedbackBox } from '../widgets/FeedbackBox';
 import { PrinterFormDialog } from './PrinterFormDialog';
 import { PrinterListRow } from './PrinterListRow';
+import { ReturnToSaleButton } from './ReturnToSaleButton';
 import { formValuesOf, NEW_PRINTER_FORM, type PrinterFormValues } from './printerForm';
 import type { PrinterRecord } from './printerRecords';
 import {
@@ -90,6 +91,7 @@ export function PrinterSettingsScreen() {
       }
     >
       <Stack h="100%">
+        <ReturnToSaleButton />
         {!hasPrinter && (
           <Button
             leftSection={<IconPlus size={16} />}

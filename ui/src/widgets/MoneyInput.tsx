@@ -19,6 +19,9 @@ export interface MoneyInputProps extends Omit<
   getInputRef?: Ref<HTMLInputElement>;
 }
 
+/** What every money field takes, told under it: digits are whole reais, cents follow a comma. */
+export const MONEY_HINT = 'Valor em reais; centavos após a vírgula (ex.: 150,50).';
+
 /** An amount in reais typed as "R$ 1.234,56"; always two decimals. */
 export function MoneyInput({
   value,
@@ -26,6 +29,7 @@ export function MoneyInput({
   onSubmit,
   size,
   onFocus,
+  description = MONEY_HINT,
   ...props
 }: MoneyInputProps) {
   // The whole amount is selected on focus, so the digits typed next replace it. Called after
@@ -53,6 +57,7 @@ export function MoneyInput({
   return (
     <NumericFormat
       {...props}
+      description={description}
       // Passed on to the Mantine field; NumericFormat's own typing knows only the HTML one.
       {...({ size } as object)}
       customInput={TextInput}

@@ -1,7 +1,8 @@
 import { MantineProvider } from '@mantine/core';
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { QuantityStepper } from './QuantityStepper';
+import userEvent from '@testing-library/user-event';
+import { jumpNoticeText, QuantityStepper } from './QuantityStepper';
 
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());
@@ -75,5 +76,47 @@ describe('QuantityStepper', () => {
     fireEvent.keyDown(quantity(), { key: 'ArrowUp' });
     expect(quantity()).toHaveValue('04');
     expect(onChange.mock.calls).toEqual([[4]]);
+  });
+});
+
+describe('QuantityStepper under the keys and the mouse', () => {
+  beforeEach(() => vi.useRealTimers());
+
+  it.each([
+    ['a click', async (user: ReturnType<typeof userEvent.setup>) => user.click(quantity())],
+    ['Tab', async (user: ReturnType<typeof userEvent.setup>) => user.tab()],
+  ])('a digit typed after focus by %s replaces the quantity', async (_how, focus) => {
+    const user = userEvent.setup();
+    const { onChange } = renderStepper(0);
+    await focus(user);
+    await user.keyboard('1');
+    expect(quantity()).toHaveValue('1');
+    expect(onChange.mock.calls).toEqual([[1]]);
+    expect(screen.queryByRole('status')).not.toBeInTheDocument();
+  });
+
+  it('keeps the selection through the release of the click that focused it', () => {
+    renderStepper(0);
+    const field = quantity() as HTMLInputElement;
+    fireEvent.mouseDown(field);
+    field.focus();
+    // A browser puts the caret where the button is released unless the release is held back.
+    expect(fireEvent.mouseUp(field)).toBe(false);
+    expect([field.selectionStart, field.selectionEnd]).toEqual([0, 2]);
+    // Once focused, a click places the caret as usual.
+    fireEvent.mouseDown(field);
+    expect(fireEvent.mouseUp(field)).toBe(true);
+  });
+
+  it('tells a jump to ten or more in one keystroke beside the field, until the next step', async () => {
+    const user = userEvent.setup();
+    const { onChange, press } = renderStepper(1, 0, 99);
+    // The caret after "01": a "0" typed makes ten.
+    await user.click(quantity());
+    await user.keyboard('{End}0');
+    expect(onChange.mock.calls).toEqual([[10]]);
+    expect(screen.getByRole('status')).toHaveTextContent(jumpNoticeText(10));
+    press('Diminuir');
+    expect(screen.queryByRole('status')).not.toBeInTheDocument();
   });
 });

@@ -1,4 +1,4 @@
-import { ActionIcon, Group } from '@mantine/core';
+import { ActionIcon, Group, Text } from '@mantine/core';
 import { IconMinus, IconPlus } from '@tabler/icons-react';
 import { useEffect, useRef, useState, type KeyboardEvent, type Ref } from 'react';
 import classes from './QuantityStepper.module.css';
@@ -21,6 +21,12 @@ export interface QuantityStepperProps {
 /** Digits typed at most: no quantity on sale here needs more. */
 const MAX_TYPED_DIGITS = 4;
 
+/** A quantity reached in one keystroke from below this is told beside the field. */
+export const JUMP_NOTICE_FROM = 10;
+
+/** What the field's neighbour says after a one-keystroke jump to `quantity`. */
+export const jumpNoticeText = (quantity: number) => `Atenção: ${quantity} de uma vez!`;
+
 /**
  * Minus, the quantity (typed, or stepped by the buttons and the arrow keys) and plus, within
  * `min` and `max`.
@@ -37,6 +43,10 @@ export function QuantityStepper({
   const [shown, setShown] = useState(value);
   // What the operator is typing, shown as typed until the field is left; null when not typing.
   const [draft, setDraft] = useState<string | null>(null);
+  // A quantity that jumped to ten or more in one keystroke ("1" typed beside a "0").
+  const [jumpedTo, setJumpedTo] = useState<number | null>(null);
+  // Focus by a click: the click's release would put the caret in and undo the selection.
+  const focusedByPointer = useRef(false);
   const settle = useRef<ReturnType<typeof setTimeout> | null>(null);
   const latest = useRef(value);
   const report = useRef(onChange);
@@ -69,6 +79,8 @@ export function QuantityStepper({
     if (next === latest.current) return;
     if (settle.current) clearTimeout(settle.current);
     settle.current = null;
+    const jumped = next >= JUMP_NOTICE_FROM && next - latest.current > 1;
+    setJumpedTo(jumped ? next : null);
     latest.current = next;
     setShown(next);
     reportStep.current?.(next);
@@ -86,6 +98,7 @@ export function QuantityStepper({
   const step = (delta: number) => {
     const next = clamp(latest.current + delta);
     if (next === latest.current) return;
+    setJumpedTo(null);
     latest.current = next;
     setShown(next);
     reportStep.current?.(next);
@@ -115,7 +128,16 @@ export function QuantityStepper({
         disabled={disabled}
         ref={inputRef}
         value={draft ?? String(shown).padStart(2, '0')}
-        // Selected on focus, so the digits typed replace the quantity.
+        // Selected on focus, by keys as by a click, so the digits typed replace the quantity.
+        onMouseDown={(event) => {
+          focusedByPointer.current = document.activeElement !== event.currentTarget;
+        }}
+        onMouseUp={(event) => {
+          if (!focusedByPointer.current) return;
+          focusedByPointer.current = false;
+          event.preventDefault();
+          event.currentTarget.select();
+        }}
         onFocus={(event) => event.currentTarget.select()}
         onChange={(event) => type(event.currentTarget.value)}
         onKeyDown={arrows}
@@ -129,6 +151,11 @@ export function QuantityStepper({
       >
         <IconPlus size={16} />
       </ActionIcon>
+      {jumpedTo !== null && jumpedTo === shown && (
+        <Text role="status" size="sm" fw={700} className={classes.jump}>
+          {jumpNoticeText(jumpedTo)}
+        </Text>
+      )}
     </Group>
   );
 }

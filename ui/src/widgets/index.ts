@@ -9,3 +9,4 @@ export { QuantityStepper } from './QuantityStepper';
 export { ThemeButton } from './ThemeButton';
 export { showToast } from './toast';
 export { useFirstFocus } from './firstFocus';
+export { confirmLargeAmount, LARGE_CASH_AMOUNT, largeAmountQuestion } from './largeAmount';

@@ -7,6 +7,7 @@ import { renderWithProviders } from '../../../test/renderWithProviders';
 import { SESSION_USER } from '../../../test/sessionFixture';
 import type { UpdateCheck } from '../../native';
 import { AboutScreen } from './AboutScreen';
+import { pointOfSaleOf } from './terminalIdentity';
 
 let check: () => UpdateCheck = () => ({ available: false, version: '', notes: '', date: '' });
 let dialogClosed: () => void = () => {};
@@ -26,7 +27,11 @@ function renderAbout() {
     preloadedState: {
       auth: {
         status: 'logged',
-        user: { ...SESSION_USER, owner: { name: 'Casa de Shows Aurora' } },
+        user: {
+          ...SESSION_USER,
+          owner: { name: 'Casa de Shows Aurora' },
+          pontovenda: { id: 4, nome: 'Bilheteria 1' },
+        },
         error: null,
       },
       app: {
@@ -48,6 +53,8 @@ it('shows the user, the account, the versions, the maker and the support link', 
   const rows = [
     ['Nome', 'Operador'],
     ['Conta', 'Casa de Shows Aurora'],
+    ['Ponto de venda', 'Bilheteria 1 (PDV 4)'],
+    ['Serviço', '127.0.0.1:4010/v2/pdv'],
     ['Versão do aplicativo', '0.0.1'],
     ['Versão do sistema', '-'],
     ['Desenvolvido por', 'Bilhera Tickets'],
@@ -103,4 +110,13 @@ it('exports the diagnostics to the folder the host asks for and says where they 
   await userEvent.click(screen.getByRole('button', { name: /Exportar diagnóstico/ }));
   await vi.waitFor(() => expect(host().callsOf('export_diagnostics')).toHaveLength(2));
   expect(screen.getByRole('button', { name: /Exportar diagnóstico/ })).toBeEnabled();
+});
+
+it.each([
+  [{ id: 4, nome: 'Bilheteria 1' }, 'Bilheteria 1 (PDV 4)'],
+  [{ id: 7 }, 'PDV 7'],
+  [{ nome: 'Bar' }, 'Bar'],
+  [null, '-'],
+])('names the point of sale %j as "%s"', (pontovenda, shown) => {
+  expect(pointOfSaleOf({ ...SESSION_USER, pontovenda })).toBe(shown);
 });

@@ -9,6 +9,8 @@ import { ScreenFrame } from '../frame/ScreenFrame';
 import { useAppDispatch, useAppSelector } from '../hooks';
 import { MAKER_NAME, SELF_UPDATE, SUPPORT_LINK, SUPPORT_URL } from './buildSettings';
 import { DiagnosticsExport } from './DiagnosticsExport';
+import { pointOfSaleOf, serviceAddressOf } from './terminalIdentity';
+import { API_URL } from '../../core/constants';
 
 function Row({ label, children }: { label: string; children: ReactNode }) {
   return (
@@ -57,6 +59,7 @@ export function AboutScreen() {
             <Title order={4}>Sobre o usuário</Title>
             <Row label="Nome">{user?.name ?? ''}</Row>
             <Row label="Conta">{user?.owner?.name ?? ''}</Row>
+            <Row label="Ponto de venda">{pointOfSaleOf(user)}</Row>
           </Stack>
         </Card>
         <Card withBorder radius="md" padding="lg">
@@ -67,6 +70,7 @@ export function AboutScreen() {
             </Text>
             <Row label="Versão do aplicativo">{app?.version ?? ''}</Row>
             <Row label="Versão do sistema">{os?.version ?? '-'}</Row>
+            <Row label="Serviço">{serviceAddressOf(API_URL)}</Row>
             <Row label="Desenvolvido por">{MAKER_NAME}</Row>
             <Row label="Suporte">
               <Anchor href={SUPPORT_LINK} target="_blank" rel="noopener noreferrer">

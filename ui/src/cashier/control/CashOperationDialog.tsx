@@ -1,8 +1,8 @@
 import { Button, Divider, Group, Modal, Stack, TextInput } from '@mantine/core';
 import { IconCheck } from '@tabler/icons-react';
-import { useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
-import { BusyButton, FeedbackBox, MoneyInput } from '../../widgets';
+import { BusyButton, confirmLargeAmount, FeedbackBox, MoneyInput } from '../../widgets';
 import {
   addCashCashier,
   commitTransactionCashier,
@@ -80,9 +80,15 @@ function CashOperationForm({ kind, succeeded, onSuccess, onClose }: CashOperatio
   // Every opening starts with an empty field: the form is mounted afresh each time.
   const [amount, setAmount] = useState<number | null>(null);
   const [reason, setReason] = useState('');
+  // The success notice takes Enter for "Fechar" (its "Confirmar" is gone with the focus).
+  const closeButton = useRef<HTMLButtonElement>(null);
+  useEffect(() => {
+    if (succeeded) closeButton.current?.focus();
+  }, [succeeded]);
 
   const confirm = async () => {
     if (processing || succeeded) return;
+    if (operation.withAmount && !(await confirmLargeAmount(amount))) return;
     const run =
       kind === 'addition'
         ? dispatch(addCashCashier(amount))
@@ -137,7 +143,7 @@ function CashOperationForm({ kind, succeeded, onSuccess, onClose }: CashOperatio
       )}
       <Divider />
       <Group justify="space-between">
-        <Button variant="default" disabled={processing} onClick={onClose}>
+        <Button ref={closeButton} variant="default" disabled={processing} onClick={onClose}>
           {succeeded ? 'Fechar' : 'Cancelar'}
         </Button>
         {!succeeded && (

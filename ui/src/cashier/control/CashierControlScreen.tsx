@@ -102,7 +102,8 @@ export function CashierControlScreen() {
       <Stack gap="md">
         {closed ? <ClosedRegisterBox onOpen={() => navigate('/')} /> : <CashBox />}
         <Divider />
-        <SimpleGrid cols={{ base: 4, xl: 6 }}>
+        {/* One row at 1024 x 768 with the drawer's tile too, so none is below the fold. */}
+        <SimpleGrid cols={{ base: !closed && hasDrawer ? 5 : 4, xl: 6 }}>
           {!closed && tile('addition', true)}
           {!closed && tile('withdrawal')}
           <HomeTile

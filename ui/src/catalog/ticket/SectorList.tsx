@@ -1,5 +1,8 @@
 import { ScrollArea } from '@mantine/core';
+import { useEffect, useRef } from 'react';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
+import { screenIsFree } from '../../widgets/functionKeys';
+import { saleFirstControl } from '../../widgets/saleFocus';
 import { FeedbackPanel, LoadingView } from '../../widgets';
 import { ChoiceRow } from '../ChoiceRow';
 import { useRefreshKey } from '../useRefreshKey';
@@ -13,6 +16,13 @@ export function SectorList() {
   const { status, data, error } = useAppSelector(selectTicketSectors);
   const reload = () => void dispatch(loadTicketSectors({ useCache: false }));
   useRefreshKey(reload);
+  // The first sector open for sale takes the focus when the list shows: arrows or Tab, Enter.
+  const list = useRef<HTMLDivElement>(null);
+  const firstOnSale = data?.find((sector) => sector.tem_mapa !== 1);
+  useEffect(() => {
+    if (status === 'ready' && list.current && screenIsFree())
+      saleFirstControl(list.current)?.focus();
+  }, [status, firstOnSale?.id]);
 
   if (status === 'loading') return <LoadingView kind="ticket" message="Obtendo setores..." />;
   if (status === 'error') {
@@ -38,12 +48,13 @@ export function SectorList() {
     );
   }
   return (
-    <ScrollArea h="100%">
+    <ScrollArea h="100%" viewportRef={list}>
       {data.map((sector) => {
         const seatMap = sector.tem_mapa === 1;
         return (
           <ChoiceRow
             key={sector.id}
+            marked={sector === firstOnSale}
             title={sector.nome}
             detail={seatMap ? SEAT_MAP_TEXT : sector.tipo?.descricao}
             detailSize="sm"

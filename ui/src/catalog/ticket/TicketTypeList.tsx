@@ -6,6 +6,7 @@ import type { RootState } from '../../app/store';
 import { formatMoney } from '../../core/format/formatMoney';
 import { FeedbackPanel, LoadingView, QuantityStepper } from '../../widgets';
 import { screenIsFree } from '../../widgets/functionKeys';
+import { SALE_FIRST_CONTROL } from '../../widgets/saleFocus';
 import { quantityInCart, updateTicketCart } from '../salesActions';
 import { loadTicketsBySector, selectActiveSector, selectActiveSectorTickets } from './ticketSlice';
 import { leftInReserve, useOfflineReserveInUse } from '../../sales/offline/useOfflineReserveInUse';
@@ -60,7 +61,12 @@ export function TicketTypeList() {
   return (
     <ScrollArea h="100%">
       {types.map((type, index) => (
-        <div key={type.id} role="group" aria-label={type.nome}>
+        <div
+          key={type.id}
+          role="group"
+          aria-label={type.nome}
+          {...(index === 0 ? SALE_FIRST_CONTROL : {})}
+        >
           <Group justify="space-between" wrap="nowrap" py="sm">
             <Stack gap={0}>
               <Text size="xl" fw={700}>

@@ -6,6 +6,7 @@ import { renderWithProviders } from '../../../test/renderWithProviders';
 import { selectCartTotals } from '../cart/cartSlice';
 import { product, saleStore } from '../testing/salesFixtures';
 import { useCashDialog } from './CashDialog';
+import { quickCashAmounts } from './quickCash';
 
 installFakeHost();
 
@@ -51,5 +52,39 @@ describe('cash dialog at the cent', { timeout: 20_000 }, () => {
     } else {
       expect(onConfirm).toHaveBeenCalledOnce();
     }
+  });
+});
+
+describe('quick cash amounts', () => {
+  it.each<[number, number[]]>([
+    [37.5, [37.5, 40, 50]],
+    [60, [60, 65, 70]],
+    [6.6, [6.6, 10, 20]],
+    [8, [8, 10, 20]],
+    [195, [195, 200, 250]],
+    [1000, [1000, 1005, 1010]],
+    [0, []],
+  ])('for R$ %s: %j', (charged, amounts) => {
+    expect(quickCashAmounts(charged)).toEqual(amounts);
+  });
+
+  it('picks an amount with one key and confirms it with Enter', async () => {
+    const onConfirm = vi.fn();
+    const user = userEvent.setup();
+    renderWithProviders(<Screen charged={37.5} onConfirm={onConfirm} />);
+    await user.click(screen.getByRole('button', { name: 'Dinheiro' }));
+    const dialog = await screen.findByRole('dialog');
+    const choices = within(within(dialog).getByRole('group', { name: 'Valores rápidos' }));
+    expect(choices.getAllByRole('button').map((button) => button.textContent)).toEqual([
+      'R$ 37,50',
+      'R$ 40,00',
+      'R$ 50,00',
+    ]);
+    await user.keyboard('{F9}');
+    expect(dialog).toHaveTextContent('Valor do trocoR$ 12,50');
+    await user.click(choices.getByRole('button', { name: 'R$ 40,00' }));
+    expect(within(dialog).getByLabelText('Valor pago:')).toHaveFocus();
+    await user.keyboard('{Enter}');
+    expect(onConfirm).toHaveBeenCalledWith({ received: 40, change: 2.5 });
   });
 });

@@ -1,8 +1,10 @@
 import { Button, Divider, Group, Modal, Stack, Text } from '@mantine/core';
-import { useCallback, useState, type ReactElement } from 'react';
+import { useCallback, useRef, useState, type ReactElement } from 'react';
 import { amountIsLess, subtractAmounts, toCents } from '../../core/format/amounts';
 import { formatMoney } from '../../core/format/formatMoney';
 import { FeedbackBox, MoneyInput } from '../../widgets';
+import { dialogIsOnTop, KeyHint, useFunctionKeys } from '../../widgets/functionKeys';
+import { QUICK_CASH_KEYS, quickCashAmounts } from './quickCash';
 
 export interface CashDialogOptions {
   title: string;
@@ -81,6 +83,24 @@ export function useCashDialog(charged: number): {
   };
 
   const change = cashChange(paid, charged);
+  // The exact amount and the next two round notes, one key each; Enter then confirms.
+  const inside = useRef<HTMLDivElement>(null);
+  const field = useRef<HTMLInputElement>(null);
+  const quick = quickCashAmounts(charged);
+  const choose = (amount: number) => {
+    setPaid(amount);
+    setError(null);
+    // Back in the field, so Enter confirms what was chosen.
+    field.current?.focus();
+  };
+  useFunctionKeys(
+    QUICK_CASH_KEYS.map((key, index) => ({
+      key,
+      action: () => choose(quick[index]),
+      enabled: dialog.opened && index < quick.length,
+    })),
+    () => dialogIsOnTop(inside),
+  );
   const cashDialog = (
     <Modal
       opened={dialog.opened}
@@ -89,7 +109,7 @@ export function useCashDialog(charged: number): {
       centered
       styles={{ title: { fontWeight: 700, fontSize: 'var(--mantine-font-size-xl)' } }}
     >
-      <Stack gap="md">
+      <Stack gap="md" ref={inside}>
         {error && <FeedbackBox kind="error" message={error} />}
         <Group justify="space-between">
           <Text size="lg">Valor cobrado</Text>
@@ -108,6 +128,7 @@ export function useCashDialog(charged: number): {
           label="Valor pago:"
           size="lg"
           data-autofocus
+          getInputRef={field}
           value={paid}
           onChange={(amount) => {
             setPaid(amount);
@@ -115,6 +136,22 @@ export function useCashDialog(charged: number): {
           }}
           onSubmit={(amount) => confirm(amount)}
         />
+        <Group grow gap="xs" aria-label="Valores rápidos" role="group">
+          {quick.map((amount, index) => (
+            <Button
+              key={amount}
+              variant="light"
+              // Narrow padding: three amounts up to "R$ 1.000,00" fit the dialog's width whole.
+              px={6}
+              styles={{ section: { marginInlineEnd: 6 } }}
+              leftSection={<KeyHint keyName={QUICK_CASH_KEYS[index]} />}
+              aria-keyshortcuts={QUICK_CASH_KEYS[index]}
+              onClick={() => choose(amount)}
+            >
+              {formatMoney(amount)}
+            </Button>
+          ))}
+        </Group>
         <Group grow>
           <Button size="lg" color="red" onClick={cancel}>
             Cancelar

@@ -8,6 +8,7 @@ import { selectCartIsEmpty, selectCartTotals } from '../cart/cartSlice';
 import { setPaymentSale } from '../payment/paymentSlice';
 import { KeyHint, useFunctionKey } from '../../widgets/functionKeys';
 import { selectCardCharge } from './cardChoiceSlice';
+import { usePrinterCheckedPayment } from './usePrinterCheckedPayment';
 
 /** "Resumo do Pedido": the cart lines, the totals and the button (or F2) that starts the checkout. */
 export function OrderPanel({ children }: { children: ReactNode }) {
@@ -18,7 +19,7 @@ export function OrderPanel({ children }: { children: ReactNode }) {
   const card = useAppSelector(selectCardCharge);
   const cardFee = card && card.fee > 0 ? card : null;
 
-  const pay = async () => {
+  const startPayment = async () => {
     try {
       await dispatch(setPaymentSale()).unwrap();
     } catch (refusal) {
@@ -31,6 +32,7 @@ export function OrderPanel({ children }: { children: ReactNode }) {
     }
   };
 
+  const { pay, checking } = usePrinterCheckedPayment(startPayment);
   useFunctionKey('F2', () => void pay(), !empty);
 
   return (
@@ -93,6 +95,7 @@ export function OrderPanel({ children }: { children: ReactNode }) {
         leftSection={<KeyHint keyName="F2" />}
         rightSection={<IconChevronRight />}
         disabled={empty}
+        loading={checking}
         onClick={() => void pay()}
         aria-keyshortcuts="F2"
       >

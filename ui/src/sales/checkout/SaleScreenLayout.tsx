@@ -1,6 +1,7 @@
 import { Box, Card } from '@mantine/core';
-import type { ReactNode } from 'react';
+import { useRef, type ReactNode } from 'react';
 import { NoPrinterNotice } from '../../printer/NoPrinterNotice';
+import { useSaleFocusReturn } from '../../widgets/saleFocus';
 
 export interface SaleScreenLayoutProps {
   /** Left share of the width: "2fr" of 3 on the ticket screen, "3fr" of 5 on the product one. */
@@ -9,6 +10,8 @@ export interface SaleScreenLayoutProps {
   topRight: ReactNode;
   bottomLeft: ReactNode;
   bottomRight: ReactNode;
+  /** Runs when the last dialog over the screen closes, before the first control is focused. */
+  onFocusReturn?: () => void;
 }
 
 /**
@@ -22,11 +25,15 @@ export function SaleScreenLayout({
   topRight,
   bottomLeft,
   bottomRight,
+  onFocusReturn,
 }: SaleScreenLayoutProps) {
+  const screen = useRef<HTMLDivElement>(null);
+  useSaleFocusReturn(screen, onFocusReturn);
   return (
     <>
       <NoPrinterNotice />
       <Box
+        ref={screen}
         style={{
           flex: 1,
           minHeight: 0,

@@ -16,6 +16,7 @@ import { CategoryPills } from './CategoryPills';
 import { ProductCartList } from './ProductCartList';
 import { isSoldOut, ProductGrid } from './ProductGrid';
 import { categoriesInListOrder, filterProducts } from './productFilters';
+import { SALE_FIRST_CONTROL } from '../../widgets/saleFocus';
 
 /** The search follows the field this long after the last keystroke. */
 export const SEARCH_DELAY_MS = 250;
@@ -71,6 +72,11 @@ export function ProductSalesScreen() {
     <ScreenFrame>
       <SaleScreenLayout
         columns={columns}
+        // The next customer starts from an empty search.
+        onFocusReturn={() => {
+          setField('');
+          setSearch('');
+        }}
         topLeft={
           <Stack gap="xs">
             <TextInput
@@ -85,6 +91,7 @@ export function ProductSalesScreen() {
               }
               value={field}
               autoFocus
+              {...SALE_FIRST_CONTROL}
               onFocus={(event) => event.currentTarget.select()}
               onChange={(event) => setField(event.currentTarget.value)}
               onKeyDown={(event) => {

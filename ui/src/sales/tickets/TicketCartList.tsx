@@ -39,7 +39,8 @@ export function TicketCartList() {
       <Group justify="space-between" wrap="nowrap" align="center" gap="xs">
         <Stack gap={2} style={{ minWidth: 0, flex: 1 }}>
           <Group justify="space-between" wrap="nowrap" gap="xs" align="flex-start">
-            <Text fw={700} size="sm" lineClamp={2} style={{ minWidth: 0 }}>
+            {/* Whole, on as many rows as it takes: a seat's name is what the buyer checks. */}
+            <Text fw={700} size="sm" style={{ minWidth: 0, overflowWrap: 'anywhere' }}>
               {ticketLineTitle(line)}
             </Text>
             <Text fw={700} size="sm" style={{ flex: 'none' }}>

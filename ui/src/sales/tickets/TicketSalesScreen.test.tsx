@@ -67,6 +67,19 @@ function show(preloadedState: Partial<RootState>) {
 }
 
 describe('TicketSalesScreen', { timeout: 20_000 }, () => {
+  it('focuses the first sector open for sale, so Enter chooses it', async () => {
+    const mapped = makeSector({ id: 7, nome: 'Camarote', tem_mapa: 1 });
+    const preloaded = state();
+    show({
+      ...preloaded,
+      ticket: {
+        ...preloaded.ticket!,
+        sectors: { status: 'ready', data: [mapped, PISTA, MESAS], error: null },
+      },
+    });
+    await waitFor(() => expect(screen.getByRole('button', { name: /^Pista/ })).toHaveFocus());
+  });
+
   it('goes back home when there is no active event', async () => {
     const preloaded = state();
     show({ ...preloaded, event: { ...preloaded.event!, activeEvent: null } });
