@@ -81,7 +81,8 @@ describe('cashier opening screen', () => {
   it('focuses the amount, opens the register and goes on to the events after "Fechar"', async () => {
     const user = cashierUser({});
     const { bodies } = serveRegister(user, { status: 'fechado', valor: 0 });
-    const operator = userEvent.setup();
+    // A person's keys: six at machine speed and Enter would be a code scanner's.
+    const operator = userEvent.setup({ delay: 60 });
     renderWithProviders(<HomeScreen />, { ...loggedAs(user), otherRoutes: ['/login'] });
 
     expect(await screen.findByText('Informe o valor para abertura do Caixa.')).toBeInTheDocument();
@@ -123,7 +124,8 @@ describe('large cash amounts', () => {
   ])('an opening of %s is asked once more: %s', async (typed, asked) => {
     const user = cashierUser({});
     const { bodies } = serveRegister(user, { status: 'fechado', valor: 0 });
-    const operator = userEvent.setup();
+    // A person's keys: six at machine speed and Enter would be a code scanner's.
+    const operator = userEvent.setup({ delay: 60 });
     renderWithProviders(<HomeScreen />, { ...loggedAs(user), otherRoutes: ['/login'] });
     const amount = await screen.findByPlaceholderText('R$ 0,00');
     expect(screen.getByText(MONEY_HINT)).toBeInTheDocument();
