@@ -37,6 +37,29 @@ describe('QuantityStepper', () => {
     expect(onChange.mock.calls).toEqual([[1], [3]]);
   });
 
+  it.each([
+    { ending: 'a click elsewhere ("Pagamento")', end: () => fireEvent.pointerDown(document.body) },
+    { ending: 'a key elsewhere (F2)', end: () => fireEvent.keyDown(document.body, { key: 'F2' }) },
+    { ending: 'the stepper going away', end: (unmount: () => void) => unmount() },
+  ])('hands over the burst at once on $ending, never after the owner read it', ({ end }) => {
+    const onChange = vi.fn();
+    const { unmount } = render(
+      <MantineProvider>
+        <QuantityStepper value={0} max={10} onChange={onChange} />
+      </MantineProvider>,
+    );
+    for (let press = 0; press < 3; press += 1)
+      fireEvent.click(screen.getByRole('button', { name: 'Aumentar' }));
+    // Pressing or stepping inside the stepper keeps the burst going.
+    fireEvent.pointerDown(screen.getByRole('button', { name: 'Aumentar' }));
+    fireEvent.keyDown(quantity(), { key: 'ArrowUp' });
+    expect(onChange.mock.calls).toEqual([[1]]);
+    end(unmount);
+    expect(onChange.mock.calls).toEqual([[1], [4]]);
+    act(() => vi.advanceTimersByTime(500));
+    expect(onChange.mock.calls).toEqual([[1], [4]]);
+  });
+
   it('stays within its bounds and shows at least two digits', () => {
     const { onChange, press } = renderStepper(2, 2, 3);
     expect(quantity()).toHaveValue('02');

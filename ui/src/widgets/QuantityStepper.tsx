@@ -62,7 +62,36 @@ export function QuantityStepper({
     }
   }, [value]);
 
-  useEffect(() => () => clearTimeout(settle.current ?? undefined), []);
+  /** Reports the burst's final value now: the owner must have it before anything reads it. */
+  const settleNow = useRef(() => {
+    if (!settle.current) return;
+    clearTimeout(settle.current);
+    settle.current = null;
+    report.current(latest.current);
+  });
+
+  // A burst ends early when the operator turns to anything else ("Pagamento", F2, another
+  // field) or the stepper goes away: a payment within the burst's 500 ms would otherwise copy
+  // the cart with the burst's first value only.
+  const root = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    const settleBurst = settleNow.current;
+    const elsewhere = (event: Event) => {
+      if (!settle.current) return;
+      const inside = event.target instanceof Node && root.current?.contains(event.target);
+      const stepping =
+        event instanceof globalThis.KeyboardEvent &&
+        (event.key === 'ArrowUp' || event.key === 'ArrowDown');
+      if (!inside || (event.type === 'keydown' && !stepping)) settleBurst();
+    };
+    document.addEventListener('pointerdown', elsewhere, true);
+    document.addEventListener('keydown', elsewhere, true);
+    return () => {
+      document.removeEventListener('pointerdown', elsewhere, true);
+      document.removeEventListener('keydown', elsewhere, true);
+      settleBurst();
+    };
+  }, []);
 
   const clamp = (quantity: number) => Math.min(max, Math.max(min, quantity));
 
@@ -111,7 +140,7 @@ export function QuantityStepper({
   };
 
   return (
-    <Group gap={4} wrap="nowrap">
+    <Group ref={root} gap={4} wrap="nowrap">
       <ActionIcon
         variant="light"
         aria-label="Diminuir"
