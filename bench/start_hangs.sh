@@ -20,7 +20,7 @@ busy=${BUSY:-$((cores > 3 ? cores - 3 : 1))}
 limit=${START_LIMIT:-60}
 
 # One lane: its share of the starts, one after the other; one line per start:
-# "ok|hang retries start_ms".
+# "ok|hang retries start_ms why".
 if [ -n "${PDV_BENCH_LANE:-}" ]; then
   for _ in $(seq 1 "$PDV_BENCH_LANE"); do
     work=$(mktemp -d)
@@ -40,14 +40,19 @@ if [ -n "${PDV_BENCH_LANE:-}" ]; then
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.02
     done
+    # A lane whose virtual display went away says so at once: not a start of the terminal's own.
+    if grep -q "cannot open the display" "$log"; then outcome=no-display; fi
     retries=$(grep -c "loading the main page again" "$log" || true)
     kill -TERM "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    if [ "$outcome" = hang ] || [ "$retries" -gt 0 ]; then
+    if [ "$outcome" != ok ] || [ "$retries" -gt 0 ]; then
       mkdir -p "$PDV_BENCH_KEEP"
       cp "$log" "$PDV_BENCH_KEEP/$(date +%s%N).$outcome.log"
     fi
-    echo "$outcome $retries $ms"
+    # Why the first new load was needed: the start of its log line.
+    reason=$(grep -o "WARNING \*\*: [0-9:.]* [^;]*; loading the main page again" "$log" | head -1 |
+      sed 's/^WARNING \*\*: [0-9:.]* //; s/; loading the main page again//; s/ /_/g' || true)
+    echo "$outcome $retries $ms ${reason:--}"
     rm -rf "$work"
   done
   exit 0
@@ -71,14 +76,21 @@ for lane in $(seq 1 "$lanes"); do
   PDV_BENCH_LANE=$per_lane PDV_BENCH_KEEP="$kept" START_LIMIT="$limit" \
     bash scripts/session-run bash "$0" "$pdv" >>"$results.$lane" 2>/dev/null &
   lane_pids+=($!)
+  sleep 3 # xvfb-run -a picks a free display: lanes started together would pick the same one
 done
 wait "${lane_pids[@]}" || true
 cat "$results".* >"$results"
 echo "load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 
+# Only the lanes' own lines count: the session prints beside them.
 awk '
-  { n++; if ($1 == "hang") hangs++; if ($2 > 0) retried++; if ($1 == "ok") print $3 > "/dev/stderr" }
-  END { printf "starts %d  hangs %d  starts that needed a retry %d\n", n, hangs, retried }' \
+  $1 !~ /^(ok|hang|no-display)$/ { next }
+  $1 == "no-display" { lost++; next }
+  { n++; if ($1 == "hang") hangs++; if ($2 > 0) { retried++; why[$4]++ } if ($1 == "ok") print $3 > "/dev/stderr" }
+  END {
+    printf "starts %d  hangs %d  starts that needed a retry %d  (runs without a display, not counted: %d)\n", n, hangs, retried, lost
+    for (w in why) printf "  retried because %s: %d\n", w, why[w]
+  }' \
   "$results" 2>"$results.ms"
 sort -n "$results.ms" | awk '
   { a[NR] = $1 }

@@ -12,9 +12,9 @@ namespace pdv::platform::gtk {
 
 struct recovery_limits {
   int tries = 3;  // loads again in a row before giving up
-  // A loaded page whose script has not called the host by then is loaded again (ms from the
-  // start of its load). Under a heavy load a healthy page calls within a few seconds.
-  unsigned report_ms = 15000;
+  // A page whose script has not called the host by then is loaded again (ms from the start of
+  // its load). Under a heavy load a healthy page calls within about a second.
+  unsigned report_ms = 10000;
   // A web process that WebKit reports as not answering for this long is ended and loaded again.
   unsigned unresponsive_ms = 10000;
 };
