@@ -29,6 +29,9 @@ import { compare_snapshots, page_snapshot } from "./soak_snapshot.mjs";
 const sales = Number(process.env.SALES ?? 1000);
 const every = Number(process.env.EVERY ?? 100);
 const probe = Number(process.env.PROBE ?? 10);
+// CONTROL_SCRIPTS (0) more page scripts after each sale, each finding nothing: what the driver's
+// own scripts cost the web process, told apart from what the terminal keeps per sale.
+const control_scripts = Number(process.env.CONTROL_SCRIPTS ?? 0);
 // Two products in turn (200 and 300 in the sandbox's seed, restocked before every block).
 const products = ["Água mineral 500 ml", "Cerveja 350 ml"];
 
@@ -69,8 +72,12 @@ const click_named_script = `
   return true;
 `;
 
+let page_scripts = 0; // the sales' own page scripts, polls included
 async function until(driver, script, args, what, timeout_ms = 20000) {
-  await driver.wait(async () => (await driver.executeScript(script, ...args)) === true, timeout_ms, what);
+  await driver.wait(async () => {
+    page_scripts += 1;
+    return (await driver.executeScript(script, ...args)) === true;
+  }, timeout_ms, what);
 }
 const shown = (driver, text) => until(driver, text_script, [text, null, false], `"${text}" not shown`);
 const press = (driver, text) =>
@@ -211,6 +218,7 @@ try {
   for (let sold = 1; sold <= sales; sold += 1) {
     if ((sold - 1) % every === 0) await restock();
     await sell(app.driver, printer, products[(sold - 1) % products.length]);
+    for (let i = 0; i < control_scripts; i += 1) await app.driver.executeScript(text_script, "\u0000", null, false);
     if (sold % probe === 0) probe_web();
     if (sold % every === 0 || sold === sales) {
       const done = sold - rows[rows.length - 1].sold;
@@ -237,6 +245,7 @@ try {
     const [a, b] = snapshots;
     for (const line of compare_snapshots(a.counts, b.counts, [`sale ${a.sold}`, `sale ${b.sold}`])) console.log(line);
   }
+  console.log(`page scripts per sale (polls included): ${(page_scripts / sales).toFixed(1)}`);
   console.log(`load average after: ${load()}`);
 } finally {
   await app?.close();

@@ -175,17 +175,17 @@ class gtk_shell final : public shell {
   }
 
   void open_windows() {
-    WebKitWebView* first_view = nullptr;
     for (const auto& config : *m_configs) {
       const std::string uri =
           config.url ? *config.url : std::string(bridge::app_origin) + "/" + config.page;
-      // Later views share the first one's web process: the splash costs no process of its own,
-      // and the main view, created first, has started loading before the splash exists.
-      m_setup.related = first_view;
+      // Each view gets a web process of its own. Sharing one with the splash let WebKit, under
+      // a heavy load, swap the main page's first navigation into a new process (the shared one
+      // had already committed the splash's page), where the page loaded but its script never
+      // ran: about one start in eighty. The splash's process ends when the splash closes.
+      m_setup.related = nullptr;
       m_windows.push_back(std::make_unique<gtk::app_window>(
           config, uri, m_setup, *m_states, [this](gtk::app_window& closed) { on_closed(closed); }));
       gtk_window_set_application(m_windows.back()->window(), m_app.get());
-      if (!first_view) first_view = m_windows.back()->view();
       if (config.label == "main") watch_main_page(m_windows.back()->view(), uri);
       if (config.label == "splashscreen") watch_splash_page(m_windows.back()->view(), uri);
     }

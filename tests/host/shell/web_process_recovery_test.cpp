@@ -14,7 +14,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -73,8 +72,10 @@ int stop_terminal(terminal& t) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The WebKit web processes the terminal started (its children of that name).
-std::set<pid_t> web_processes(GPid parent) {
+// The WebKit web processes the terminal started (its children of that name) that are past their
+// launch: WebKit ends the host when a web process dies before it has sent its id, which it does
+// before it starts its threads.
+std::set<pid_t> running_web_processes(GPid parent) {
   std::set<pid_t> found;
   DIR* proc = opendir("/proc");
   while (dirent* entry = proc ? readdir(proc) : nullptr) {
@@ -83,32 +84,33 @@ std::set<pid_t> web_processes(GPid parent) {
     std::ifstream status("/proc/" + std::string(entry->d_name) + "/status");
     std::string line, name;
     pid_t ppid = 0;
+    int threads = 0;
     while (std::getline(status, line)) {
       if (line.starts_with("Name:")) name = line.substr(line.find_first_not_of(" \t", 5));
       if (line.starts_with("PPid:")) ppid = std::atoi(line.c_str() + 5);
+      if (line.starts_with("Threads:")) threads = std::atoi(line.c_str() + 8);
     }
-    if (ppid == parent && name.starts_with("WebKitWebProces")) found.insert(pid);
+    if (ppid == parent && name.starts_with("WebKitWebProces") && threads >= 4) found.insert(pid);
   }
   if (proc) closedir(proc);
   return found;
 }
 
-// Kills the terminal's web processes once they have run for a moment (WebKit's own start of a
-// web process ends the host when the process dies before it has sent its id), well before the
-// start can have ended. True when one was killed within `timeout`.
-bool kill_web_processes_when_started(GPid parent, std::chrono::milliseconds timeout) {
+// Kills the oldest of the terminal's running web processes (the main page's: it is created
+// first), or all of them, as soon as there is one; true when one was killed within `timeout`.
+bool kill_web_processes_when_started(GPid parent, std::chrono::milliseconds timeout,
+                                     bool all = false) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
-  std::map<pid_t, std::chrono::steady_clock::time_point> seen;
-  bool killed = false;
-  while (!killed && std::chrono::steady_clock::now() < deadline) {
-    const auto now = std::chrono::steady_clock::now();
-    for (pid_t pid : web_processes(parent)) {
-      const auto first = seen.try_emplace(pid, now).first->second;
-      if (now - first >= 60ms) killed = kill(pid, SIGKILL) == 0 || killed;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const auto found = running_web_processes(parent);
+    if (!found.empty()) {
+      if (!all) return kill(*found.begin(), SIGKILL) == 0;
+      for (pid_t pid : found) kill(pid, SIGKILL);
+      return true;
     }
     std::this_thread::sleep_for(5ms);
   }
-  return killed;
+  return false;
 }
 
 // Mapped top-level windows of the display: their WM_WINDOW_ROLE, or their title when they
@@ -193,7 +195,7 @@ TEST(web_process_recovery, the_tries_run_out_with_a_way_out) {
     bool gave_up = false;
     const auto deadline = std::chrono::steady_clock::now() + 90s;
     while (!gave_up && std::chrono::steady_clock::now() < deadline) {
-      if (c.kill_each_process) kill_web_processes_when_started(t.pid, 400ms);
+      if (c.kill_each_process) kill_web_processes_when_started(t.pid, 400ms, true);
       gave_up = t.wait_for("giving up", 200ms);
     }
     const bool told = t.wait_for("the splash says the interface cannot be opened", 5s);

@@ -19,8 +19,8 @@ if (container) {
     autoplay: true,
     animationData: loader,
   });
-  // The splash shares its web process with the main page, which loads meanwhile: drawing only
-  // the file's own frames (30 a second), not one per display refresh, halves what it takes.
+  // The main page loads meanwhile: drawing only the file's own frames (30 a second), not one per
+  // display refresh, halves what the splash takes.
   animation.setSubframe(false);
 }
 
