@@ -21,7 +21,7 @@ import { start_printer } from "../tests/e2e/harness/printer.mjs";
 import { seed_printer } from "../tests/e2e/harness/sales.mjs";
 import { start_sandbox } from "../tests/e2e/harness/sandbox.mjs";
 import { click_text, wait_for_text } from "../tests/e2e/harness/ui.mjs";
-import { sell, shown, text_script } from "./soak_sale.mjs";
+import { sell, text_script } from "./soak_sale.mjs";
 
 const sales = Number(process.env.SALES ?? 1000);
 const every = Number(process.env.EVERY ?? 100);
@@ -176,8 +176,13 @@ try {
   });
   page = await inspect_page();
   await page.driver.wait(async () => page.driver.executeScript(text_script, "Registre a venda de produtos", null, false), 60000, "no sale home");
-  await page.driver.wait(async () => page.driver.executeScript(text_script, "Vender", 'button,[role="button"]', true), 20000, "no Vender");
-  await shown(page.driver, products[0]);
+  // The home may draw again while it restores the event and module: press until the sale screen.
+  await page.driver.wait(async () => {
+    if (await page.driver.executeScript(text_script, products[0], null, false)) return true;
+    await page.driver.executeScript(text_script, "Vender", 'button,[role="button"]', true);
+    await sleep(500);
+    return false;
+  }, 90000, "the product sale screen never opened");
 
   const web_mb = () => web_processes(terminal.pid).reduce((sum, pid) => sum + private_mb(pid), 0);
   console.log(`${sales} product sales driven through the remote inspector, card payment, one voucher each`);
