@@ -272,7 +272,7 @@ class gtk_shell final : public shell {
     auto* over = find("main");
     if (!over || !over->is_visible()) over = find("splashscreen");
     gtk::show_message_dialog(over ? over->window() : nullptr, box, [this] {
-      g_message("the interface could not be opened: the operator closed the terminal");
+      g_message("the interface could not be opened: its dialog closed, the terminal ends");
       g_application_quit(G_APPLICATION(m_app.get()));
     });
   }
