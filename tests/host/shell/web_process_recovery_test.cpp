@@ -96,15 +96,14 @@ std::set<pid_t> running_web_processes(GPid parent) {
   return found;
 }
 
-// Kills the oldest of the terminal's running web processes (the main page's: it is created
-// first), or all of them, as soon as there is one; true when one was killed within `timeout`.
+// Kills the terminal's running web processes once at least `count` of them run (the main page
+// and the splash each have one); true when they were killed within `timeout`.
 bool kill_web_processes_when_started(GPid parent, std::chrono::milliseconds timeout,
-                                     bool all = false) {
+                                     std::size_t count = 2) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < deadline) {
     const auto found = running_web_processes(parent);
-    if (!found.empty()) {
-      if (!all) return kill(*found.begin(), SIGKILL) == 0;
+    if (found.size() >= count) {
       for (pid_t pid : found) kill(pid, SIGKILL);
       return true;
     }
@@ -195,8 +194,8 @@ TEST(web_process_recovery, the_tries_run_out_with_a_way_out) {
     bool gave_up = false;
     const auto deadline = std::chrono::steady_clock::now() + 90s;
     while (!gave_up && std::chrono::steady_clock::now() < deadline) {
-      if (c.kill_each_process) kill_web_processes_when_started(t.pid, 400ms, true);
-      gave_up = t.wait_for("giving up", 200ms);
+      if (c.kill_each_process) kill_web_processes_when_started(t.pid, 20ms, 1);
+      gave_up = t.wait_for("giving up", 5ms);
     }
     const bool told = t.wait_for("the splash says the interface cannot be opened", 5s);
     std::set<std::string> windows;
