@@ -25,75 +25,16 @@ import { open_sale_screen, seed_printer } from "../tests/e2e/harness/sales.mjs";
 import { start_sandbox } from "../tests/e2e/harness/sandbox.mjs";
 import { click_text, wait_for_text } from "../tests/e2e/harness/ui.mjs";
 import { compare_snapshots, page_snapshot } from "./soak_snapshot.mjs";
+import { page_scripts_run, sell, shown, text_script } from "./soak_sale.mjs";
 
 const sales = Number(process.env.SALES ?? 1000);
 const every = Number(process.env.EVERY ?? 100);
 const probe = Number(process.env.PROBE ?? 10);
+// CONTROL_SCRIPTS (0) more page scripts after each sale, each finding nothing: what the driver's
+// own scripts cost the web process, told apart from what the terminal keeps per sale.
+const control_scripts = Number(process.env.CONTROL_SCRIPTS ?? 0);
 // Two products in turn (200 and 300 in the sandbox's seed, restocked before every block).
 const products = ["Água mineral 500 ml", "Cerveja 350 ml"];
-
-// In the page: whether a visible element shows `text` (inside `selector` when given); with
-// `click`, clicks the innermost such element (or its `selector` ancestor) when it is enabled.
-const text_script = `
-  const [text, selector, click] = arguments;
-  const normal = (s) => s.replace(/\\s+/g, ' ');
-  const visible = (el) => {
-    const box = el.getBoundingClientRect();
-    const style = getComputedStyle(el);
-    return box.width > 0 && box.height > 0 && style.visibility !== 'hidden' && style.opacity !== '0';
-  };
-  const has = (el) => normal(el.textContent).includes(text);
-  const roots = [...document.querySelectorAll('[role="dialog"], [role="alertdialog"]')].reverse();
-  roots.push(document.body);
-  for (const root of roots) {
-    if (!has(root)) continue;
-    const innermost = [...root.querySelectorAll('*')].filter((el) => has(el) && ![...el.children].some(has));
-    for (let el of innermost) {
-      if (selector) el = el.closest(selector);
-      if (!el || !visible(el)) continue;
-      if (!click) return true;
-      if (el.disabled || el.getAttribute('aria-disabled') === 'true') return false;
-      el.click();
-      return true;
-    }
-  }
-  return false;
-`;
-
-// In the page: clicks the visible control named `name` (aria-label).
-const click_named_script = `
-  const el = [...document.querySelectorAll('[aria-label]')].find(
-    (e) => e.getAttribute('aria-label') === arguments[0] && e.offsetParent !== null && !e.disabled);
-  if (!el) return false;
-  el.click();
-  return true;
-`;
-
-async function until(driver, script, args, what, timeout_ms = 20000) {
-  await driver.wait(async () => (await driver.executeScript(script, ...args)) === true, timeout_ms, what);
-}
-const shown = (driver, text) => until(driver, text_script, [text, null, false], `"${text}" not shown`);
-const press = (driver, text) =>
-  until(driver, text_script, [text, 'button,[role="button"]', true], `no button "${text}"`);
-const press_named = (driver, name) => until(driver, click_named_script, [name], `no control "${name}"`);
-
-/** One sale on the product screen, from the first tile to "Nova venda" and the empty cart. */
-async function sell(driver, printer, product) {
-  const since = printer.pages().length;
-  await press_named(driver, product);
-  // "Pagamento" is enabled once the cart holds the product.
-  await press(driver, "Pagamento");
-  await shown(driver, "Resumo da Venda");
-  await press(driver, "Cartão de crédito");
-  // A card payment is recorded once the operator confirms the amount to charge.
-  await shown(driver, "Cobre R$");
-  await press(driver, "Confirmar");
-  await shown(driver, "Venda finalizada com sucesso!");
-  await printer.wait_for_pages(1, { since, timeout_ms: 30000 });
-  await shown(driver, "Reimprimir");
-  await press(driver, "Nova venda");
-  await shown(driver, "Nenhum item foi adicionado!");
-}
 
 // PSS, and the private part alone: WebKit processes of other programs (an end-to-end run beside
 // this one) share library pages with ours and move PSS, never the private pages.
@@ -214,6 +155,7 @@ try {
   for (let sold = 1; sold <= sales; sold += 1) {
     if ((sold - 1) % every === 0) await restock();
     await sell(app.driver, printer, products[(sold - 1) % products.length]);
+    for (let i = 0; i < control_scripts; i += 1) await app.driver.executeScript(text_script, "\u0000", null, false);
     if (sold % probe === 0) probe_web();
     if (sold % every === 0 || sold === sales) {
       const done = sold - rows[rows.length - 1].sold;
@@ -240,6 +182,7 @@ try {
     const [a, b] = snapshots;
     for (const line of compare_snapshots(a.counts, b.counts, [`sale ${a.sold}`, `sale ${b.sold}`])) console.log(line);
   }
+  console.log(`page scripts per sale (polls included): ${(page_scripts_run() / sales).toFixed(1)}`);
   console.log(`load average after: ${load()}`);
 } finally {
   await app?.close();

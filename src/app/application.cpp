@@ -23,6 +23,7 @@
 #include "store/data_dir.h"
 #include "store/private_files.h"
 #include "support/glib_log_route.h"
+#include "support/support_log.h"
 #include "updater/updater.h"
 
 namespace pdv::app {
@@ -61,6 +62,7 @@ int run_windowed(const run_options& options, int& argc, char**& argv) {
   shell_options.web_cache_dir =
       (std::filesystem::path(g_get_user_cache_dir()) / build::bundle_id).string();
   shell_options.content_policy = ui_content_policy(build::service_url);
+  shell_options.support_log_path = (support::default_log_dir() / support::log_file_name).string();
   host* started = nullptr;
   shell_options.after_splash = [&started] {
     if (started) started->tidy_up();

@@ -36,6 +36,8 @@ struct shell_options {
   std::string web_cache_dir;
   // The Content-Security-Policy header of the application's documents (empty: none).
   std::string content_policy;
+  // The support log's file, named to the operator when the interface cannot be opened.
+  std::string support_log_path;
   // Runs once on the main thread, when it is idle after the splash window has closed: work the
   // first screen does not need.
   std::function<void()> after_splash;

@@ -16,6 +16,7 @@
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/message_dialog.h"
 #include "platform/gtk/navigation_policy.h"
+#include "platform/gtk/page_recovery.h"
 #include "platform/gtk/tray_icon.h"
 #include "platform/gtk/ui_scheme.h"
 #include "platform/gtk/web_context.h"
@@ -35,6 +36,7 @@ class gtk_shell final : public shell {
       : m_options(std::move(options)), m_argc(&argc), m_argv(&argv) {}
 
   ~gtk_shell() override {
+    m_recovery.reset();
     m_windows.clear();
     m_tray.reset();
   }
@@ -87,6 +89,7 @@ class gtk_shell final : public shell {
     m_setup.context = context.get();
     m_setup.automation = m_options.automation;
     m_setup.attach = [this, &commands](WebKitWebView* view, WebKitUserContentManager* content) {
+      watch_page_reports(view, content);
       gtk::bind_bridge(view, content, commands, m_options.extra_origins);
       gtk::keep_on_app_origin(view, m_options.extra_origins);
     };
@@ -107,6 +110,7 @@ class gtk_shell final : public shell {
     m_after_splash = 0;
 
     for (auto& window : m_windows) window->record_state();
+    m_recovery.reset();
     m_windows.clear();
     m_tray.reset();
     m_configs = nullptr;
@@ -116,6 +120,8 @@ class gtk_shell final : public shell {
   }
 
   bool close_window(std::string_view label) override {
+    // The page asks for this at the end of every start of its own, also after a new load.
+    if (label == "splashscreen" && m_recovery) m_recovery->page_ready();
     auto* window = find(label);
     if (!window) return false;
     window->close();
@@ -169,17 +175,19 @@ class gtk_shell final : public shell {
   }
 
   void open_windows() {
-    WebKitWebView* first_view = nullptr;
     for (const auto& config : *m_configs) {
       const std::string uri =
           config.url ? *config.url : std::string(bridge::app_origin) + "/" + config.page;
-      // Later views share the first one's web process: the splash costs no process of its own,
-      // and the main view, created first, has started loading before the splash exists.
-      m_setup.related = first_view;
+      // Each view gets a web process of its own. Sharing one with the splash let WebKit, under
+      // a heavy load, swap the main page's first navigation into a new process (the shared one
+      // had already committed the splash's page), where the page loaded but its script never
+      // ran: about one start in eighty. The splash's process ends when the splash closes.
+      m_setup.related = nullptr;
       m_windows.push_back(std::make_unique<gtk::app_window>(
           config, uri, m_setup, *m_states, [this](gtk::app_window& closed) { on_closed(closed); }));
       gtk_window_set_application(m_windows.back()->window(), m_app.get());
-      if (!first_view) first_view = m_windows.back()->view();
+      if (config.label == "main") watch_main_page(m_windows.back()->view(), uri);
+      if (config.label == "splashscreen") watch_splash_page(m_windows.back()->view(), uri);
     }
     // Named and drawn as the desktop entry says, so the desktop files the windows under it. Set
     // once the main view is loading (the icon theme takes a moment to read); GTK gives it to the
@@ -189,6 +197,84 @@ class gtk_shell final : public shell {
     if (!m_options.tray_icon_resource.empty()) {
       m_tray = std::make_unique<gtk::tray_icon>(m_options.tray_icon_resource);
     }
+  }
+
+  // Any call from a view's page to the host tells that its script runs. Connected before the
+  // bridge's own handler, which ends the signal's emission.
+  void watch_page_reports(WebKitWebView* view, WebKitUserContentManager* content) {
+    struct watch {
+      gtk_shell* shell;
+      WebKitWebView* view;
+    };
+    g_signal_connect_data(
+        content, "script-message-with-reply-received::pdv",
+        G_CALLBACK(+[](WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*,
+                       gpointer data) -> gboolean {
+          auto* w = static_cast<watch*>(data);
+          if (w->shell->m_recovery && w->view == w->shell->m_main_view) {
+            w->shell->m_recovery->page_reported();
+          }
+          return FALSE;
+        }),
+        new watch{this, view}, [](gpointer data, GClosure*) { delete static_cast<watch*>(data); },
+        GConnectFlags(0));
+  }
+
+  // The main page is loaded again when its web process ends or it never starts; the splash says
+  // so while it waits, and when the tries run out the operator is told to start the terminal
+  // again, with the support log's place.
+  void watch_main_page(WebKitWebView* view, const std::string& uri) {
+    m_main_view = view;
+    gtk::page_recovery::hooks on;
+    on.retrying = [this](int attempt, int tries) {
+      g_message("the splash says the interface is opened again (%d of %d)", attempt, tries);
+      show_on_splash("?retry=" + std::to_string(attempt) + "&of=" + std::to_string(tries));
+    };
+    on.gave_up = [this] { tell_interface_failed(); };
+    m_recovery = std::make_unique<gtk::page_recovery>(view, uri,
+                                                      gtk::recovery_limits_from_environment(), on);
+  }
+
+  // A splash whose web process ends shows its page again, with what it was showing.
+  void watch_splash_page(WebKitWebView* view, const std::string& uri) {
+    m_splash_uri = uri;
+    g_signal_connect(
+        view, "web-process-terminated",
+        G_CALLBACK(+[](WebKitWebView* splash, WebKitWebProcessTerminationReason, gpointer self) {
+          auto* shell = static_cast<gtk_shell*>(self);
+          g_warning("the splash page's web process ended: showing it again");
+          webkit_web_view_load_uri(splash, shell->splash_address().c_str());
+        }),
+        this);
+  }
+
+  std::string splash_address() const { return m_splash_uri + m_splash_query; }
+
+  // Loads the splash page with `query`, which tells it what to say.
+  void show_on_splash(std::string query) {
+    m_splash_query = std::move(query);
+    if (auto* splash = find("splashscreen")) {
+      webkit_web_view_load_uri(splash->view(), splash_address().c_str());
+    }
+  }
+
+  void tell_interface_failed() {
+    gchar* log = g_uri_escape_string(m_options.support_log_path.c_str(), nullptr, FALSE);
+    g_message("the splash says the interface cannot be opened");
+    show_on_splash(std::string("?failed=1&log=") + log);
+    g_free(log);
+    message_box box;
+    box.title = "Não foi possível abrir a interface.";
+    box.message =
+        "Feche e abra o PDV novamente.\n\nRegistro de suporte: " + m_options.support_log_path;
+    box.kind = "error";
+    box.button = "Fechar o PDV";
+    auto* over = find("main");
+    if (!over || !over->is_visible()) over = find("splashscreen");
+    gtk::show_message_dialog(over ? over->window() : nullptr, box, [this] {
+      g_message("the interface could not be opened: its dialog closed, the terminal ends");
+      g_application_quit(G_APPLICATION(m_app.get()));
+    });
   }
 
   void on_closed(gtk::app_window& closed) {
@@ -234,8 +320,12 @@ class gtk_shell final : public shell {
   store::window_state_store* m_states = nullptr;
   bool m_opened = false;
   guint m_after_splash = 0;
+  WebKitWebView* m_main_view = nullptr;
+  std::string m_splash_uri;
+  std::string m_splash_query;  // what the splash page is told, "?retry=1&of=3"
   std::vector<std::unique_ptr<gtk::app_window>> m_windows;
   std::unique_ptr<gtk::tray_icon> m_tray;
+  std::unique_ptr<gtk::page_recovery> m_recovery;  // declared last: watches a window's view
 };
 
 }  // namespace

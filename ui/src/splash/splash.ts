@@ -19,8 +19,8 @@ if (container) {
     autoplay: true,
     animationData: loader,
   });
-  // The splash shares its web process with the main page, which loads meanwhile: drawing only
-  // the file's own frames (30 a second), not one per display refresh, halves what it takes.
+  // The main page loads meanwhile: drawing only the file's own frames (30 a second), not one per
+  // display refresh, halves what the splash takes.
   animation.setSubframe(false);
 }
 
@@ -33,10 +33,37 @@ listenToStartupProgress((progress) => {
   latest = progress;
 });
 
+// The host loads this page again with `?retry=N&of=M` while it opens the interface again after
+// its page stopped, and with `?failed=1&log=PATH` once it gave up.
+const hostWord = new URLSearchParams(location.search);
+
+function hostText(): string | null {
+  if (hostWord.get('failed')) {
+    const log = hostWord.get('log');
+    return (
+      'Não foi possível abrir a interface. Feche e abra o PDV novamente.' +
+      (log ? `\nRegistro de suporte: ${log}` : '')
+    );
+  }
+  const retry = hostWord.get('retry');
+  const of = hostWord.get('of');
+  if (retry) {
+    return `A interface parou de responder. Tentando abrir novamente (${retry} de ${of ?? retry})...`;
+  }
+  return null;
+}
+
 function showProgress(): void {
-  if (!status || Date.now() - openedAt < QUIET_WAIT) return;
+  if (!status) return;
+  const fromHost = hostText();
+  if (fromHost) {
+    status.textContent = fromHost;
+    return;
+  }
+  if (Date.now() - openedAt < QUIET_WAIT) return;
   const progress = latest ?? readStartupProgress(openedAt - 1000);
   status.textContent = progress?.text ?? 'Carregando a interface do aplicativo...';
 }
 
+showProgress();
 setInterval(showProgress, 500);
