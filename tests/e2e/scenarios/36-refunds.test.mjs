@@ -101,6 +101,20 @@ function assert_says(words, texts, what) {
     assert.ok(folded(words).includes(folded(text)), `the ${what} says "${text}":\n${words}`);
 }
 
+// A random code has no words to lean on: a read of it may miss a letter or two (6 as G, 8 as E).
+// Ten of its twelve characters in place still name it, as no other code comes that close.
+function assert_code_says(words, code, what) {
+  const wanted = folded(code);
+  const near = folded(words)
+    .split(/[^0-9A-Z]+/)
+    .some(
+      (token) =>
+        token.length === wanted.length &&
+        [...token].filter((letter, at) => letter !== wanted[at]).length <= 2,
+    );
+  assert.ok(near, `the ${what} carries the code "${code}":\n${words}`);
+}
+
 /** The sandbox's API as `account`: a GET answered as JSON. */
 async function sandbox_get(origin, account, path) {
   const api = `${origin}/v2/pdv`;
@@ -194,7 +208,8 @@ scenario('refund one of three tickets behind the PIN; a scan finds the sale', as
 
   const receipt = await next_page(run.printer, before_refund);
   const words = await page_words(receipt.png);
-  assert_says(words, ['COMPROVANTE DE ESTORNO', codes[0], 'R$66.00', 'Dinheiro'], 'receipt');
+  assert_says(words, ['COMPROVANTE DE ESTORNO', 'R$66.00', 'Dinheiro'], 'receipt');
+  assert_code_says(words, codes[0], 'receipt');
   assert.equal(drawer_pulses(run.printer).length, pulses_after_sale + 1, 'the drawer opened');
 
   const balance = await sandbox_get(run.sandbox.origin, caixa, '/caixas/saldo');
