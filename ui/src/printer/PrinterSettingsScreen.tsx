@@ -77,19 +77,19 @@ export function PrinterSettingsScreen() {
     <ScreenFrame
       title="Configurar impressora"
       description="Gerencie as configurações da impressora padrão."
-      action={
-        returnTo && (
+    >
+      <Stack h="100%">
+        {/* In the content, not beside the title, where a print failure's toast lies over it. */}
+        {returnTo && (
           <Button
             variant="light"
             leftSection={<IconArrowBackUp size={18} />}
             onClick={() => navigate(returnTo)}
+            style={{ alignSelf: 'flex-start' }}
           >
             {BACK_TO_SALE_TEXT}
           </Button>
-        )
-      }
-    >
-      <Stack h="100%">
+        )}
         {!hasPrinter && (
           <Button
             leftSection={<IconPlus size={16} />}
