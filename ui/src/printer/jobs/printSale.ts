@@ -55,11 +55,17 @@ export const printSale = createStoreThunk(
     const end = (printed: boolean, failure: string | null) =>
       dispatch(salePrintEnded({ key, printed, failure }));
     let job;
-    let printed;
+    let sold: OrderRecord;
     try {
-      printed = order ?? (entry ? await dispatch(fetchJournalOrder(entry)).unwrap() : null);
-      if (!printed || !isOrderRegistered(printed)) throw NOT_PAID_TEXT;
-      job = await makeOrderPrintJob(printed, module ?? entry?.module, reprint);
+      // A sale of the ledger is printed as the service has it now, and only once paid.
+      const fetched = order
+        ? null
+        : entry
+          ? await dispatch(fetchJournalOrder(entry)).unwrap()
+          : null;
+      if (!order && (!fetched || !isOrderRegistered(fetched))) throw NOT_PAID_TEXT;
+      sold = (order ?? fetched)!;
+      job = await makeOrderPrintJob(sold, module ?? entry?.module, reprint);
     } catch (failure) {
       end(false, textOf(failure));
       return rejectWithValue(textOf(failure));
@@ -82,7 +88,7 @@ export const printSale = createStoreThunk(
     }
     end(true, null);
     // The reprint stands even when its registration fails; the order store logs that.
-    if (reprint) void dispatch(registerReprintOrder({ id: printed.id }));
+    if (reprint) void dispatch(registerReprintOrder({ id: sold.id }));
     return key;
   },
   { condition: ({ key }, { getState }) => !getState().journal.printing.includes(key) },
