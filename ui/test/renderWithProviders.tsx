@@ -12,6 +12,8 @@ export interface ProviderOptions extends Omit<RenderOptions, 'wrapper'> {
   store?: AppStore;
   /** Where the screen is shown; other paths render their name so navigation can be seen. */
   route?: string;
+  /** The history state the screen is opened with (`location.state`). */
+  routeState?: unknown;
   otherRoutes?: string[];
 }
 
@@ -21,6 +23,7 @@ export function renderWithProviders(ui: ReactElement, options: ProviderOptions =
     preloadedState,
     store = setupStore(preloadedState),
     route = '/',
+    routeState,
     otherRoutes = [],
     ...renderOptions
   } = options;
@@ -31,7 +34,7 @@ export function renderWithProviders(ui: ReactElement, options: ProviderOptions =
         .filter((path) => path !== route)
         .map((path) => ({ path, element: <p>route {path}</p> })),
     ],
-    { initialEntries: [route] },
+    { initialEntries: [{ pathname: route, state: routeState }] },
   );
   const Wrapper = ({ children }: { children: ReactNode }) => (
     <Provider store={store}>

@@ -1,6 +1,7 @@
 // The cash drawer opens with the first print of a cash sale only. A print cut before its first
-// page came out, then "Imprimir a página 1" pressed three times, each reaching the printer and
-// cut again: the drawer had one pulse, and the fourth attempt with paper prints the voucher.
+// page came out (the way to the printer settings and back leaves it waiting), then "Imprimir a
+// página 1" pressed three times, each reaching the printer and cut again: the drawer had one
+// pulse, and the next attempt, with paper, prints the voucher.
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -14,7 +15,7 @@ import {
   wait_for_sale_finished,
 } from '../harness/sales.mjs';
 import { e2e_suite } from '../harness/suite.mjs';
-import { click_button, click_named, wait_for_text } from '../harness/ui.mjs';
+import { click_button, click_named, wait_for_route, wait_for_text } from '../harness/ui.mjs';
 
 const scenario = e2e_suite(import.meta.url, { sandbox: true, printer: true });
 
@@ -93,6 +94,18 @@ scenario('a cash sale cut before its first page: three retries, one drawer pulse
   assert.equal(drawer_pulses(run.printer).length, 1, 'the first print opened the drawer');
   await screenshot_at(driver, 'drawer-once-failed', 1024, 768);
   await screenshot_at(driver, 'drawer-once-failed', 1920, 1080);
+
+  // The printer settings and back: the same sale, its print still waiting, nothing sent.
+  await click_button(driver, 'Configurar impressora');
+  await wait_for_route(driver, '/settings/printer');
+  await wait_for_text(driver, 'Voltar à venda', { selector: 'button' });
+  await screenshot_at(driver, 'printer-settings-from-sale', 1024, 768);
+  await screenshot_at(driver, 'printer-settings-from-sale', 1920, 1080);
+  await click_button(driver, 'Voltar à venda');
+  await wait_for_route(driver, '/sales/products');
+  await wait_for_text(driver, 'Venda registrada, mas o voucher não foi impresso!');
+  await wait_for_text(driver, RESUME, { selector: 'button' });
+  assert.equal(print_lines(run.data_home).length, 1, 'coming back printed nothing');
 
   for (const attempt of [2, 3, 4]) {
     await paper_for_no_page(run.printer);

@@ -272,5 +272,9 @@ scenario('a close whose count differs asks why and prints the report', async (ru
 
   const report = await next_page(run.printer, before_close);
   const words = await page_words(report.png);
-  assert_says(words, ['FECHAMENTO DE CAIXA', 'R$160.00', 'R$150.00', 'R$10.00', 'Troco dado'], 'report');
+  assert_says(
+    words,
+    ['FECHAMENTO DE CAIXA', 'R$160.00', 'R$150.00', 'R$10.00', 'Troco dado'],
+    'report',
+  );
 });

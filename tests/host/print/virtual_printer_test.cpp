@@ -11,6 +11,7 @@
 #include <fstream>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "job_fixtures.h"
@@ -204,6 +205,37 @@ TEST(virtual_printer, survives_bad_and_truncated_input) {
   EXPECT_EQ(pages[0]["text"], "hi");
   EXPECT_EQ(pages[0]["problems"].size(), 3u) << pages[0].dump();
   EXPECT_EQ(pages[1]["text"], "depois");
+}
+
+TEST(virtual_printer, tells_each_drawer_pulse_even_when_the_page_after_it_is_lost) {
+  scratch_dir out;
+  const std::string host = "127.0.23.4";
+  // No paper for the first page: it is lost, and the pulse before it with it from the page log.
+  virtual_printer_process printer(host, out.path(),
+                                  {"--paper-out-after", "0", "--paper-end", "drop"});
+  {
+    auto connection = tcp_printer_connection::open(host);
+    ASSERT_TRUE(connection.ok());
+    // ESC p 0 25 250 (the drawer pulse), a line of text, a full cut.
+    std::vector<std::uint8_t> bytes = {0x1B, 0x70, 0x00, 0x19, 0xFA, 'o',
+                                       'i',  '\n', 0x1D, 0x56, 0x00};
+    ASSERT_TRUE(connection->write_all(bytes).ok());
+  }
+  ASSERT_EQ(control(host, "state ready"), "ok\n");
+  {
+    auto connection = tcp_printer_connection::open(host);
+    ASSERT_TRUE(connection.ok());
+    std::vector<std::uint8_t> pulse = {0x1B, 0x70, 0x00, 0x19, 0xFA};
+    ASSERT_TRUE(connection->write_all(pulse).ok());
+  }
+  // Stopping waits for nothing: give the printer its bytes first.
+  std::this_thread::sleep_for(300ms);
+  ASSERT_EQ(printer.stop(), 0);
+
+  std::ifstream log(out.path() / "drawer.log");
+  std::vector<std::string> pulses;
+  for (std::string line; std::getline(log, line);) pulses.push_back(line);
+  EXPECT_EQ(pulses, (std::vector<std::string>{"ESC p 0 25 250", "ESC p 0 25 250"}));
 }
 
 }  // namespace

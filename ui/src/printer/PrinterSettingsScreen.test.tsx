@@ -53,6 +53,32 @@ async function openRowMenu(user: ReturnType<typeof userEvent.setup>, entry: stri
 afterEach(() => setHostBridge(null));
 
 describe('printer settings screen', { timeout: 20_000 }, () => {
+  it.each([
+    { from: '/sales/products', back: true },
+    { from: undefined, back: false },
+    // Only a sale screen is gone back to.
+    { from: 'https://example.invalid/', back: false },
+  ])('opened from $from: "Voltar à venda" shown: $back', async ({ from, back }) => {
+    installPrinterHost();
+    const user = userEvent.setup({ delay: null });
+    const { router } = renderWithProviders(<PrinterSettingsScreen />, {
+      route: '/settings/printer',
+      routeState: from ? { returnTo: from } : null,
+      otherRoutes: ['/sales/products'],
+      preloadedState: {
+        app: appOn('linux'),
+        printer: { status: 'ready', error: null, printers: [padrao], settings: null },
+      },
+    });
+    await screen.findByText('Configurar impressora');
+    if (!back) {
+      expect(screen.queryByRole('button', { name: 'Voltar à venda' })).toBeNull();
+      return;
+    }
+    await user.click(await screen.findByRole('button', { name: 'Voltar à venda' }));
+    await waitFor(() => expect(router.state.location.pathname).toBe('/sales/products'));
+  });
+
   it('shows each network printer\'s status when it opens and again on "Verificar"', async () => {
     const host = installPrinterHost();
     const user = userEvent.setup({ delay: null });

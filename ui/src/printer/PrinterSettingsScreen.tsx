@@ -1,8 +1,7 @@
 import { Button, Divider, ScrollArea, Stack } from '@mantine/core';
 import { notifications } from '@mantine/notifications';
-import { IconArrowBackUp, IconPlus } from '@tabler/icons-react';
+import { IconPlus } from '@tabler/icons-react';
 import { useState } from 'react';
-import { useLocation, useNavigate } from 'react-router';
 import { useAppDispatch, useAppSelector } from '../app/hooks';
 import { ScreenFrame } from '../app/frame/ScreenFrame';
 import { openConfirmDialog } from '../widgets/confirmDialog';
@@ -20,14 +19,6 @@ import {
   unsetErrorPrinter,
 } from './printerSlice';
 
-export const BACK_TO_SALE_TEXT = 'Voltar à venda';
-
-/** The sale screen that opened the settings for a failed print, to go back to. */
-function returnPathOf(state: unknown): string | null {
-  const returnTo = (state as { returnTo?: unknown } | null)?.returnTo;
-  return typeof returnTo === 'string' && returnTo.startsWith('/sales/') ? returnTo : null;
-}
-
 // Print failures stay longer: the operator has to read the host's text.
 const PRINT_FAILURE_TOAST_MS = 10_000;
 
@@ -37,8 +28,6 @@ export function PrinterSettingsScreen() {
   const printers = useAppSelector(selectPrinters);
   const hasPrinter = useAppSelector(selectHasPrinter);
   const [formValues, setFormValues] = useState<PrinterFormValues | null>(null);
-  const navigate = useNavigate();
-  const returnTo = returnPathOf(useLocation().state);
 
   const openForm = (values: PrinterFormValues) => {
     dispatch(unsetErrorPrinter());
@@ -78,19 +67,9 @@ export function PrinterSettingsScreen() {
     <ScreenFrame
       title="Configurar impressora"
       description="Gerencie as configurações da impressora padrão."
-      action={
-        returnTo && (
-          <Button
-            variant="light"
-            leftSection={<IconArrowBackUp size={18} />}
-            onClick={() => navigate(returnTo)}
-          >
-            {BACK_TO_SALE_TEXT}
-          </Button>
-        )
-      }
     >
       <Stack h="100%">
+        {/* In the content, not beside the title, where a print failure's toast lies over it. */}
         <ReturnToSaleButton />
         {!hasPrinter && (
           <Button

@@ -57,16 +57,23 @@ export const printSale = createStoreThunk(
     const end = (printed: boolean, failure: string | null) =>
       dispatch(salePrintEnded({ key, printed, failure }));
     let job;
-    let printed;
+    let sold: OrderRecord;
     try {
-      printed = order ?? (entry ? await dispatch(fetchJournalOrder(entry)).unwrap() : null);
+      // A sale of the ledger is printed as the service has it now, and only once paid.
+      const fetched = order
+        ? null
+        : entry
+          ? await dispatch(fetchJournalOrder(entry)).unwrap()
+          : null;
+      if (!order && (!fetched || !isOrderRegistered(fetched))) throw NOT_PAID_TEXT;
+      sold = (order ?? fetched)!;
       // Refunded tickets or vouchers are void: they never print again.
-      if (printed && entry?.refunds?.length) {
-        printed = withoutRefunded(printed, entry.refunds);
-        if (!printed) throw REFUNDED_REPRINT_TEXT;
+      if (entry?.refunds?.length) {
+        const left = withoutRefunded(sold, entry.refunds);
+        if (!left) throw REFUNDED_REPRINT_TEXT;
+        sold = left;
       }
-      if (!printed || !isOrderRegistered(printed)) throw NOT_PAID_TEXT;
-      job = await makeOrderPrintJob(printed, module ?? entry?.module, reprint);
+      job = await makeOrderPrintJob(sold, module ?? entry?.module, reprint);
     } catch (failure) {
       end(false, textOf(failure));
       return rejectWithValue(textOf(failure));
@@ -89,7 +96,7 @@ export const printSale = createStoreThunk(
     }
     end(true, null);
     // The reprint stands even when its registration fails; the order store logs that.
-    if (reprint) void dispatch(registerReprintOrder({ id: printed.id }));
+    if (reprint) void dispatch(registerReprintOrder({ id: sold.id }));
     return key;
   },
   { condition: ({ key }, { getState }) => !getState().journal.printing.includes(key) },

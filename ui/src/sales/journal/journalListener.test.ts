@@ -14,7 +14,7 @@ import { orderRecord, payWhole, settled, WAITING } from '../testing/orderFixture
 import { product, saleStore } from '../testing/salesFixtures';
 import { cancelOrder, refreshOrder, setPaymentReversalStart } from '../payment/paymentSlice';
 import { recordJournalEntry, resolveJournalSales, setJournalAccount } from './journalSlice';
-import { orderMembersOf } from './journalTypes';
+import { orderMembersOf, type JournalEntry } from './journalTypes';
 
 const host = installFakeHost(() => new FakeHost({ print: () => 'OK' }));
 const server = startServiceServer();
@@ -137,6 +137,26 @@ describe('sales ledger listeners', () => {
     // Never read back nor checked apart: the print's own answer carried the row.
     expect(host().callsOf('ledger_entry')).toEqual([]);
     expect(host().callsOf('ledger_status')).toEqual([]);
+  });
+
+  it('keeps in the store only the sales that need the operator and the sale in hand', async () => {
+    const store = journalStore('caixa');
+    const sale = (key: string, change: Partial<JournalEntry> = {}) =>
+      store.dispatch(
+        recordJournalEntry({ key, status: 'registering', time: Date.now(), ...change }),
+      );
+    await sale('printed');
+    await store.dispatch(recordJournalEntry({ key: 'printed', status: 'paid', printedAt: 1 }));
+    await sale('unprinted');
+    await store.dispatch(recordJournalEntry({ key: 'unprinted', status: 'paid' }));
+    await sale('in-hand');
+    // The printed sale left with the next one; the unprinted one waits for the operator.
+    expect(
+      store
+        .getState()
+        .journal.entries.map((entry) => entry.key)
+        .sort(),
+    ).toEqual(['in-hand', 'unprinted']);
   });
 
   it.each<[string, () => Response]>([

@@ -355,8 +355,12 @@ const journalSlice = createSlice({
         if (state.day?.from === meta.arg.from) state.day.status = 'error';
       })
       .addCase(recordJournalEntry.pending, (state, { meta }) => {
-        // A new registration of this window is the sale in hand.
-        if (meta.arg.status === 'registering') state.current = meta.arg.key;
+        // A new registration of this window is the sale in hand; the one before it stays only
+        // while it needs the operator (a day of sales would pile up otherwise).
+        if (meta.arg.status !== 'registering' || meta.arg.key === state.current) return;
+        const before = state.entries.findIndex((entry) => entry.key === state.current);
+        if (before >= 0 && !awaitsAction(state.entries[before])) state.entries.splice(before, 1);
+        state.current = meta.arg.key;
       })
       .addCase(recordJournalEntry.fulfilled, (state, { payload }) => {
         upsert(state, payload);
