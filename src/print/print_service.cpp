@@ -11,9 +11,9 @@
 #include "print/layout/ticket_layout.h"
 #include "print/layout/voucher_layout.h"
 #include "print/page_stream.h"
-#include "print/transport/job_delivery.h"
+#include "print/delivery/job_delivery.h"
 #include "print/transport/open_connection.h"
-#include "print/transport/page_sending.h"
+#include "print/delivery/page_sending.h"
 
 namespace pdv::print {
 namespace {

@@ -1,7 +1,7 @@
 #include "print/escpos/printer_status.h"
 
 #include "print/escpos/escpos_encoder.h"
-#include "print/transport/byte_exchange.h"
+#include "print/delivery/byte_exchange.h"
 
 namespace pdv::print {
 namespace {

@@ -37,4 +37,17 @@ std::string stalled_text(milliseconds bound) {
          ". Verifique o papel e a impressora e imprima novamente.";
 }
 
+std::size_t drop_pending_input(printer_connection& connection) {
+  using clock = printer_connection::clock;
+  const auto give_up = clock::now() + unasked_time_limit;
+  std::size_t dropped = 0;
+  std::uint8_t sink[512];
+  while (dropped < unasked_bytes_limit && clock::now() < give_up) {
+    auto got = connection.read_some(sink, clock::now());
+    if (!got || *got == 0) break;
+    dropped += *got;
+  }
+  return dropped;
+}
+
 }  // namespace pdv::print

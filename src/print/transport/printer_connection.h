@@ -84,4 +84,14 @@ class printer_connection {
   std::size_t m_received = 0;
 };
 
+// A printer sends a few status bytes of its own at most; one that sends without end must not
+// hold the print worker: reading what nobody asked for stops after this many bytes or this long.
+inline constexpr std::size_t unasked_bytes_limit = 4096;
+inline constexpr std::chrono::milliseconds unasked_time_limit{50};
+
+// Reads and drops the bytes the printer has sent so far (status bytes nobody waits for), up to
+// unasked_bytes_limit bytes and unasked_time_limit; answers how many. Never waits for more;
+// read failures end it quietly.
+std::size_t drop_pending_input(printer_connection& connection);
+
 }  // namespace pdv::print

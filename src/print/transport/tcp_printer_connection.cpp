@@ -14,7 +14,6 @@
 #include <cstring>
 #include <utility>
 
-#include "print/transport/byte_exchange.h"
 
 namespace pdv::print {
 namespace {

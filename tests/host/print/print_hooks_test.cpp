@@ -13,7 +13,7 @@
 #include "local_printer.h"
 #include "print/job/print_job.h"
 #include "print/print_service.h"
-#include "print/transport/job_delivery.h"
+#include "print/delivery/job_delivery.h"
 #include "print/transport/printer_connection.h"
 #include "print/transport/tcp_printer_connection.h"
 

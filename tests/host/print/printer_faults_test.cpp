@@ -15,7 +15,7 @@
 #include "faulty_printer.h"
 #include "job_fixtures.h"
 #include "print/print_service.h"
-#include "print/transport/byte_exchange.h"
+#include "print/delivery/byte_exchange.h"
 #include "print/transport/tcp_printer_connection.h"
 #include "test_support.h"
 

@@ -1,4 +1,4 @@
-#include "print/transport/job_delivery.h"
+#include "print/delivery/job_delivery.h"
 
 #include <algorithm>
 

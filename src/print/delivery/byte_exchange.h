@@ -18,11 +18,6 @@ inline constexpr const char* flooding_text =
     "A impressora enviou dados sem parar em vez de responder. Desligue e ligue a impressora e "
     "imprima novamente.";
 
-// Reads and drops the bytes the printer has sent so far (status bytes nobody waits for), up to a
-// few kilobytes and a few tens of milliseconds; answers how many. Never waits for more; read
-// failures end it quietly.
-std::size_t drop_pending_input(printer_connection& connection);
-
 // Writes `request` and answers the reply byte, skipping the first `skip` bytes that arrive
 // (answers the printer owes for earlier requests). When fewer than `skip` + 1 bytes arrive
 // within `bound`, answers the last byte that did arrive, or nothing when none did. With

@@ -1,4 +1,4 @@
-#include "print/transport/page_sending.h"
+#include "print/delivery/page_sending.h"
 
 #include <atomic>
 #include <optional>
