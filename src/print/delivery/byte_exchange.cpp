@@ -24,7 +24,7 @@ result<std::optional<std::uint8_t>> request_byte(printer_connection& connection,
   std::optional<std::uint8_t> last;
   bool answered = false;
   for (;;) {
-    if (read >= byte_limit) return plain_error(flooding_text);
+    if (read >= byte_limit) return failure(failure_cause::flooding);
     std::uint8_t got[64];
     // Only as many as still owed plus the answer: later bytes belong to nobody yet.
     auto count = connection.read_some(std::span(got, std::min(sizeof got, skip + 1)), deadline);

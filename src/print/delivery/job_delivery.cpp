@@ -40,11 +40,18 @@ class taken_pages {
   std::vector<std::size_t> m_page_ends;
 };
 
+print_error paper_ran_out(std::size_t taken, std::size_t total) {
+  print_error error = failure(failure_cause::paper_ran_out);
+  error.taken = taken;
+  error.total = total;
+  return error;
+}
+
 }  // namespace
 
-result<std::string> deliver_job(printer_connection& connection, const outgoing_pages& pages,
-                                const delivery_context& context) {
-  std::string warning;
+result<delivery_report> deliver_job(printer_connection& connection, const outgoing_pages& pages,
+                                    const delivery_context& context) {
+  delivery_report report;
   bool gives_status = !context.silent.contains(context.address);
   if (gives_status) {
     auto answers = ask_status(connection);
@@ -55,9 +62,9 @@ result<std::string> deliver_job(printer_connection& connection, const outgoing_p
       gives_status = false;
     } else {
       const printer_state state = state_of(**answers);
-      if (auto refusal = refusal_text(state); !refusal.empty())
-        return plain_error(std::string(refusal));
-      if (state == printer_state::paper_low) warning = paper_low_text;
+      if (auto refusal = refusal_cause(state); refusal != failure_cause::none)
+        return failure(refusal);
+      report.paper_low = state == printer_state::paper_low;
     }
   }
 
@@ -83,12 +90,11 @@ result<std::string> deliver_job(printer_connection& connection, const outgoing_p
   if (gives_status) {
     auto cause = ask_offline_cause(connection, requests_in_job, received_before);
     if (!cause) return cause.error();
-    if (*cause && stopped_by_paper_end(**cause))
-      return plain_error(paper_ran_out_text(taken.count(), pages.total));
+    if (*cause && stopped_by_paper_end(**cause)) return paper_ran_out(taken.count(), pages.total);
   }
   if (auto finished = connection.finish(); !finished) return finished.error();
   taken.all_taken();
-  return warning;
+  return report;
 }
 
 }  // namespace pdv::print

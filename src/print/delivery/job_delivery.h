@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "print/delivery/silent_printers.h"
 #include "print/print_error.h"
 #include "print/transport/printer_connection.h"
-#include "print/delivery/silent_printers.h"
 
 namespace pdv::print {
 
@@ -42,12 +42,18 @@ struct outgoing_pages {
   std::function<result<std::vector<std::uint8_t>>()> next;
 };
 
+// How a delivered job ended.
+struct delivery_report {
+  // It printed, but the paper is near its end: the operator is warned.
+  bool paper_low = false;
+};
+
 // Asks the printer's status (DLE EOT 1, 2, 4; skipped for a printer known to give none) and
 // refuses, having sent nothing, when it is offline, out of paper, open or in error. Otherwise
 // writes the preamble and the pages one after another, waits until the printer took them, asks
 // DLE EOT 2 again (a paper end then fails the job, naming the pages taken) and ends the
-// connection. Answers the warning to give with the success (paper near end), or empty text.
-result<std::string> deliver_job(printer_connection& connection, const outgoing_pages& pages,
-                                const delivery_context& context);
+// connection. Answers what the operator should hear with the success.
+result<delivery_report> deliver_job(printer_connection& connection, const outgoing_pages& pages,
+                                    const delivery_context& context);
 
 }  // namespace pdv::print

@@ -19,22 +19,12 @@ milliseconds bound_from_environment(const char* name, milliseconds fallback) {
 
 }  // namespace
 
-std::string whole_seconds_text(milliseconds bound) {
-  auto seconds = std::max<long long>(1, (bound.count() + 999) / 1000);
-  return std::to_string(seconds) + (seconds == 1 ? " segundo" : " segundos");
-}
-
 printer_timeouts printer_timeouts::from_environment() {
   printer_timeouts bounds;
   bounds.connect = bound_from_environment("PDV_PRINTER_CONNECT_MS", bounds.connect);
   bounds.stall = bound_from_environment("PDV_PRINTER_STALL_MS", bounds.stall);
   bounds.close_wait = bound_from_environment("PDV_PRINTER_CLOSE_WAIT_MS", bounds.close_wait);
   return bounds;
-}
-
-std::string stalled_text(milliseconds bound) {
-  return "A impressora parou de receber os dados por " + whole_seconds_text(bound) +
-         ". Verifique o papel e a impressora e imprima novamente.";
 }
 
 std::size_t drop_pending_input(printer_connection& connection) {

@@ -35,17 +35,6 @@ struct connection_options {
   std::stop_token stop;
 };
 
-// "1 segundo", "10 segundos": a bound as the operator reads it, rounded up.
-std::string whole_seconds_text(std::chrono::milliseconds bound);
-
-// Answer texts of a printer that misbehaves, whatever carries the bytes.
-std::string stalled_text(std::chrono::milliseconds bound);
-inline constexpr const char* send_failed_text = "Falha ao enviar os dados para a impressora.";
-inline constexpr const char* reset_text =
-    "A impressora encerrou a conexão antes de receber todos os dados. Verifique a impressora "
-    "e imprima novamente.";
-inline constexpr const char* cancelled_text = "Impressão cancelada.";
-
 // Told how many of the bytes written since the connection opened the printer has taken.
 using taken_fn = std::function<void(std::size_t)>;
 

@@ -15,6 +15,7 @@
 
 #include "job_fixtures.h"
 #include "local_printer.h"
+#include "print/answer_text.h"
 #include "print/cash_drawer.h"
 #include "print/print_service.h"
 #include "print/transport/printer_connection.h"
@@ -149,12 +150,12 @@ TEST(usb_device, finds_the_printer_by_identity_and_accepts_only_usb_printer_path
   };
   for (const auto& c : cases) {
     auto device = find_usb_device(c.address, c.identity, fake.roots);
-    EXPECT_EQ(device ? *device : device.error().message, c.answer) << c.name;
+    EXPECT_EQ(device ? *device : answer_text(device.error()), c.answer) << c.name;
   }
   fake_roots empty;
   auto none = find_usb_device("USB", {}, empty.roots);
   ASSERT_FALSE(none);
-  EXPECT_EQ(none.error().message, no_usb_printer_text);
+  EXPECT_EQ(answer_text(none.error()), no_usb_printer_text);
 }
 
 // The same job to a network printer and to a USB printer: byte for byte the same stream, for a
@@ -236,7 +237,7 @@ TEST(usb_printer, names_a_device_the_operator_may_not_use) {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
     if (::geteuid() != 0) ::chmod(device.device().c_str(), 0);
     auto opened = usb_printer_connection::open(device.device(), {});
-    const std::string text = opened ? "opened" : opened.error().message;
+    const std::string text = opened ? "opened" : answer_text(opened.error());
     (void)!::write(answer_pipe[1], text.data(), text.size());
     ::_exit(0);
   }

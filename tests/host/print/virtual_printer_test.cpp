@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "job_fixtures.h"
+#include "print/answer_text.h"
 #include "print/print_service.h"
 #include "print/transport/tcp_printer_connection.h"
 #include "test_support.h"
@@ -133,14 +134,14 @@ std::string control(const std::string& host, const std::string& line) {
   tcp_printer_connection::options on_control_port;
   on_control_port.port = 9101;
   auto connection = tcp_printer_connection::open(host, on_control_port);
-  if (!connection) return connection.error().message;
+  if (!connection) return answer_text(connection.error());
   const std::string request = line + "\n";
   if (!connection->write_all(
           std::span(reinterpret_cast<const std::uint8_t*>(request.data()), request.size())))
     return "not sent";
   std::uint8_t reply[64];
   auto got = connection->read_some(reply, printer_connection::clock::now() + 2s);
-  if (!got) return got.error().message;
+  if (!got) return answer_text(got.error());
   return std::string(reinterpret_cast<const char*>(reply), *got);
 }
 
