@@ -135,11 +135,14 @@ status usb_printer_connection::wait_until_taken(const taken_fn& taken) {
   auto stall_deadline = clock::now() + stall;
   auto queued = output_queued(m_fd);
   for (;;) {
+    // What the device sent meanwhile is dropped, but no more than a status burst's worth per
+    // look: a device that never stops sending must still meet the stall bound and a stop.
     std::uint8_t sink[512];
-    while (true) {
+    for (std::size_t dropped = 0; dropped < unasked_bytes_limit;) {
       auto got = read_some(sink, clock::now());
       if (!got) return got.error();
       if (*got == 0) break;
+      dropped += *got;
     }
     auto now_queued = output_queued(m_fd);
     const int left = now_queued.value_or(0);
