@@ -11,6 +11,7 @@
 #include "bridge/json_depth.h"
 #include "store/atomic_file.h"
 #include "store/file_lock.h"
+#include "store/regular_file.h"
 
 namespace pdv::store {
 
@@ -59,17 +60,11 @@ struct loaded_journal {
 };
 
 loaded_journal read_journal(const std::filesystem::path& file) {
-  gchar* contents = nullptr;
-  gsize length = 0;
-  GError* failure = nullptr;
-  if (!g_file_get_contents(file.c_str(), &contents, &length, &failure)) {
-    const bool missing = g_error_matches(failure, G_FILE_ERROR, G_FILE_ERROR_NOENT);
-    std::string problem = failure ? failure->message : "cannot be read";
-    g_clear_error(&failure);
-    return {missing, {}, missing ? std::string() : problem};
-  }
-  const std::string text(contents, length);
-  g_free(contents);
+  // A FIFO or a device in the journal's place is refused, never waited on, and kept aside.
+  auto read = read_regular_file(file);
+  if (read.kind == regular_file_text::found::missing) return {true, {}, {}};
+  if (read.kind != regular_file_text::found::text) return {false, {}, read.problem};
+  const std::string& text = read.text;
   // Checked before parsing: freeing a value nested this deep would overflow the stack.
   if (json_nesting_exceeds(text)) return {false, {}, "the file nests too deeply"};
   json parsed = json::parse(text, nullptr, false);
