@@ -125,7 +125,9 @@ int run_invoke(std::string_view command, std::string_view args_text) {
     return exit_status::failed;
   }
   headless_windows windows;
-  host app_host(store::default_data_dir(), windows);
+  // Openings of the drawer from here reach the support log like the window's.
+  host app_host(store::default_data_dir(), windows, support::default_log_dir(),
+                bridge::command_caller::command_line);
   auto answer = call_and_wait(app_host.commands(), command, args.value());
   app_host.save_settings();
   if (!answer) {

@@ -3,13 +3,9 @@
 #pragma once
 
 #include "bridge/command_table.h"
-#include "bridge/serial_worker.h"
-#include "print/print_service.h"
+#include "bridge/drawer_command.h"
 
 namespace pdv::bridge {
-// list_usb_printers answers at once (it only reads sysfs); open_drawer runs on `worker`, in turn
-// with the print jobs to the same printers, and writes one support-log line per opening.
-// `worker` and `service` must outlive `table`'s use.
-void add_usb_printer_commands(command_table& table, serial_worker& worker,
-                              print::print_service& service);
+// list_usb_printers answers at once (it only reads sysfs); open_drawer as drawer_command.h says.
+void add_usb_printer_commands(command_table& table, const drawer_parts& drawer);
 }  // namespace pdv::bridge
