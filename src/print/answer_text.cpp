@@ -66,6 +66,8 @@ std::string cause_text(const print_error& error) {
       return printer_failed_text;
     case failure_cause::paper_ran_out:
       return paper_ran_out_text(error.taken, error.total);
+    case failure_cause::unconfirmed:
+      return unconfirmed_text(error.taken, error.total);
   }
   return {};
 }
@@ -140,6 +142,13 @@ std::string usb_busy_text(const std::string& device) {
 std::string not_usb_printer_text(const std::string& address) {
   return "O endereço " + address +
          " não é de uma impressora USB. Escolha a impressora USB novamente em Ajustes.";
+}
+
+std::string unconfirmed_text(std::size_t printed, std::size_t total) {
+  return "A impressora recebeu os dados, mas não confirmou a impressão (" +
+         std::to_string(printed) + " de " + std::to_string(total) +
+         (total == 1 ? " página confirmada" : " páginas confirmadas") +
+         "). Ela pode ter sido desligada: verifique quais páginas saíram e imprima as que faltam.";
 }
 
 std::string paper_ran_out_text(std::size_t taken, std::size_t total) {

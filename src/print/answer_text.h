@@ -47,6 +47,9 @@ inline constexpr const char* paper_out_text = "A impressora está sem papel.";
 inline constexpr const char* cover_open_text = "A tampa da impressora está aberta.";
 inline constexpr const char* printer_failed_text = "A impressora está com erro ou desligada.";
 inline constexpr const char* paper_low_text = "Pouco papel na impressora.";
+// The printer took the job's pages but did not confirm printing them: `printed` of `total` known
+// to be on paper.
+std::string unconfirmed_text(std::size_t printed, std::size_t total);
 // The paper ran out while a job of `total` pages printed, the printer having taken `taken`.
 std::string paper_ran_out_text(std::size_t taken, std::size_t total);
 

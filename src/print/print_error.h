@@ -42,6 +42,7 @@ enum class failure_cause {
   cover_open,
   printer_failed,
   paper_ran_out,  // taken of total pages
+  unconfirmed,    // taken: pages known printed of total
 };
 
 struct print_error {

@@ -6,6 +6,7 @@
 #include "print/cash_drawer.h"
 #include "print/delivery/job_delivery.h"
 #include "print/delivery/page_sending.h"
+#include "print/delivery/process_confirmation.h"
 #include "print/escpos/printer_status.h"
 #include "print/job/print_job.h"
 #include "print/layout/statement_layout.h"
@@ -117,6 +118,7 @@ std::string print_service::print(std::string_view payload, std::stop_token stop,
 
     outgoing_pages pages{plan->count, job->first_page - 1, [&stream] { return stream.next(); }};
     delivery_context context{m_silent, job->printer.connection_address, hooks, {}};
+    context.confirms = confirms_processing(job->printer.model);
     // A cash sale's drawer opens while its pages print.
     if (job->printer.open_drawer) context.preamble.assign(drawer_pulse.begin(), drawer_pulse.end());
     progress_scope scope{m_progress};

@@ -57,6 +57,8 @@ void page_recorder::apply(std::vector<decoded_item> items) {
       m_images.push_back(std::move(*image));
     } else if (auto* text = std::get_if<decoded_text>(&item)) {
       m_text += text->bytes;
+    } else if (std::holds_alternative<process_id_request>(item)) {
+      // Answered by the connection (it writes the response); nothing to print.
     } else if (auto* problem = std::get_if<decode_problem>(&item)) {
       std::cerr << "connection " << m_connection << ": " << problem->message << std::endl;
       m_problems.push_back(problem->message);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "print/delivery/process_confirmation.h"
 #include "print/escpos/printer_status.h"
 
 namespace pdv::print {
@@ -40,12 +41,60 @@ class taken_pages {
   std::vector<std::size_t> m_page_ends;
 };
 
-print_error paper_ran_out(std::size_t taken, std::size_t total) {
-  print_error error = failure(failure_cause::paper_ran_out);
+print_error pages_failure(failure_cause cause, std::size_t taken, std::size_t total) {
+  print_error error = failure(cause);
   error.taken = taken;
   error.total = total;
   return error;
 }
+
+// Counts the pages the printer confirms, from what it sends, for as long as it lives; the
+// connection stops showing it its bytes when it goes.
+class confirmed_pages {
+ public:
+  confirmed_pages(printer_connection& connection, const outgoing_pages& pages,
+                  const print_hooks& hooks, bool watching)
+      : m_connection(connection), m_hooks(hooks), m_confirmations(pages.first) {
+    if (!watching) return;
+    m_connection.watch_received([this](std::span<const std::uint8_t> bytes) {
+      const std::size_t before = m_confirmations.confirmed();
+      m_confirmations.feed(bytes);
+      if (m_confirmations.confirmed() > before && m_hooks.pages_printed)
+        m_hooks.pages_printed(m_confirmations.confirmed());
+    });
+  }
+  ~confirmed_pages() { m_connection.watch_received({}); }
+  confirmed_pages(const confirmed_pages&) = delete;
+  confirmed_pages& operator=(const confirmed_pages&) = delete;
+
+  std::size_t count() const { return m_confirmations.confirmed(); }
+  std::size_t response_bytes() const { return m_confirmations.response_bytes(); }
+
+  // Reads until page `total` is confirmed; fails as unconfirmed when no page is for `stall`.
+  status await(std::size_t total, std::chrono::milliseconds stall) {
+    using clock = printer_connection::clock;
+    auto deadline = clock::now() + stall;
+    std::size_t seen = count();
+    std::uint8_t sink[64];
+    while (count() < total) {
+      const auto now = clock::now();
+      if (now >= deadline) return pages_failure(failure_cause::unconfirmed, count(), total);
+      auto got =
+          m_connection.read_some(sink, std::min(deadline, now + std::chrono::milliseconds(50)));
+      if (!got) return got.error();
+      if (count() > seen) {
+        seen = count();
+        deadline = clock::now() + stall;
+      }
+    }
+    return success();
+  }
+
+ private:
+  printer_connection& m_connection;
+  const print_hooks& m_hooks;
+  process_confirmations m_confirmations;
+};
 
 }  // namespace
 
@@ -75,25 +124,45 @@ result<delivery_report> deliver_job(printer_connection& connection, const outgoi
 
   taken_pages taken(pages, context.hooks);
   taken.set_first_sent(pages.first);
-  const taken_fn on_taken = taken.callback();
+  confirmed_pages confirmed(connection, pages, context.hooks, context.confirms);
+  // While the printer's input is full, what it sent is read: a confirmation read before a power
+  // loss cuts the connection is a page not printed twice.
+  const taken_fn on_taken = [&taken, &connection, confirms = context.confirms](std::size_t bytes) {
+    taken.bytes_taken(bytes);
+    if (confirms) drop_pending_input(connection);
+  };
   if (pages.first < pages.total && context.hooks.sending)
     context.hooks.sending(pages.total, pages.first + 1);
   for (std::size_t k = pages.first; k < pages.total; ++k) {
     auto bytes = pages.next();
     if (!bytes) return bytes.error();
     requests_in_job += status_requests_in(*bytes);
+    if (context.confirms) {
+      const auto request = process_id_request(k + 1);
+      bytes->insert(bytes->end(), request.begin(), request.end());
+    }
     taken.page_written(connection.written_bytes() + bytes->size());
     if (auto written = connection.write_all(*bytes, on_taken); !written) return written.error();
   }
   if (auto drained = connection.wait_until_taken(on_taken); !drained) return drained.error();
+  if (context.confirms && pages.first < pages.total)
+    if (auto printed = confirmed.await(pages.total, context.stall); !printed)
+      return printed.error();
 
   if (gives_status) {
-    auto cause = ask_offline_cause(connection, requests_in_job, received_before);
+    // The confirmations are not answers to status requests.
+    auto cause = ask_offline_cause(connection, requests_in_job,
+                                   received_before + confirmed.response_bytes());
     if (!cause) return cause.error();
-    if (*cause && stopped_by_paper_end(**cause)) return paper_ran_out(taken.count(), pages.total);
+    if (*cause && stopped_by_paper_end(**cause))
+      return pages_failure(failure_cause::paper_ran_out, taken.count(), pages.total);
+    if (!*cause && confirmed.count() < pages.total)
+      return pages_failure(failure_cause::unconfirmed, confirmed.count(), pages.total);
   }
   if (auto finished = connection.finish(); !finished) return finished.error();
   taken.all_taken();
+  if (context.hooks.pages_printed && pages.total > pages.first)
+    context.hooks.pages_printed(pages.total);
   return report;
 }
 

@@ -2,6 +2,7 @@
 // paper lasted.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -20,8 +21,13 @@ struct print_hooks {
   // the job's pages and the 1-based page the print starts at.
   std::function<void(std::size_t total, std::size_t first)> sending;
   // Each time the count of the job's pages the printer has taken grows; pages before the first
-  // page sent count as taken.
+  // page sent count as taken. Taken is not printed: a printer that loses power loses what it
+  // took and had not printed yet.
   std::function<void(std::size_t taken)> pages_taken;
+  // Each time the count of the job's pages known to be on paper grows: as the printer confirms
+  // each page (a model that answers process ID requests), else once the whole job ended well.
+  // Pages before the first page sent count as printed.
+  std::function<void(std::size_t printed)> pages_printed;
 };
 
 struct delivery_context {
@@ -32,6 +38,10 @@ struct delivery_context {
   print_hooks hooks;
   // Bytes written after the status check and before the first page (a cash drawer's pulse).
   std::vector<std::uint8_t> preamble;
+  // The printer answers process ID requests (process_confirmation.h): each page is confirmed,
+  // and waited for up to `stall` at a time.
+  bool confirms = false;
+  std::chrono::milliseconds stall = printer_timeouts::from_environment().stall;
 };
 
 // The pages of a job to send: `total` pages, of which those from `first` (0-based) on are sent,
@@ -52,7 +62,10 @@ struct delivery_report {
 // refuses, having sent nothing, when it is offline, out of paper, open or in error. Otherwise
 // writes the preamble and the pages one after another, waits until the printer took them, asks
 // DLE EOT 2 again (a paper end then fails the job, naming the pages taken) and ends the
-// connection. Answers what the operator should hear with the success.
+// connection. A printer that confirms has each page confirmed (the job fails as unconfirmed
+// when it stops confirming for the stall bound); one that gave status before the pages and
+// answers nothing after them fails as unconfirmed too (it may have lost its power, and what it
+// held). Answers what the operator should hear with the success.
 result<delivery_report> deliver_job(printer_connection& connection, const outgoing_pages& pages,
                                     const delivery_context& context);
 

@@ -37,6 +37,8 @@ struct connection_options {
 
 // Told how many of the bytes written since the connection opened the printer has taken.
 using taken_fn = std::function<void(std::size_t)>;
+// Shown every byte the printer sends, as it is read, whoever reads it.
+using received_fn = std::function<void(std::span<const std::uint8_t>)>;
 
 class printer_connection {
  public:
@@ -68,9 +70,20 @@ class printer_connection {
   std::size_t written_bytes() const { return m_written; }
   std::size_t received_bytes() const { return m_received; }
 
+  // `watch` sees every byte read from now on (answers the printer sends on its own among the
+  // status bytes). Empty: none.
+  void watch_received(received_fn watch) { m_watch = std::move(watch); }
+
  protected:
+  // Counts bytes just read and shows them to the watcher.
+  void note_received(std::span<const std::uint8_t> bytes) {
+    m_received += bytes.size();
+    if (m_watch) m_watch(bytes);
+  }
+
   std::size_t m_written = 0;
   std::size_t m_received = 0;
+  received_fn m_watch;
 };
 
 // A printer sends a few status bytes of its own at most; one that sends without end must not

@@ -231,7 +231,7 @@ result<std::size_t> tcp_printer_connection::read_some(std::span<std::uint8_t> in
   for (;;) {
     ssize_t got = ::recv(m_fd, into.data(), into.size(), MSG_DONTWAIT);
     if (got > 0) {
-      m_received += static_cast<std::size_t>(got);
+      note_received(into.first(static_cast<std::size_t>(got)));
       return static_cast<std::size_t>(got);
     }
     if (got == 0) return failure(failure_cause::connection_reset);
@@ -295,8 +295,9 @@ status tcp_printer_connection::finish() {
     int ready = wait_for(m_fd, POLLIN, deadline, m_stop);
     if (ready < 0) return failure(failure_cause::cancelled);
     if (ready == 0) continue;
-    char sink[512];
+    std::uint8_t sink[512];
     ssize_t got = ::recv(m_fd, sink, sizeof sink, MSG_DONTWAIT);
+    if (got > 0) note_received(std::span(sink, static_cast<std::size_t>(got)));
     if (got == 0) {
       peer_closed = true;
     } else if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {

@@ -161,7 +161,7 @@ result<std::size_t> usb_printer_connection::read_some(std::span<std::uint8_t> in
   for (;;) {
     ssize_t got = ::read(m_fd, into.data(), into.size());
     if (got > 0) {
-      m_received += static_cast<std::size_t>(got);
+      note_received(into.first(static_cast<std::size_t>(got)));
       return static_cast<std::size_t>(got);
     }
     if (got < 0 && errno == EINTR) continue;

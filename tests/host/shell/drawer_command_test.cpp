@@ -65,7 +65,7 @@ TEST(drawer_command, opens_from_the_command_line_only_with_the_administrative_pi
     } else {
       call("secret_delete", secret);
     }
-    pdv::print::testing::local_printer printer("127.0.31." + std::to_string(++printer_number));
+    pdv::print::testing::local_printer printer("127.0.41." + std::to_string(++printer_number));
     json args = {{"payload", json{{"printer",
                                    {{"connectionType", 3},
                                     {"model", "i9"},
