@@ -44,6 +44,8 @@ export class FakeHost implements HostBridge {
   keychainReachable = true;
   /** False: every journal write and check fails as on a full disk. */
   journalWritable = true;
+  /** False: every save of a settings file fails as on a full disk (nothing is written). */
+  settingsWritable = true;
   private readonly handlers: Record<string, Handler>;
 
   constructor(handlers: Record<string, Handler> = {}) {
@@ -71,6 +73,8 @@ export class FakeHost implements HostBridge {
     }
     const rejection = findStep(message, 'reject');
     if (rejection) throw rejection.reject;
+    if (message.cmd === 'store_save' && !this.settingsWritable)
+      throw 'failed to create a file beside /data/.state.dat: No space left on device';
     if (STATEFUL.has(message.cmd)) return this.model(message.cmd, message.args);
     if (message.cmd.startsWith('journal_')) return this.journal(message.cmd, message.args);
     // Every line the page logs is taken, as the host takes it (contract: support.json).

@@ -1,5 +1,4 @@
 import { createListenerMiddleware } from '@reduxjs/toolkit';
-import { registerPrinterPersistenceListener } from '../printer/printerPersistenceListener';
 import { registerJournalListener } from '../sales/journal/journalListener';
 import { registerPaymentListener } from '../sales/payment/paymentListener';
 import type { AppStartListening } from './listenerMiddleware';
@@ -17,7 +16,6 @@ export function createListenerMiddlewareWithListeners() {
   registerEventListener(startListening);
   registerSaleModuleListener(startListening);
   registerSingleEventListener(startListening);
-  registerPrinterPersistenceListener(startListening);
   registerPaymentListener(startListening);
   registerAccountListener(startListening);
   registerJournalListener(startListening);

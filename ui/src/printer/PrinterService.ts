@@ -94,10 +94,14 @@ export class PrinterServiceImpl {
     return this.m_state;
   }
 
-  /** Remembers the state and writes it without waiting: a failed write is logged by the store. */
-  save(state: PersistedPrinterState): void {
-    this.m_state = state;
-    void this.store.save(STORAGE_KEY_PRINTER_STATE, state as unknown as JsonValue);
+  /**
+   * Writes the state to the settings file and answers once the host did: false when it could
+   * not (a full disk), and the state remembered stays the last one written.
+   */
+  async save(state: PersistedPrinterState): Promise<boolean> {
+    const saved = await this.store.save(STORAGE_KEY_PRINTER_STATE, state as unknown as JsonValue);
+    if (saved) this.m_state = state;
+    return saved;
   }
 
   /**
