@@ -3,19 +3,21 @@
 //   virtual-printer [--host 127.0.0.1] [--port 9100] --out DIR [--state ready|paper-low|
 //                   paper-out|cover-open|offline|silent] [--paper-out-after N]
 //                   [--paper-end drop|hold] [--page-ms MS] [--control-port 9101]
-//                   [--device [--link PATH]] [--input-buffer BYTES] [--confirms]
+//                   [--device [--link PATH]] [--input-buffer BYTES] [--no-confirms]
 // --paper-end hold: when the paper runs out after N pages, the printer stops reading (its
 // sender's bytes wait unacknowledged) and prints what it kept once the paper is back.
 // --device: a USB printer instead, on a pseudo-terminal in raw mode (bytes pass unchanged both
 // ways, like the kernel's printer device); its path is printed ("device /dev/pts/N") and, with
 // --link, PATH is made a symbolic link to it (a fake <dev>/usb/lpN for the terminal).
 // --input-buffer: bytes it reads ahead of what it has printed (taken, so acknowledged, but not on
-// paper yet); a power loss empties it. --confirms: it answers GS ( H process ID requests once
-// everything before them is printed (37 22 d1..d4 00), as the models that have it do.
+// paper yet); a power loss empties it. It answers GS ( H process ID requests once everything
+// before them is printed (37 22 d1..d4 00), as the models that have it do; --no-confirms: it
+// ignores them, as the others do.
 // The control port (same host; 0 for none) takes one line per connection, answered "ok" or
 // what was wrong: "state NAME", "paper-out-after N", "paper-end drop|hold", "page-ms MS",
 // "input-buffer BYTES", "confirms on|off", "power-loss" (every connection is reset and what it
-// had taken but not printed is gone; a device goes away and comes back as a new one).
+// had taken but not printed is gone; a device goes away and comes back as a new one), and
+// "drawer-pulses" (answered with the count of cash drawer pulses received so far).
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -60,8 +62,8 @@ bool parse_options(int argc, char** argv, options& opts) {
       opts.device = true;
       continue;
     }
-    if (arg == "--confirms") {
-      opts.control_lines.push_back("confirms on");
+    if (arg == "--no-confirms") {
+      opts.control_lines.push_back("confirms off");
       continue;
     }
     if (i + 1 >= argc) return false;

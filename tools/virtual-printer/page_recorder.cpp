@@ -52,6 +52,10 @@ void page_recorder::apply(std::vector<decoded_item> items) {
   for (auto& item : items) {
     if (auto* command = std::get_if<decoded_command>(&item)) {
       m_commands.push_back(command->name);
+      if (command->name.starts_with("ESC p ")) {
+        m_condition.count_drawer_pulse();
+        std::cout << "drawer pulse " << m_condition.drawer_pulses() << std::endl;
+      }
       if (command->is_cut) write_page(true);
     } else if (auto* image = std::get_if<raster_block>(&item)) {
       m_images.push_back(std::move(*image));

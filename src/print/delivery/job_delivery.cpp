@@ -41,6 +41,10 @@ class taken_pages {
   std::vector<std::size_t> m_page_ends;
 };
 
+// A page prints in well under a second: a printer that confirmed none of the job's pages this
+// long after taking them all does not confirm.
+constexpr std::chrono::milliseconds first_confirmation_bound{3000};
+
 print_error pages_failure(failure_cause cause, std::size_t taken, std::size_t total) {
   print_error error = failure(cause);
   error.taken = taken;
@@ -59,6 +63,7 @@ class confirmed_pages {
     m_connection.watch_received([this](std::span<const std::uint8_t> bytes) {
       const std::size_t before = m_confirmations.confirmed();
       m_confirmations.feed(bytes);
+      m_any = m_any || m_confirmations.response_bytes() > 0;
       if (m_confirmations.confirmed() > before && m_hooks.pages_printed)
         m_hooks.pages_printed(m_confirmations.confirmed());
     });
@@ -71,13 +76,18 @@ class confirmed_pages {
   std::size_t response_bytes() const { return m_confirmations.response_bytes(); }
 
   // Reads until page `total` is confirmed; fails as unconfirmed when no page is for `stall`.
-  status await(std::size_t total, std::chrono::milliseconds stall) {
+  // A printer that confirmed nothing within `first` (its model's clone without process IDs, say)
+  // is answered as not confirming: the status request after the job decides then.
+  status await(std::size_t total, std::chrono::milliseconds stall,
+               std::chrono::milliseconds first) {
     using clock = printer_connection::clock;
-    auto deadline = clock::now() + stall;
+    const std::size_t before = count();
+    auto deadline = clock::now() + (m_any ? stall : std::min(stall, first));
     std::size_t seen = count();
     std::uint8_t sink[64];
     while (count() < total) {
       const auto now = clock::now();
+      if (now >= deadline && count() == before && !m_any) return success();
       if (now >= deadline) return pages_failure(failure_cause::unconfirmed, count(), total);
       auto got =
           m_connection.read_some(sink, std::min(deadline, now + std::chrono::milliseconds(50)));
@@ -94,6 +104,7 @@ class confirmed_pages {
   printer_connection& m_connection;
   const print_hooks& m_hooks;
   process_confirmations m_confirmations;
+  bool m_any = false;  // some page of this job was confirmed: the printer does confirm
 };
 
 }  // namespace
@@ -146,7 +157,8 @@ result<delivery_report> deliver_job(printer_connection& connection, const outgoi
   }
   if (auto drained = connection.wait_until_taken(on_taken); !drained) return drained.error();
   if (context.confirms && pages.first < pages.total)
-    if (auto printed = confirmed.await(pages.total, context.stall); !printed)
+    if (auto printed = confirmed.await(pages.total, context.stall, first_confirmation_bound);
+        !printed)
       return printed.error();
 
   if (gives_status) {
