@@ -19,7 +19,7 @@
 #include "print/escpos/escpos_encoder.h"
 #include "print/layout/ticket_layout.h"
 #include "print/print_service.h"
-#include "print/transport/page_sending.h"
+#include "print/delivery/page_sending.h"
 
 namespace {
 

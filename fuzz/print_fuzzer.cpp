@@ -9,7 +9,7 @@
 #include "print/layout/formatters.h"
 #include "print/layout/ticket_layout.h"
 #include "print/layout/voucher_layout.h"
-#include "print/transport/page_sending.h"
+#include "print/delivery/page_sending.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;

@@ -58,6 +58,10 @@ int run_windowed(const run_options& options, int& argc, char**& argv) {
   shell_options.icon_resource = "/pdv/icons/icon.png";
   const auto data_dir = store::default_data_dir();
   store::tighten_private_folders();
+  if (auto own = store::check_private_folders(); !own) {
+    std::fprintf(stderr, "%s\n", own.error_text().c_str());
+    return exit_status::failed;
+  }
   shell_options.web_data_dir = (data_dir / "webview").string();
   shell_options.web_cache_dir =
       (std::filesystem::path(g_get_user_cache_dir()) / build::bundle_id).string();
@@ -118,8 +122,14 @@ int run_invoke(std::string_view command, std::string_view args_text) {
     std::cerr << args.error_text() << "\n";
     return exit_status::usage;
   }
+  if (auto own = store::check_private_folders(); !own) {
+    std::cerr << own.error_text() << "\n";
+    return exit_status::failed;
+  }
   headless_windows windows;
-  host app_host(store::default_data_dir(), windows);
+  // Openings of the drawer from here reach the support log like the window's.
+  host app_host(store::default_data_dir(), windows, support::default_log_dir(),
+                bridge::command_caller::command_line);
   auto answer = call_and_wait(app_host.commands(), command, args.value());
   app_host.save_settings();
   if (!answer) {

@@ -37,7 +37,7 @@ updater::updater_config updater_settings() {
 }  // namespace
 
 host::host(std::filesystem::path data_dir, platform::window_host& windows,
-           std::filesystem::path log_dir)
+           std::filesystem::path log_dir, bridge::command_caller caller)
     : m_data_dir(std::move(data_dir)),
       m_log(std::make_shared<support::support_log>(std::move(log_dir))),
       m_settings(m_data_dir),
@@ -45,7 +45,8 @@ host::host(std::filesystem::path data_dir, platform::window_host& windows,
       m_defaults(store::system_defaults_path()),
       m_secrets(build::bundle_id),
       m_updater(updater_settings()) {
-  bridge::add_print_commands(m_commands, m_print_worker, m_print_service, m_ledger);
+  bridge::add_print_commands(m_commands, m_print_worker, m_print_service, m_ledger,
+                             {m_print_worker, m_print_service, m_secrets, *m_log, caller});
   bridge::add_usb_printer_commands(m_commands);
   bridge::add_system_commands(m_commands, windows);
   bridge::add_store_commands(m_commands, m_settings, m_defaults);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "bridge/command_table.h"
+#include "bridge/drawer_command.h"
 #include "bridge/serial_worker.h"
 #include "bridge/updater_commands.h"
 #include "platform/window_host.h"
@@ -22,8 +23,10 @@ class host {
  public:
   // `data_dir` holds the settings and window state files; `windows` is what close_splashscreen
   // acts on and must outlive the host. `log_dir` holds the support log (none when empty).
+  // `caller`: who sends the commands (the drawer opens from the command line only with the PIN).
   host(std::filesystem::path data_dir, platform::window_host& windows,
-       std::filesystem::path log_dir = {});
+       std::filesystem::path log_dir = {},
+       bridge::command_caller caller = bridge::command_caller::window);
   host(const host&) = delete;
   host& operator=(const host&) = delete;
 

@@ -29,17 +29,6 @@ std::string unreadable_job_answer(const json& payload) {
   return support::logged_print("unreadable job", [&] { return print::print(text); });
 }
 
-// The printer's address as the document names it, for the log; nothing of an unreadable one.
-std::string address_in(const std::string& payload) {
-  if (json_nesting_exceeds(payload)) return "?";
-  const json document = json::parse(payload, nullptr, false);
-  if (!document.is_object()) return "?";
-  const auto printer = document.find("printer");
-  if (printer == document.end() || !printer->is_object()) return "?";
-  const auto address = printer->find("connectionAddress");
-  return address != printer->end() && address->is_string() ? address->get<std::string>() : "?";
-}
-
 // The print of one job, recorded in its sale's row when it names one.
 json print_job(print::print_service& service, store::sales_ledger& ledger, const json& payload,
                std::stop_token stop) {
@@ -110,26 +99,8 @@ void add_print_commands(command_table& table, serial_worker& worker, print::prin
     const print::print_progress now = service.progress();
     reply(result<json>(json{{"active", now.active}, {"sent", now.sent}, {"total", now.total}}));
   });
-  // `payload`: the JSON text of {printer}; `reason` (optional): what the drawer opens for, for
-  // the log. Answers "OK" or the printer's error text, like print. In turn with the print jobs:
-  // the drawer is on the printer's port.
-  table.add("open_drawer", {{"payload"}}, [&worker, &service](const json& args, reply_fn reply) {
-    std::string reason = "?";
-    if (const auto found = args.find("reason"); found != args.end() && found->is_string())
-      reason = found->get<std::string>();
-    reply_from_worker(worker, std::move(reply),
-                      [&service, payload = args.at("payload").get<std::string>(),
-                       reason = std::move(reason)](std::stop_token stop) {
-                        const auto started = std::chrono::steady_clock::now();
-                        std::string answer = service.open_drawer(payload, stop);
-                        const auto taken = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::steady_clock::now() - started);
-                        g_message("drawer: %s at %s in %ld ms: %s", reason.c_str(),
-                                  address_in(payload).c_str(), static_cast<long>(taken.count()),
-                                  answer.c_str());
-                        return result<json>(json(std::move(answer)));
-                      });
-  });
+  // In turn with the print jobs: the drawer is on the printer's port.
+  table.add("open_drawer", {{"payload"}}, open_drawer_handler(drawer));
 }
 
 }  // namespace pdv::bridge

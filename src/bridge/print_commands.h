@@ -3,6 +3,7 @@
 #pragma once
 
 #include "bridge/command_table.h"
+#include "bridge/drawer_command.h"
 #include "bridge/serial_worker.h"
 #include "print/print_service.h"
 #include "store/ledger/sales_ledger.h"
@@ -11,8 +12,9 @@ namespace pdv::bridge {
 // print, print_test, printer_status and open_drawer run on `worker` (jobs and drawer pulses go
 // out one after another, in the order asked) and answer on the main thread; print_progress
 // answers at once. A print job with a "ledger" reference records its progress and outcome in
-// that sale's row of `ledger` and answers {answer, entry, ledgerError}. `worker`, `service` and
-// `ledger` must outlive `table`'s use.
+// that sale's row of `ledger` and answers {answer, entry, ledgerError}; open_drawer as
+// drawer_command.h says. `worker`, `service`, `ledger` and `drawer`'s parts must outlive
+// `table`'s use.
 void add_print_commands(command_table& table, serial_worker& worker, print::print_service& service,
-                        store::sales_ledger& ledger);
+                        store::sales_ledger& ledger, const drawer_parts& drawer);
 }  // namespace pdv::bridge

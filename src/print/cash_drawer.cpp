@@ -19,7 +19,7 @@ status send_drawer_pulse(printer_connection& connection, silent_printers& silent
       silent.remember(address);
     } else if (const printer_state state = state_of(**answers); state == printer_state::failed) {
       // A printer without paper or with its cover open still works its drawer port.
-      return plain_error(std::string(refusal_text(state)));
+      return failure(refusal_cause(state));
     }
   }
   if (auto written = connection.write_all(drawer_pulse); !written) return written.error();
@@ -36,7 +36,7 @@ std::string print_service::open_drawer(std::string_view payload, std::stop_token
     if (!connection) return answer_text(connection.error());
     return answer_text(send_drawer_pulse(**connection, m_silent, printer->connection_address));
   } catch (...) {
-    return answer_text(print_error{error_kind::other, {}});
+    return answer_text(print_error{});
   }
 }
 

@@ -10,7 +10,7 @@
 
 #include "print/print_error.h"
 #include "print/transport/printer_connection.h"
-#include "print/transport/silent_printers.h"
+#include "print/delivery/silent_printers.h"
 
 namespace pdv::print {
 

@@ -4,6 +4,9 @@
 
 #include "print/answer_text.h"
 #include "print/cash_drawer.h"
+#include "print/delivery/job_delivery.h"
+#include "print/delivery/page_sending.h"
+#include "print/delivery/process_confirmation.h"
 #include "print/escpos/printer_status.h"
 #include "print/job/json_values.h"
 #include "print/job/print_job.h"
@@ -15,9 +18,7 @@
 #include "print/layout/ticket_layout.h"
 #include "print/layout/voucher_layout.h"
 #include "print/page_stream.h"
-#include "print/transport/job_delivery.h"
 #include "print/transport/open_connection.h"
-#include "print/transport/page_sending.h"
 
 namespace pdv::print {
 namespace {
@@ -77,10 +78,10 @@ std::vector<std::uint8_t> test_page(const test_print_job& job) {
   return queue.bytes();
 }
 
-std::string answer_with_warning(const result<std::string>& outcome) {
+std::string answer_with_warning(const result<delivery_report>& outcome) {
   if (!outcome) return answer_text(outcome.error());
-  if (outcome->empty()) return "OK";
-  return std::string("OK") + warning_separator + *outcome;
+  if (!outcome->paper_low) return "OK";
+  return std::string("OK") + warning_separator + paper_low_text;
 }
 
 // Nothing may escape to the bridge: any stray exception becomes the generic answer.
@@ -89,9 +90,9 @@ std::string answer_of(Operation operation) {
   try {
     return answer_with_warning(operation());
   } catch (const std::exception&) {
-    return answer_text(print_error{error_kind::other, {}});
+    return answer_text(print_error{});
   } catch (...) {
-    return answer_text(print_error{error_kind::other, {}});
+    return answer_text(print_error{});
   }
 }
 
@@ -112,7 +113,7 @@ std::string print_service::print(std::string_view payload, std::stop_token stop,
 
 std::string print_service::print_parsed(json document, std::stop_token stop,
                                         const print_hooks& hooks) {
-  return answer_of([&]() -> result<std::string> {
+  return answer_of([&]() -> result<delivery_report> {
     auto job = parse_print_document(std::move(document));
     if (!job) return job.error();
     // Every page is checked before the printer is contacted, so a bad job sends nothing; the
@@ -121,16 +122,17 @@ std::string print_service::print_parsed(json document, std::stop_token stop,
     if (!plan) return plan.error();
     if (job->first_page > plan->count && (job->first_page_given || plan->count > 0))
       return plain_error(first_page_beyond_text(job->first_page, plan->count));
-    if (stop.stop_requested()) return plain_error(cancelled_text);
+    if (stop.stop_requested()) return failure(failure_cause::cancelled);
     // The first pages are drawn while the printer is reached and asked its status.
     page_stream stream(job->first_page - 1, plan->count, page_maker(*plan, fit_of(*job)));
     auto connection = open_printer_connection(job->printer, options_with(stop));
     if (!connection) return connection.error();
     // A job with nothing to print sends no byte, not even a status request.
-    if (plan->count == 0) return std::string();
+    if (plan->count == 0) return delivery_report{};
 
     outgoing_pages pages{plan->count, job->first_page - 1, [&stream] { return stream.next(); }};
     delivery_context context{m_silent, job->printer.connection_address, hooks, {}};
+    context.confirms = confirms_processing(job->printer.model);
     // A cash sale's drawer opens while its pages print.
     if (job->printer.open_drawer) context.preamble.assign(drawer_pulse.begin(), drawer_pulse.end());
     progress_scope scope{m_progress};
@@ -153,7 +155,7 @@ std::string print_service::print_test(std::string_view payload, std::stop_token 
 }
 
 std::string print_service::print_test_parsed(const json& document, std::stop_token stop) {
-  return answer_of([&]() -> result<std::string> {
+  return answer_of([&]() -> result<delivery_report> {
     auto job = parse_test_print_document(document);
     if (!job) return job.error();
     auto connection = open_printer_connection(job->printer, options_with(stop));

@@ -7,8 +7,8 @@
 
 #include "print/job/print_job.h"
 #include "print/print_progress.h"
-#include "print/transport/job_delivery.h"
-#include "print/transport/silent_printers.h"
+#include "print/delivery/job_delivery.h"
+#include "print/delivery/silent_printers.h"
 
 namespace pdv::print {
 

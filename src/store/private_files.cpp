@@ -52,9 +52,13 @@ void tighten_folder(int dir_fd, int depth) {
 
 }  // namespace
 
-std::filesystem::path default_state_dir() { return xdg_dir("XDG_STATE_HOME", ".local/state"); }
+std::filesystem::path default_state_dir() {
+  return xdg_dir("XDG_STATE_HOME", ".local/state");
+}
 
-std::filesystem::path default_cache_dir() { return xdg_dir("XDG_CACHE_HOME", ".cache"); }
+std::filesystem::path default_cache_dir() {
+  return xdg_dir("XDG_CACHE_HOME", ".cache");
+}
 
 void tighten_private_tree(const std::filesystem::path& dir) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -65,6 +69,32 @@ void tighten_private_tree(const std::filesystem::path& dir) {
     return;
   }
   tighten_folder(fd, 0);
+}
+
+std::string foreign_folder_text(const std::filesystem::path& dir) {
+  return "A pasta " + dir.string() +
+         " não pertence a este usuário ou pode ser alterada por outros usuários, e o PDV não vai "
+         "usá-la. Corrija o dono e as permissões da pasta (ou remova-a) e abra o PDV novamente.";
+}
+
+status check_own_folder(const std::filesystem::path& dir) {
+  const uid_t me = ::geteuid();
+  struct stat link {};
+  if (::lstat(dir.c_str(), &link) != 0) return ok();
+  if (link.st_uid != me) return fail(foreign_folder_text(dir));
+  struct stat info {};
+  if (::stat(dir.c_str(), &info) != 0) return ok();
+  if (info.st_uid != me) return fail(foreign_folder_text(dir));
+  // The operator's own folder left open (an older terminal, a loose umask) is closed again.
+  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0 && ::chmod(dir.c_str(), 0700) != 0)
+    return fail(foreign_folder_text(dir));
+  return ok();
+}
+
+status check_private_folders() {
+  for (const auto& dir : {default_data_dir(), default_state_dir(), default_cache_dir()})
+    if (auto own = check_own_folder(dir); !own) return own;
+  return ok();
 }
 
 void tighten_private_folders() {

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+
+#include "app/result.h"
 
 namespace pdv::store {
 
@@ -20,5 +23,16 @@ void tighten_private_tree(const std::filesystem::path& dir);
 // tighten_private_tree on the data, state and cache folders: files that an older terminal, or a
 // library with its own defaults, made readable by others become private at start.
 void tighten_private_folders();
+
+// The operator's text for a folder of the terminal's that it must not use.
+std::string foreign_folder_text(const std::filesystem::path& dir);
+
+// Fails with foreign_folder_text when `dir` (or the link at its place) belongs to another user, or
+// others may write it and it cannot be made 0700: whoever can write there can plant settings and
+// printers and move the operator's files. A missing `dir` is fine (the terminal makes it, 0700).
+status check_own_folder(const std::filesystem::path& dir);
+
+// check_own_folder on the data, state and cache folders.
+status check_private_folders();
 
 }  // namespace pdv::store

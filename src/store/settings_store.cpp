@@ -10,6 +10,7 @@
 #include "store/atomic_file.h"
 #include "store/data_dir.h"
 #include "store/file_lock.h"
+#include "store/regular_file.h"
 
 namespace pdv::store {
 
@@ -30,25 +31,13 @@ struct found_file {
 };
 
 found_file read_store_file(const std::filesystem::path& file) {
-  std::string text;
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return {found_kind::missing, json::object(), "the file does not exist"};
-    return {found_kind::unreadable, {}, std::string("cannot open it: ") + g_strerror(errno)};
-  }
-  char chunk[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got == 0) break;
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int code = errno;
-      ::close(fd);
-      return {found_kind::unreadable, {}, std::string("cannot read it: ") + g_strerror(code)};
-    }
-    text.append(chunk, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
+  // A FIFO or a device in the file's place is refused, never waited on, and kept aside.
+  auto read = read_regular_file(file);
+  using found = regular_file_text::found;
+  if (read.kind == found::missing) return {found_kind::missing, json::object(), read.problem};
+  if (read.kind == found::not_regular) return {found_kind::unusable, {}, read.problem};
+  if (read.kind == found::unreadable) return {found_kind::unreadable, {}, read.problem};
+  const std::string& text = read.text;
   // Checked before parsing: freeing a value nested this deep would overflow the stack.
   if (json_nesting_exceeds(text)) return {found_kind::unusable, {}, "the file nests too deeply"};
   json parsed = json::parse(text, nullptr, false);

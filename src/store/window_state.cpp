@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "store/atomic_file.h"
+#include "store/regular_file.h"
 
 namespace pdv::store {
 
@@ -88,11 +89,16 @@ bool position_on_monitors(const window_record& record, const std::vector<screen_
 
 void window_state_store::load(const std::filesystem::path& file) {
   remove_leftover_temp_files(file);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  auto decoded = decode_window_records(bytes.str());
+  // A FIFO or a device in the file's place is set aside, never waited on.
+  auto read = read_regular_file(file);
+  if (read.kind == regular_file_text::found::not_regular) {
+    const auto aside = keep_file_aside(file);
+    g_warning("ignoring %s: %s; %s", file.c_str(), read.problem.c_str(),
+              aside.empty() ? "it could not be kept aside" : ("kept as " + aside.string()).c_str());
+    return;
+  }
+  if (read.kind != regular_file_text::found::text) return;
+  auto decoded = decode_window_records(read.text);
   if (!decoded) {
     g_warning("ignoring %s: %s", file.c_str(), decoded.error_text().c_str());
     return;

@@ -136,6 +136,18 @@ bool escpos_stream_decoder::decode_one(std::vector<decoded_item>& out) {
       m_pos += 8 + size;
       return true;
     }
+    if (p[1] == 0x28 && left >= 3 && p[2] == 0x48) {
+      // GS ( H pL pH fn m d1..d4: only the process ID request (fn 48, m 48) is known.
+      if (left < 5) return false;
+      const std::size_t length = p[3] | (p[4] << 8);
+      if (left < 5 + length) return false;
+      if (length == 6 && p[5] == 0x30 && p[6] == 0x30)
+        out.push_back(process_id_request{std::string(reinterpret_cast<const char*>(p + 7), 4)});
+      else
+        out.push_back(decode_problem{"unknown command GS ( H of " + std::to_string(length)});
+      m_pos += 5 + length;
+      return true;
+    }
     out.push_back(decode_problem{"unknown command GS " + hex(p[1])});
     m_pos += 2;
     return true;

@@ -19,13 +19,18 @@ struct decoded_command {
   std::string name;  // e.g. "ESC a 1", "CAN", "GS V 65 0"
   bool is_cut = false;
 };
+// GS ( H fn 48 m 48 d1..d4: answer the process ID d1..d4 once everything before it is processed.
+struct process_id_request {
+  std::string id;  // the four bytes d1..d4
+};
 struct decoded_text {
   std::string bytes;
 };
 struct decode_problem {
   std::string message;
 };
-using decoded_item = std::variant<decoded_command, raster_block, decoded_text, decode_problem>;
+using decoded_item =
+    std::variant<decoded_command, raster_block, decoded_text, decode_problem, process_id_request>;
 
 class escpos_stream_decoder {
  public:

@@ -3,14 +3,21 @@
 //   virtual-printer [--host 127.0.0.1] [--port 9100] --out DIR [--state ready|paper-low|
 //                   paper-out|cover-open|offline|silent] [--paper-out-after N]
 //                   [--paper-end drop|hold] [--page-ms MS] [--control-port 9101]
-//                   [--device [--link PATH]]
+//                   [--device [--link PATH]] [--input-buffer BYTES] [--no-confirms]
 // --paper-end hold: when the paper runs out after N pages, the printer stops reading (its
 // sender's bytes wait unacknowledged) and prints what it kept once the paper is back.
 // --device: a USB printer instead, on a pseudo-terminal in raw mode (bytes pass unchanged both
 // ways, like the kernel's printer device); its path is printed ("device /dev/pts/N") and, with
 // --link, PATH is made a symbolic link to it (a fake <dev>/usb/lpN for the terminal).
+// --input-buffer: bytes it reads ahead of what it has printed (taken, so acknowledged, but not on
+// paper yet); a power loss empties it. It answers GS ( H process ID requests once everything
+// before them is printed (37 22 d1..d4 00), as the models that have it do; --no-confirms: it
+// ignores them, as the others do.
 // The control port (same host; 0 for none) takes one line per connection, answered "ok" or
-// what was wrong: "state NAME", "paper-out-after N", "paper-end drop|hold", "page-ms MS".
+// what was wrong: "state NAME", "paper-out-after N", "paper-end drop|hold", "page-ms MS",
+// "input-buffer BYTES", "confirms on|off", "power-loss" (every connection is reset and what it
+// had taken but not printed is gone; a device goes away and comes back as a new one), and
+// "drawer-pulses" (answered with the count of cash drawer pulses received so far).
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -55,6 +62,10 @@ bool parse_options(int argc, char** argv, options& opts) {
       opts.device = true;
       continue;
     }
+    if (arg == "--no-confirms") {
+      opts.control_lines.push_back("confirms off");
+      continue;
+    }
     if (i + 1 >= argc) return false;
     if (arg == "--link")
       opts.link = argv[++i];
@@ -74,6 +85,8 @@ bool parse_options(int argc, char** argv, options& opts) {
       opts.control_lines.push_back(std::string("paper-end ") + argv[++i]);
     else if (arg == "--page-ms")
       opts.control_lines.push_back(std::string("page-ms ") + argv[++i]);
+    else if (arg == "--input-buffer")
+      opts.control_lines.push_back(std::string("input-buffer ") + argv[++i]);
     else
       return false;
   }
@@ -106,9 +119,33 @@ struct connection {
   virtual_printer::escpos_stream_decoder decoder;
   virtual_printer::page_recorder recorder;
   virtual_printer::realtime_scanner scanner;
+  // With a read-ahead buffer, status requests are answered as they are read (in real time, as a
+  // printer does), not once what came before them is printed.
+  virtual_printer::realtime_scanner read_scanner;
   // Read but not yet printed: the paper ran out with the printer keeping its input.
   std::vector<std::uint8_t> kept;
+  // Read ahead of the printing (--input-buffer), printed a piece at a time.
+  std::vector<std::uint8_t> input;
 };
+
+// Prints decoded items in order; a process ID request is answered once what came before it is
+// printed, by a printer that confirms.
+void print_items(connection& conn, const virtual_printer::printer_condition& condition,
+                 std::vector<virtual_printer::decoded_item> items) {
+  std::vector<virtual_printer::decoded_item> before;
+  for (auto& item : items) {
+    if (auto* request = std::get_if<virtual_printer::process_id_request>(&item)) {
+      conn.recorder.apply(std::move(before));
+      before.clear();
+      if (!condition.confirms()) continue;
+      std::string response = "\x37\x22" + request->id + std::string(1, '\0');
+      (void)!write(conn.socket.get(), response.data(), response.size());
+      continue;
+    }
+    before.push_back(std::move(item));
+  }
+  conn.recorder.apply(std::move(before));
+}
 
 // Bytes decoded at a time: where the paper runs out, at most this much of what follows the last
 // page was decoded; the rest is kept as it came.
@@ -127,11 +164,12 @@ void take_bytes(connection& conn, const virtual_printer::printer_condition& cond
     const std::size_t length = std::min(piece_size, size - start);
     std::size_t done = 0;
     for (auto [end, n] : conn.scanner.scan(piece, length)) {
-      conn.recorder.apply(conn.decoder.feed(piece + done, end - done));
+      print_items(conn, condition, conn.decoder.feed(piece + done, end - done));
       done = end;
+      if (condition.input_buffer() > 0) continue;
       if (auto answer = condition.answer(n)) (void)!write(conn.socket.get(), &*answer, 1);
     }
-    conn.recorder.apply(conn.decoder.feed(piece + done, length - done));
+    print_items(conn, condition, conn.decoder.feed(piece + done, length - done));
   }
 }
 
@@ -199,6 +237,35 @@ int open_device(std::string& path, fd_holder& slave_keeper) {
   return master;
 }
 
+// Prints the next piece of what each connection read ahead; true while some is left.
+bool print_read_ahead(std::map<int, std::unique_ptr<connection>>& connections,
+                      const virtual_printer::printer_condition& condition) {
+  bool left = false;
+  for (auto& [fd, conn] : connections) {
+    if (conn->input.empty() || condition.holding_input()) continue;
+    const std::size_t length = std::min(piece_size, conn->input.size());
+    std::vector<std::uint8_t> piece(conn->input.begin(), conn->input.begin() + length);
+    conn->input.erase(conn->input.begin(), conn->input.begin() + length);
+    take_bytes(*conn, condition, piece.data(), piece.size());
+    left = left || !conn->input.empty();
+  }
+  return left;
+}
+
+// The power went: each connection is reset (a network printer) or hung up (a device), and what
+// it had taken but not printed is lost. Answers the bytes lost.
+std::size_t lose_power(std::map<int, std::unique_ptr<connection>>& connections) {
+  std::size_t lost = 0;
+  for (auto& [fd, conn] : connections) {
+    lost += conn->input.size() + conn->kept.size();
+    conn->recorder.lose_page();
+    const linger reset_on_close{1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset_on_close, sizeof reset_on_close);
+  }
+  connections.clear();
+  return lost;
+}
+
 int fail(const std::string& message) {
   std::cerr << "virtual-printer: " << message << std::endl;
   return 1;
@@ -242,19 +309,24 @@ int main(int argc, char** argv) {
   fd_holder listener;
   fd_holder device_slave;
   std::string device_path;
-  if (opts.device) {
+  // The device appears (at start, and again after a power loss) as a new pseudo-terminal.
+  auto attach_device = [&]() -> bool {
     int master = open_device(device_path, device_slave);
-    if (master < 0)
-      return fail(std::string("cannot open a pseudo-terminal: ") + std::strerror(errno));
+    if (master < 0) return false;
     if (!opts.link.empty()) {
       std::filesystem::remove(opts.link, error);
       std::filesystem::create_symlink(device_path, opts.link, error);
-      if (error) return fail("cannot link " + opts.link + ": " + error.message());
+      if (error) return false;
     }
     ++connection_count;
-    connections.emplace(master,
-                        std::make_unique<connection>(connection{
-                            fd_holder(master), {}, {sink, condition, connection_count}, {}, {}}));
+    connections.emplace(
+        master, std::make_unique<connection>(connection{
+                    fd_holder(master), {}, {sink, condition, connection_count}, {}, {}, {}, {}}));
+    return true;
+  };
+  if (opts.device) {
+    if (!attach_device())
+      return fail("cannot open a pseudo-terminal or link it: " + std::string(std::strerror(errno)));
   } else {
     listener = fd_holder(listen_on(opts.host, opts.port, address, printer_buffer));
     if (listener.get() < 0)
@@ -277,13 +349,17 @@ int main(int argc, char** argv) {
               << std::endl;
 
   std::vector<std::uint8_t> buffer(1 << 16);
+  bool read_ahead_left = false;
   for (;;) {
     std::vector<pollfd> watched = {
         {signals.get(), POLLIN, 0}, {listener.get(), POLLIN, 0}, {control.get(), POLLIN, 0}};
-    // Out of paper with its input kept, the printer reads nothing: its buffers fill up.
+    // Out of paper with its input kept, the printer reads nothing: its buffers fill up. With a
+    // full read-ahead buffer it reads on only as it prints.
     if (!condition.holding_input())
-      for (auto& [fd, conn] : connections) watched.push_back({fd, POLLIN, 0});
-    if (poll(watched.data(), watched.size(), -1) < 0) {
+      for (auto& [fd, conn] : connections)
+        if (condition.input_buffer() == 0 || conn->input.size() < condition.input_buffer())
+          watched.push_back({fd, POLLIN, 0});
+    if (poll(watched.data(), watched.size(), read_ahead_left ? 0 : -1) < 0) {
       if (errno == EINTR) continue;
       return fail(std::string("poll: ") + std::strerror(errno));
     }
@@ -297,29 +373,53 @@ int main(int argc, char** argv) {
           setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &holding_buffer, sizeof holding_buffer);
         ++connection_count;
         connections.emplace(
-            fd, std::make_unique<connection>(
-                    connection{fd_holder(fd), {}, {sink, condition, connection_count}, {}, {}}));
+            fd, std::make_unique<connection>(connection{
+                    fd_holder(fd), {}, {sink, condition, connection_count}, {}, {}, {}, {}}));
       }
     }
     if (watched[2].revents & POLLIN) {
       int fd = accept4(control.get(), nullptr, nullptr, SOCK_CLOEXEC);
       if (fd >= 0) serve_control(fd, condition);
+      if (condition.take_power_loss()) {
+        std::cout << "power lost: " << lose_power(connections) << " bytes taken and not printed"
+                  << std::endl;
+        if (opts.device && !attach_device()) return fail("the device did not come back");
+        if (opts.device) std::cout << "device " << device_path << std::endl;
+        continue;
+      }
       take_kept_bytes(connections, condition);
     }
     for (std::size_t i = 3; i < watched.size(); ++i) {
       if (!watched[i].revents) continue;
       auto& conn = *connections.at(watched[i].fd);
-      ssize_t got = read(watched[i].fd, buffer.data(), buffer.size());
+      const std::size_t room =
+          condition.input_buffer() == 0
+              ? buffer.size()
+              : std::min(buffer.size(), condition.input_buffer() - conn.input.size());
+      ssize_t got = read(watched[i].fd, buffer.data(), room);
       if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (got > 0 && condition.input_buffer() > 0) {
+        for (auto [end, n] : conn.read_scanner.scan(buffer.data(), static_cast<std::size_t>(got)))
+          if (auto answer = condition.answer(n)) (void)!write(conn.socket.get(), &*answer, 1);
+        conn.input.insert(conn.input.end(), buffer.data(), buffer.data() + got);
+        continue;
+      }
       if (got > 0) {
         take_bytes(conn, condition, buffer.data(), static_cast<std::size_t>(got));
         continue;
+      }
+      // What it read ahead is still printed before the page closes.
+      while (!conn.input.empty() && !condition.holding_input()) {
+        auto rest = std::move(conn.input);
+        conn.input.clear();
+        take_bytes(conn, condition, rest.data(), rest.size());
       }
       // End of stream (or a reset): whatever is pending is reported and the page closed.
       conn.recorder.apply(conn.decoder.finish());
       conn.recorder.finish();
       connections.erase(watched[i].fd);
     }
+    read_ahead_left = print_read_ahead(connections, condition);
   }
   for (auto& [fd, conn] : connections) {
     conn->recorder.apply(conn->decoder.finish());

@@ -39,6 +39,8 @@ class page_recorder {
   void apply(std::vector<decoded_item> items);
   // The connection ended: anything printed since the last cut becomes an uncut page.
   void finish();
+  // The power went: what was printed of the page so far is lost with it.
+  void lose_page() { clear(); }
 
  private:
   void write_page(bool cut);

@@ -89,13 +89,25 @@ std::string printer_condition::apply_control(const std::string& line) {
     set(*named);
     return "ok";
   }
+  if (verb == "drawer-pulses") return std::to_string(m_drawer_pulses);
+  if (verb == "power-loss") {
+    m_power_loss = true;
+    return "ok";
+  }
+  if (verb == "confirms") {
+    if (value != "on" && value != "off") return "confirms on or off, not " + value;
+    m_confirms = value == "on";
+    return "ok";
+  }
   if (verb == "paper-end") return set_paper_end(value) ? "ok" : "unknown paper end " + value;
-  if (verb == "paper-out-after" || verb == "page-ms") {
+  if (verb == "paper-out-after" || verb == "page-ms" || verb == "input-buffer") {
     try {
       int number = std::stoi(value);
       if (number < 0) return "negative " + verb;
       if (verb == "page-ms")
         set_page_ms(number);
+      else if (verb == "input-buffer")
+        set_input_buffer(static_cast<std::size_t>(number));
       else
         run_out_after(number);
       return "ok";

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace virtual_printer {
 
@@ -44,8 +45,23 @@ class printer_condition {
   void set_page_ms(int ms) { m_page_ms = ms; }
   int page_ms() const { return m_page_ms; }
 
+  // Bytes read from a connection but not yet printed, at most (0: printed as they are read).
+  // A power loss empties it.
+  void set_input_buffer(std::size_t bytes) { m_input_buffer = bytes; }
+  std::size_t input_buffer() const { return m_input_buffer; }
+  // Whether it answers GS ( H process ID requests once it has printed what came before them.
+  void set_confirms(bool on) { m_confirms = on; }
+  bool confirms() const { return m_confirms; }
+  // Drawer pulses (ESC p) received since the printer started, over every connection: a cash
+  // drawer opens once per pulse.
+  void count_drawer_pulse() { ++m_drawer_pulses; }
+  int drawer_pulses() const { return m_drawer_pulses; }
+  // A power loss was asked for (control "power-loss"): answered once, by the main loop.
+  bool take_power_loss() { return std::exchange(m_power_loss, false); }
+
   // Applies one control line ("state paper-out", "paper-out-after 3", "paper-end hold",
-  // "page-ms 100"); answers "ok" or what was wrong.
+  // "page-ms 100", "input-buffer 65536", "confirms on|off", "power-loss"); answers "ok" or what
+  // was wrong. "drawer-pulses" answers the count of drawer pulses so far.
   std::string apply_control(const std::string& line);
 
  private:
@@ -56,6 +72,10 @@ class printer_condition {
   bool m_holds_at_paper_end = false;
   bool m_ran_out = false;  // while out of paper, from a count that ran down
   int m_page_ms = 0;
+  std::size_t m_input_buffer = 0;
+  bool m_confirms = true;
+  bool m_power_loss = false;
+  int m_drawer_pulses = 0;
 };
 
 }  // namespace virtual_printer

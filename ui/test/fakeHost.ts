@@ -128,6 +128,8 @@ export class FakeHost implements HostBridge {
   ledgerWritable = true;
   /** What `ledger_status` tells of a ledger found damaged and rebuilt. */
   ledgerRecovered: { at: number; rows: number; keptAs: string } | null = null;
+  /** False: every save of a settings file fails as on a full disk (nothing is written). */
+  settingsWritable = true;
   private readonly handlers: Record<string, Handler>;
 
   constructor(handlers: Record<string, Handler> = {}) {
@@ -154,6 +156,8 @@ export class FakeHost implements HostBridge {
     }
     const rejection = findStep(message, 'reject');
     if (rejection) throw rejection.reject;
+    if (message.cmd === 'store_save' && !this.settingsWritable)
+      throw 'failed to create a file beside /data/.state.dat: No space left on device';
     if (STATEFUL.has(message.cmd)) return this.model(message.cmd, message.args);
     if (message.cmd.startsWith('ledger_')) return this.ledger(message.cmd, message.args);
     // Every line the page logs is taken, as the host takes it (contract: support.json).

@@ -1,7 +1,7 @@
 #include "print/escpos/printer_status.h"
 
+#include "print/delivery/byte_exchange.h"
 #include "print/escpos/escpos_encoder.h"
-#include "print/transport/byte_exchange.h"
 
 namespace pdv::print {
 namespace {
@@ -56,29 +56,17 @@ std::string_view state_name(printer_state state) {
   return "error";
 }
 
-std::string_view refusal_text(printer_state state) {
+failure_cause refusal_cause(printer_state state) {
   switch (state) {
     case printer_state::paper_out:
-      return "A impressora está sem papel.";
+      return failure_cause::paper_out;
     case printer_state::cover_open:
-      return "A tampa da impressora está aberta.";
+      return failure_cause::cover_open;
     case printer_state::failed:
-      return "A impressora está com erro ou desligada.";
+      return failure_cause::printer_failed;
     default:
-      return {};
+      return failure_cause::none;
   }
-}
-
-std::string paper_ran_out_text(std::size_t taken, std::size_t total) {
-  // A printer that took every byte into its buffer cannot tell how many pages came out.
-  if (taken >= total && total > 1)
-    return "A impressora ficou sem papel durante a impressão: recebeu as " +
-           std::to_string(total) +
-           " páginas, mas não informa quantas saíram. Verifique o papel e reimprima o que faltou.";
-  const std::string count = std::to_string(taken) + " de " + std::to_string(total) +
-                            (total == 1 ? " página impressa" : " páginas impressas");
-  return "A impressora ficou sem papel durante a impressão (" + count +
-         "). Verifique o papel e reimprima o que faltou.";
 }
 
 std::size_t status_requests_in(std::span<const std::uint8_t> bytes) {

@@ -1,5 +1,4 @@
-// What an ESC/POS printer tells of itself (real-time status, DLE EOT n) and what the operator is
-// told about it.
+// What an ESC/POS printer tells of itself (real-time status, DLE EOT n).
 #pragma once
 
 #include <chrono>
@@ -41,14 +40,8 @@ printer_state state_of(const status_answers& answers);
 // "no_status", "unreachable".
 std::string_view state_name(printer_state state);
 
-// The answer for a state that stops a print before anything is sent; empty for other states.
-std::string_view refusal_text(printer_state state);
-
-inline constexpr const char* paper_low_text = "Pouco papel na impressora.";
-
-// The answer when the paper ran out while a job of `total` pages was printing, the printer having
-// taken `taken` of them.
-std::string paper_ran_out_text(std::size_t taken, std::size_t total);
+// The cause for a state that stops a print before anything is sent; none for other states.
+failure_cause refusal_cause(printer_state state);
 
 // True when DLE EOT 2's answer says printing stopped at the paper's end.
 inline bool stopped_by_paper_end(std::uint8_t offline_cause) {

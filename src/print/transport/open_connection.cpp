@@ -5,14 +5,6 @@
 #include "print/transport/usb_printer_connection.h"
 
 namespace pdv::print {
-namespace {
-
-print_error unsupported_connection() {
-  return detailed_error(std::string("error: \"") + unsupported_connection_text + "\" }");
-}
-
-}  // namespace
-
 result<std::unique_ptr<printer_connection>> open_printer_connection(
     const printer_descriptor& printer, const connection_options& options) {
   if (printer.connection_type == network_connection) {
@@ -32,7 +24,7 @@ result<std::unique_ptr<printer_connection>> open_printer_connection(
     return std::unique_ptr<printer_connection>(
         std::make_unique<usb_printer_connection>(std::move(*connection)));
   }
-  return unsupported_connection();
+  return failure(failure_cause::unsupported_connection);
 }
 
 }  // namespace pdv::print

@@ -9,14 +9,9 @@
 
 namespace pdv::print {
 
-// Answer to a job for a kind of printer this terminal cannot print to.
-inline constexpr const char* unsupported_connection_text =
-    "O MacOS só tem suporte a impressora térmica com conexão de rede";
-
 // Opens the connection the descriptor names: a network printer (connection type 3) on its
 // address, port 9100, or a USB printer (connection type 1) on the device it is attached as now
-// (usb_device.h). Any other type is refused with unsupported_connection_text (a detailed
-// failure), having contacted nothing.
+// (usb_device.h). Any other type is refused as an unsupported_connection, having contacted nothing.
 result<std::unique_ptr<printer_connection>> open_printer_connection(
     const printer_descriptor& printer, const connection_options& options = {});
 

@@ -19,11 +19,6 @@ milliseconds bound_from_environment(const char* name, milliseconds fallback) {
 
 }  // namespace
 
-std::string whole_seconds_text(milliseconds bound) {
-  auto seconds = std::max<long long>(1, (bound.count() + 999) / 1000);
-  return std::to_string(seconds) + (seconds == 1 ? " segundo" : " segundos");
-}
-
 printer_timeouts printer_timeouts::from_environment() {
   printer_timeouts bounds;
   bounds.connect = bound_from_environment("PDV_PRINTER_CONNECT_MS", bounds.connect);
@@ -32,9 +27,17 @@ printer_timeouts printer_timeouts::from_environment() {
   return bounds;
 }
 
-std::string stalled_text(milliseconds bound) {
-  return "A impressora parou de receber os dados por " + whole_seconds_text(bound) +
-         ". Verifique o papel e a impressora e imprima novamente.";
+std::size_t drop_pending_input(printer_connection& connection) {
+  using clock = printer_connection::clock;
+  const auto give_up = clock::now() + unasked_time_limit;
+  std::size_t dropped = 0;
+  std::uint8_t sink[512];
+  while (dropped < unasked_bytes_limit && clock::now() < give_up) {
+    auto got = connection.read_some(sink, clock::now());
+    if (!got || *got == 0) break;
+    dropped += *got;
+  }
+  return dropped;
 }
 
 }  // namespace pdv::print

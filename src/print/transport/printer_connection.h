@@ -35,19 +35,10 @@ struct connection_options {
   std::stop_token stop;
 };
 
-// "1 segundo", "10 segundos": a bound as the operator reads it, rounded up.
-std::string whole_seconds_text(std::chrono::milliseconds bound);
-
-// Answer texts of a printer that misbehaves, whatever carries the bytes.
-std::string stalled_text(std::chrono::milliseconds bound);
-inline constexpr const char* send_failed_text = "Falha ao enviar os dados para a impressora.";
-inline constexpr const char* reset_text =
-    "A impressora encerrou a conexão antes de receber todos os dados. Verifique a impressora "
-    "e imprima novamente.";
-inline constexpr const char* cancelled_text = "Impressão cancelada.";
-
 // Told how many of the bytes written since the connection opened the printer has taken.
 using taken_fn = std::function<void(std::size_t)>;
+// Shown every byte the printer sends, as it is read, whoever reads it.
+using received_fn = std::function<void(std::span<const std::uint8_t>)>;
 
 class printer_connection {
  public:
@@ -79,9 +70,30 @@ class printer_connection {
   std::size_t written_bytes() const { return m_written; }
   std::size_t received_bytes() const { return m_received; }
 
+  // `watch` sees every byte read from now on (answers the printer sends on its own among the
+  // status bytes). Empty: none.
+  void watch_received(received_fn watch) { m_watch = std::move(watch); }
+
  protected:
+  // Counts bytes just read and shows them to the watcher.
+  void note_received(std::span<const std::uint8_t> bytes) {
+    m_received += bytes.size();
+    if (m_watch) m_watch(bytes);
+  }
+
   std::size_t m_written = 0;
   std::size_t m_received = 0;
+  received_fn m_watch;
 };
+
+// A printer sends a few status bytes of its own at most; one that sends without end must not
+// hold the print worker: reading what nobody asked for stops after this many bytes or this long.
+inline constexpr std::size_t unasked_bytes_limit = 4096;
+inline constexpr std::chrono::milliseconds unasked_time_limit{50};
+
+// Reads and drops the bytes the printer has sent so far (status bytes nobody waits for), up to
+// unasked_bytes_limit bytes and unasked_time_limit; answers how many. Never waits for more;
+// read failures end it quietly.
+std::size_t drop_pending_input(printer_connection& connection);
 
 }  // namespace pdv::print

@@ -14,8 +14,6 @@
 #include <cstring>
 #include <utility>
 
-#include "print/transport/byte_exchange.h"
-
 namespace pdv::print {
 namespace {
 
@@ -68,9 +66,11 @@ int connect_before(int fd, const addrinfo& address, clock::time_point deadline,
   return code == ECONNRESET ? 0 : code;
 }
 
-// The answer to a connection that failed under us: the printer's reset, or another failure.
-const char* connection_lost(int code) {
-  return code == ECONNRESET || code == EPIPE || code == ENOTCONN ? reset_text : send_failed_text;
+// A connection that failed under us: the printer's reset, or another failure.
+print_error connection_lost(int code) {
+  return failure(code == ECONNRESET || code == EPIPE || code == ENOTCONN
+                     ? failure_cause::connection_reset
+                     : failure_cause::send_failed);
 }
 
 // A name lookup in flight on glibc's helper thread. It must outlive the lookup, even one that
@@ -126,35 +126,14 @@ int resolve(const std::string& host, const std::string& service, clock::time_poi
 
 }  // namespace
 
-std::string connect_timeout_text(milliseconds bound) {
-  return "A impressora não aceitou a conexão em " + whole_seconds_text(bound) +
-         ". Verifique se ela está ligada e conectada à rede.";
-}
-
-std::string unresolved_text(const std::string& host) {
-  return "Não foi possível encontrar a impressora pelo endereço " + host +
-         ". Confira o endereço da impressora em Ajustes.";
-}
-
-std::string refused_text(const std::string& host) {
-  return "A impressora em " + host +
-         " recusou a conexão. Verifique se ela está ligada e se o endereço em Ajustes está "
-         "correto.";
-}
-
-std::string unreachable_text(const std::string& host) {
-  return "Não foi possível alcançar a impressora em " + host +
-         ". Verifique se ela está ligada, o cabo de rede e o endereço em Ajustes.";
-}
-
 result<tcp_printer_connection> tcp_printer_connection::open(const std::string& host, options opts) {
   const auto deadline = clock::now() + opts.timeouts.connect;
   addrinfo* found = nullptr;
   if (int code = resolve(host, std::to_string(opts.port), deadline, opts.stop, found); code != 0) {
-    if (code == EAI_CANCELED) return plain_error(cancelled_text);
+    if (code == EAI_CANCELED) return failure(failure_cause::cancelled);
     if (code == EAI_AGAIN && clock::now() >= deadline)
-      return plain_error(connect_timeout_text(opts.timeouts.connect));
-    return plain_error(unresolved_text(host));
+      return failure_after(failure_cause::connect_timeout, opts.timeouts.connect);
+    return failure(failure_cause::unresolved, host);
   }
   int last_failure = EHOSTUNREACH;
   int fd = -1;
@@ -176,9 +155,11 @@ result<tcp_printer_connection> tcp_printer_connection::open(const std::string& h
   }
   ::freeaddrinfo(found);
   if (fd >= 0) return tcp_printer_connection(fd, opts.timeouts, std::move(opts.stop));
-  if (last_failure == ECANCELED) return plain_error(cancelled_text);
-  if (last_failure == ETIMEDOUT) return plain_error(connect_timeout_text(opts.timeouts.connect));
-  return plain_error(last_failure == ECONNREFUSED ? refused_text(host) : unreachable_text(host));
+  if (last_failure == ECANCELED) return failure(failure_cause::cancelled);
+  if (last_failure == ETIMEDOUT)
+    return failure_after(failure_cause::connect_timeout, opts.timeouts.connect);
+  return failure(last_failure == ECONNREFUSED ? failure_cause::refused : failure_cause::unreachable,
+                 host);
 }
 
 tcp_printer_connection::tcp_printer_connection(tcp_printer_connection&& other) noexcept
@@ -235,11 +216,11 @@ status tcp_printer_connection::write_all(std::span<const std::uint8_t> bytes,
     if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       if (taken) taken(m_written - static_cast<std::size_t>(unacknowledged(m_fd)));
       int ready = wait_for(m_fd, POLLOUT, stall_deadline, m_stop);
-      if (ready < 0) return plain_error(cancelled_text);
-      if (ready == 0) return plain_error(stalled_text(m_timeouts.stall));
+      if (ready < 0) return failure(failure_cause::cancelled);
+      if (ready == 0) return failure_after(failure_cause::stalled, m_timeouts.stall);
       continue;
     }
-    return plain_error(connection_lost(sent < 0 ? errno : EIO));
+    return (connection_lost(sent < 0 ? errno : EIO));
   }
   if (taken) taken(m_written - static_cast<std::size_t>(unacknowledged(m_fd)));
   return success();
@@ -250,14 +231,14 @@ result<std::size_t> tcp_printer_connection::read_some(std::span<std::uint8_t> in
   for (;;) {
     ssize_t got = ::recv(m_fd, into.data(), into.size(), MSG_DONTWAIT);
     if (got > 0) {
-      m_received += static_cast<std::size_t>(got);
+      note_received(into.first(static_cast<std::size_t>(got)));
       return static_cast<std::size_t>(got);
     }
-    if (got == 0) return plain_error(reset_text);
+    if (got == 0) return failure(failure_cause::connection_reset);
     if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) return plain_error(connection_lost(errno));
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return (connection_lost(errno));
     int ready = wait_for(m_fd, POLLIN, deadline, m_stop);
-    if (ready < 0) return plain_error(cancelled_text);
+    if (ready < 0) return failure(failure_cause::cancelled);
     if (ready == 0) return std::size_t{0};
   }
 }
@@ -272,9 +253,10 @@ status tcp_printer_connection::wait_until_taken(const taken_fn& taken) {
     if (now_queued == 0) return success();
     if (now_queued < queued) stall_deadline = clock::now() + m_timeouts.stall;
     queued = now_queued;
-    if (clock::now() >= stall_deadline) return plain_error(stalled_text(m_timeouts.stall));
-    if (m_stop.stop_requested()) return plain_error(cancelled_text);
-    if (int code = pending_socket_error(m_fd); code != 0) return plain_error(connection_lost(code));
+    if (clock::now() >= stall_deadline)
+      return failure_after(failure_cause::stalled, m_timeouts.stall);
+    if (m_stop.stop_requested()) return failure(failure_cause::cancelled);
+    if (int code = pending_socket_error(m_fd); code != 0) return (connection_lost(code));
     // Acknowledgements raise no event: look again shortly.
     ::poll(nullptr, 0, 2);
   }
@@ -282,7 +264,7 @@ status tcp_printer_connection::wait_until_taken(const taken_fn& taken) {
 
 status tcp_printer_connection::finish() {
   // A reset that arrived before our end was sent leaves the socket unconnected.
-  if (::shutdown(m_fd, SHUT_WR) != 0) return plain_error(connection_lost(errno));
+  if (::shutdown(m_fd, SHUT_WR) != 0) return (connection_lost(errno));
   auto now = clock::now();
   auto stall_deadline = now + m_timeouts.stall;
   auto close_deadline = now + m_timeouts.close_wait;
@@ -297,28 +279,29 @@ status tcp_printer_connection::finish() {
     if (now_queued > 0) close_deadline = now + m_timeouts.close_wait;
     queued = now_queued;
     if (queued == 0 && peer_closed) return success();
-    if (queued > 0 && now >= stall_deadline) return plain_error(stalled_text(m_timeouts.stall));
+    if (queued > 0 && now >= stall_deadline)
+      return failure_after(failure_cause::stalled, m_timeouts.stall);
     if (queued == 0 && now >= close_deadline) return success();  // it keeps its side open
 
     if (peer_closed) {
       // Nothing more to read: only the acknowledgements or a reset are left to wait for.
-      if (m_stop.stop_requested()) return plain_error(cancelled_text);
-      if (int code = pending_socket_error(m_fd); code != 0)
-        return plain_error(connection_lost(code));
+      if (m_stop.stop_requested()) return failure(failure_cause::cancelled);
+      if (int code = pending_socket_error(m_fd); code != 0) return (connection_lost(code));
       ::poll(nullptr, 0, 10);
       continue;
     }
     // While bytes are on their way, look again soon at how many the printer took.
     auto deadline = queued > 0 ? now + stop_check_slice : close_deadline;
     int ready = wait_for(m_fd, POLLIN, deadline, m_stop);
-    if (ready < 0) return plain_error(cancelled_text);
+    if (ready < 0) return failure(failure_cause::cancelled);
     if (ready == 0) continue;
-    char sink[512];
+    std::uint8_t sink[512];
     ssize_t got = ::recv(m_fd, sink, sizeof sink, MSG_DONTWAIT);
+    if (got > 0) note_received(std::span(sink, static_cast<std::size_t>(got)));
     if (got == 0) {
       peer_closed = true;
     } else if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-      return plain_error(connection_lost(errno));
+      return (connection_lost(errno));
     }
     // Bytes the printer sends (status) are read and dropped.
   }

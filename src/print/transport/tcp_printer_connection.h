@@ -18,14 +18,6 @@ namespace pdv::print {
 // Network printers listen here whatever the job's connection parameters say.
 inline constexpr std::uint16_t printer_port = 9100;
 
-// Answer text of a printer that does not accept the connection within `bound`.
-std::string connect_timeout_text(std::chrono::milliseconds bound);
-// Answers naming the printer's address, for a name that does not resolve, a refused connection,
-// and a printer the network cannot reach.
-std::string unresolved_text(const std::string& host);
-std::string refused_text(const std::string& host);
-std::string unreachable_text(const std::string& host);
-
 class tcp_printer_connection final : public printer_connection {
  public:
   struct options : connection_options {

@@ -12,21 +12,13 @@ namespace pdv::print {
 // The address a job gives for "the USB printer attached, whichever it is".
 inline constexpr const char* any_usb_printer = "USB";
 
-inline constexpr const char* no_usb_printer_text =
-    "Nenhuma impressora USB foi encontrada. Verifique se ela está ligada e com o cabo USB "
-    "conectado ao computador.";
-std::string usb_gone_text(const std::string& device);
-std::string usb_permission_text(const std::string& device);
-std::string usb_busy_text(const std::string& device);
-std::string not_usb_printer_text(const std::string& address);
-
 // True when `address` is exactly <dev>/usb/lpN.
 bool is_usb_printer_path(const std::string& address, const usb_roots& roots);
 
 // The device to print on: the attached printer with `identity` when there is one (it may have
 // moved from lp0 to lp1), else `address` when it is a USB printer's path, else, for "USB", the
-// first printer attached. Fails with the operator's text when there is none or the address is
-// not a USB printer's.
+// first printer attached. Fails with no_usb_printer when there is none, not_usb_printer when the
+// address is not a USB printer's.
 result<std::string> find_usb_device(const std::string& address, const usb_identity& identity,
                                     const usb_roots& roots);
 

@@ -59,20 +59,20 @@ result<usb_printer_connection> usb_printer_connection::open(const std::string& d
   if (fd < 0) {
     const int code = errno;
     if (code == EACCES || code == EPERM || code == EROFS)
-      return plain_error(usb_permission_text(device));
-    if (code == EBUSY) return plain_error(usb_busy_text(device));
-    return plain_error(usb_gone_text(device));
+      return print::failure(failure_cause::usb_permission, device);
+    if (code == EBUSY) return print::failure(failure_cause::usb_busy, device);
+    return print::failure(failure_cause::usb_gone, device);
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISCHR(info.st_mode)) {
     ::close(fd);
-    return plain_error(not_usb_printer_text(device));
+    return print::failure(failure_cause::not_usb_printer, device);
   }
   // The printer driver lets one program open it at a time; a lock keeps two jobs of ours (two
   // terminals on one computer) apart on devices that would let both write.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
-    return plain_error(usb_busy_text(device));
+    return print::failure(failure_cause::usb_busy, device);
   }
   return usb_printer_connection(fd, device, std::move(opts));
 }
@@ -98,8 +98,9 @@ usb_printer_connection::~usb_printer_connection() {
   if (m_fd >= 0) ::close(m_fd);
 }
 
-print_error usb_printer_connection::failure(int code) const {
-  return plain_error(unplugged(code) ? usb_gone_text(m_device) : std::string(send_failed_text));
+print_error usb_printer_connection::lost(int code) const {
+  return unplugged(code) ? print::failure(failure_cause::usb_gone, m_device)
+                         : print::failure(failure_cause::send_failed);
 }
 
 status usb_printer_connection::write_all(std::span<const std::uint8_t> bytes,
@@ -118,12 +119,12 @@ status usb_printer_connection::write_all(std::span<const std::uint8_t> bytes,
       continue;
     }
     if (sent < 0 && errno == EINTR) continue;
-    if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return failure(errno);
+    if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return lost(errno);
     if (taken) taken(m_written);
     int ready = wait_for(m_fd, POLLOUT, stall_deadline, m_options.stop);
-    if (ready < 0) return plain_error(cancelled_text);
-    if (ready == 0) return plain_error(stalled_text(stall));
-    if ((ready & (POLLHUP | POLLERR | POLLNVAL)) && !(ready & POLLOUT)) return failure(ENODEV);
+    if (ready < 0) return print::failure(failure_cause::cancelled);
+    if (ready == 0) return failure_after(failure_cause::stalled, stall);
+    if ((ready & (POLLHUP | POLLERR | POLLNVAL)) && !(ready & POLLOUT)) return lost(ENODEV);
   }
   if (taken) taken(m_written);
   return success();
@@ -134,11 +135,14 @@ status usb_printer_connection::wait_until_taken(const taken_fn& taken) {
   auto stall_deadline = clock::now() + stall;
   auto queued = output_queued(m_fd);
   for (;;) {
+    // What the device sent meanwhile is dropped, but no more than a status burst's worth per
+    // look: a device that never stops sending must still meet the stall bound and a stop.
     std::uint8_t sink[512];
-    while (true) {
+    for (std::size_t dropped = 0; dropped < unasked_bytes_limit;) {
       auto got = read_some(sink, clock::now());
       if (!got) return got.error();
       if (*got == 0) break;
+      dropped += *got;
     }
     auto now_queued = output_queued(m_fd);
     const int left = now_queued.value_or(0);
@@ -146,8 +150,8 @@ status usb_printer_connection::wait_until_taken(const taken_fn& taken) {
     if (left == 0) return success();
     if (queued && left < *queued) stall_deadline = clock::now() + stall;
     queued = now_queued;
-    if (clock::now() >= stall_deadline) return plain_error(stalled_text(stall));
-    if (m_options.stop.stop_requested()) return plain_error(cancelled_text);
+    if (clock::now() >= stall_deadline) return failure_after(failure_cause::stalled, stall);
+    if (m_options.stop.stop_requested()) return print::failure(failure_cause::cancelled);
     ::poll(nullptr, 0, 2);
   }
 }
@@ -157,19 +161,19 @@ result<std::size_t> usb_printer_connection::read_some(std::span<std::uint8_t> in
   for (;;) {
     ssize_t got = ::read(m_fd, into.data(), into.size());
     if (got > 0) {
-      m_received += static_cast<std::size_t>(got);
+      note_received(into.first(static_cast<std::size_t>(got)));
       return static_cast<std::size_t>(got);
     }
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0 && unplugged(errno)) return failure(errno);
+    if (got < 0 && unplugged(errno)) return lost(errno);
     // Nothing there (or a printer that never answers: the driver refuses reads of a one-way
     // printer): wait for more until the deadline.
     const bool nothing_yet = got == 0 || errno == EAGAIN || errno == EWOULDBLOCK;
     if (!nothing_yet) return std::size_t{0};
     int ready = wait_for(m_fd, POLLIN, deadline, m_options.stop);
-    if (ready < 0) return plain_error(cancelled_text);
+    if (ready < 0) return print::failure(failure_cause::cancelled);
     if (ready == 0) return std::size_t{0};
-    if ((ready & (POLLHUP | POLLERR | POLLNVAL)) && !(ready & POLLIN)) return failure(ENODEV);
+    if ((ready & (POLLHUP | POLLERR | POLLNVAL)) && !(ready & POLLIN)) return lost(ENODEV);
     // A device that says it is readable but gives nothing must not spin.
     if (got == 0) ::poll(nullptr, 0, 10);
   }

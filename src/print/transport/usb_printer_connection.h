@@ -34,7 +34,7 @@ class usb_printer_connection final : public printer_connection {
       : m_fd(fd), m_device(std::move(device)), m_options(std::move(opts)) {}
 
   // The answer to a device that failed under us: unplugged, or another failure.
-  print_error failure(int code) const;
+  print_error lost(int code) const;
 
   int m_fd = -1;
   std::string m_device;

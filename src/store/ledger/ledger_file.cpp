@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "store/regular_file.h"
+
 namespace pdv::store {
 
 namespace {
@@ -24,9 +26,12 @@ void restrict_ledger_files(const std::filesystem::path& file) {
 opened_ledger open_ledger_file(const std::filesystem::path& file) {
   // Created here, not by SQLite, so it is private from its first byte; SQLite gives the -wal and
   // -shm files the database's own mode.
-  const int created = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // A FIFO, a device or a socket in the ledger's place is refused at once, never read.
+  const int created = open_regular_file(file, O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
   if (created < 0)
-    return {std::nullopt, false, "cannot open " + file.string() + ": " + std::strerror(errno)};
+    return {std::nullopt, false,
+            "cannot open " + file.string() + ": " +
+                (errno == EINVAL ? std::string("it is not a regular file") : std::strerror(errno))};
   ::close(created);
   restrict_ledger_files(file);
 

@@ -165,6 +165,30 @@ scenario('an instant transfer: its QR code, paid at the service, then printed', 
   }
 });
 
+scenario('a pix request too long for a QR code is told, and its copy is still offered', async (run) => {
+  const { driver } = await two_waters_in_the_cart(run);
+  // The service answers the order with a 20 KB payment request, far past what a QR code holds.
+  await sandbox_admin(run.sandbox).add_fault({
+    path: '/pedidos',
+    method: 'POST',
+    count: 1,
+    kind: 'status',
+    status: 200,
+    body: {
+      id: 990001,
+      status: { codigo: 'aguardando' },
+      valor_total: 10,
+      pagamento: { tipo: 'pix', titulo: 'PIX', qrcode: `${'0'.repeat(20000)}X` },
+    },
+  });
+  await click_button(driver, 'PIX');
+  await wait_for_text(driver, 'O código PIX é grande demais para ser exibido.');
+  await screenshot_at(driver, 'pix-too-long', 1920, 1080);
+  await screenshot_at(driver, 'pix-too-long', 1024, 768);
+  assert.ok(await text_shown(driver, 'Compartilhar PIX'), 'the copy button stays');
+  assert.ok(!(await text_shown(driver, 'Erro ao exibir a tela!')));
+});
+
 scenario('an instant transfer cancelled while waiting shows the cancelled order', async (run) => {
   const { driver, since } = await two_waters_in_the_cart(run);
   await click_button(driver, 'PIX');

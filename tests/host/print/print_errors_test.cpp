@@ -11,7 +11,7 @@
 #include "print/layout/ticket_layout.h"
 #include "print/print_error.h"
 #include "print/print_service.h"
-#include "print/transport/page_sending.h"
+#include "print/delivery/page_sending.h"
 #include "print/transport/tcp_printer_connection.h"
 #include "print/transport/usb_device.h"
 #include "test_support.h"

@@ -11,9 +11,10 @@
 #include "faulty_printer.h"
 #include "job_fixtures.h"
 #include "local_printer.h"
+#include "print/answer_text.h"
+#include "print/delivery/job_delivery.h"
 #include "print/job/print_job.h"
 #include "print/print_service.h"
-#include "print/transport/job_delivery.h"
 #include "print/transport/printer_connection.h"
 #include "print/transport/tcp_printer_connection.h"
 

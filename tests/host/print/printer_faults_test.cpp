@@ -14,8 +14,9 @@
 
 #include "faulty_printer.h"
 #include "job_fixtures.h"
+#include "print/answer_text.h"
+#include "print/delivery/byte_exchange.h"
 #include "print/print_service.h"
-#include "print/transport/byte_exchange.h"
 #include "print/transport/tcp_printer_connection.h"
 #include "test_support.h"
 
@@ -124,7 +125,7 @@ TEST_F(printer_faults, a_reset_after_the_printer_took_every_byte_is_not_ok) {
   ASSERT_TRUE(connection->write_all(job).ok());
   auto finished = connection->finish();
   ASSERT_FALSE(finished.ok());
-  EXPECT_EQ(finished.error().message, reset_text);
+  EXPECT_EQ(answer_text(finished.error()), reset_text);
 }
 
 // Closing the application stops the print worker: a print waiting on its printer ends at once,
@@ -188,7 +189,7 @@ TEST_F(printer_faults, a_printer_name_is_looked_up_within_the_connect_bound) {
   tcp_printer_connection::options options;
   options.port = ntohs(sa.sin_port);
   auto connection = tcp_printer_connection::open("localhost", options);
-  EXPECT_TRUE(connection.ok()) << (connection.ok() ? "" : connection.error().message);
+  EXPECT_TRUE(connection.ok()) << (connection.ok() ? "" : answer_text(connection.error()));
   ::close(listener);
 }
 

@@ -9,6 +9,7 @@
 
 #include "job_fixtures.h"
 #include "local_printer.h"
+#include "print/answer_text.h"
 #include "print/escpos/printer_status.h"
 #include "print/print_service.h"
 #include "print/transport/tcp_printer_connection.h"

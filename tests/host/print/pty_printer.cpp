@@ -11,7 +11,7 @@
 
 namespace pdv::print::testing {
 
-pty_printer::pty_printer(status_answer_fn answer, bool reads)
+pty_printer::pty_printer(status_answer_fn answer, bool reads, bool floods)
     : m_answer(std::move(answer)), m_reads(reads) {
   char name[128] = {};
   if (::openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0)
@@ -24,6 +24,16 @@ pty_printer::pty_printer(status_answer_fn answer, bool reads)
   ::fcntl(m_slave, F_SETFD, FD_CLOEXEC);
   m_device = name;
   m_thread = std::thread([this] { serve(); });
+  // A flood fills the device's input; the answers then must not wait for room.
+  if (floods) ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+  if (floods)
+    m_flood = std::thread([this] {
+      const std::vector<std::uint8_t> burst(4096, 0x12);
+      while (!m_stop) {
+        pollfd watched{m_master, POLLOUT, 0};
+        if (::poll(&watched, 1, 20) > 0) (void)!::write(m_master, burst.data(), burst.size());
+      }
+    });
 }
 
 pty_printer::~pty_printer() {
@@ -76,6 +86,7 @@ std::vector<std::uint8_t> pty_printer::received() {
     m_stop = true;
     m_thread.join();
   }
+  if (m_flood.joinable()) m_flood.join();
   std::lock_guard lock(m_mutex);
   return m_bytes;
 }

@@ -18,7 +18,10 @@ namespace pdv::print::testing {
 class pty_printer {
  public:
   // `reads` false: never reads, so the device stops taking bytes once its buffer is full.
-  explicit pty_printer(status_answer_fn answer = answers_ready, bool reads = true);
+  // `floods`: besides answering, it sends status bytes without end (a device that always has
+  // bytes to read).
+  explicit pty_printer(status_answer_fn answer = answers_ready, bool reads = true,
+                       bool floods = false);
   ~pty_printer();
   pty_printer(const pty_printer&) = delete;
   pty_printer& operator=(const pty_printer&) = delete;
@@ -42,6 +45,7 @@ class pty_printer {
   bool m_reads;
   std::atomic<bool> m_stop = false;
   std::thread m_thread;
+  std::thread m_flood;
   std::mutex m_mutex;
   std::vector<std::uint8_t> m_bytes;
 };

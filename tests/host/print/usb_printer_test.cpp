@@ -10,11 +10,14 @@
 
 #include <fstream>
 #include <optional>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "job_fixtures.h"
 #include "local_printer.h"
+#include "print/answer_text.h"
 #include "print/cash_drawer.h"
 #include "print/print_service.h"
 #include "print/transport/printer_connection.h"
@@ -149,12 +152,12 @@ TEST(usb_device, finds_the_printer_by_identity_and_accepts_only_usb_printer_path
   };
   for (const auto& c : cases) {
     auto device = find_usb_device(c.address, c.identity, fake.roots);
-    EXPECT_EQ(device ? *device : device.error().message, c.answer) << c.name;
+    EXPECT_EQ(device ? *device : answer_text(device.error()), c.answer) << c.name;
   }
   fake_roots empty;
   auto none = find_usb_device("USB", {}, empty.roots);
   ASSERT_FALSE(none);
-  EXPECT_EQ(none.error().message, no_usb_printer_text);
+  EXPECT_EQ(answer_text(none.error()), no_usb_printer_text);
 }
 
 // The same job to a network printer and to a USB printer: byte for byte the same stream, for a
@@ -236,7 +239,7 @@ TEST(usb_printer, names_a_device_the_operator_may_not_use) {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
     if (::geteuid() != 0) ::chmod(device.device().c_str(), 0);
     auto opened = usb_printer_connection::open(device.device(), {});
-    const std::string text = opened ? "opened" : opened.error().message;
+    const std::string text = opened ? "opened" : answer_text(opened.error());
     (void)!::write(answer_pipe[1], text.data(), text.size());
     ::_exit(0);
   }
@@ -266,6 +269,37 @@ TEST(usb_printer, a_device_that_stops_taking_bytes_is_answered_within_the_stall_
   EXPECT_EQ(
       print(print_payload(usb_printer(fake.device("lp0")), "printTicket", ticket_order(tickets))),
       stalled_text(std::chrono::milliseconds(300)));
+}
+
+// A device that always has bytes to read (a flooding printer, a wrong character device) is
+// answered as a flooding network printer is, and a stop still ends the print at once.
+TEST(usb_printer, a_device_that_never_stops_sending_is_answered_within_the_bound_and_stops) {
+  private_tmpdir tmp;
+  fake_roots fake;
+  roots_in_environment env(fake);
+  scoped_env stall("PDV_PRINTER_STALL_MS", "500");
+  {
+    // /dev/zero: a character device that takes every byte and always has more to read.
+    std::filesystem::create_directories(fake.roots.dev / "usb");
+    std::filesystem::create_symlink("/dev/zero", fake.device("lp0"));
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(print(two_tickets(usb_printer(fake.device("lp0")))), flooding_text);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    std::filesystem::remove(fake.device("lp0"));
+  }
+  // A stop (the terminal closing on SIGTERM) while the device floods and holds the job's bytes.
+  pty_printer device(answers_ready, /*reads=*/false, /*floods=*/true);
+  device.link_as(fake.device("lp0"));
+  scoped_env long_stall("PDV_PRINTER_STALL_MS", "60000");
+  std::stop_source stop;
+  std::thread closer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    stop.request_stop();
+  });
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(print(two_tickets(usb_printer(fake.device("lp0"))), stop.get_token()), cancelled_text);
+  closer.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 }
 
 // The drawer opens after the status requests and before the first page, only when asked.

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "job_fixtures.h"
+#include "print/answer_text.h"
 #include "print/print_service.h"
 #include "print/transport/tcp_printer_connection.h"
 #include "test_support.h"
@@ -134,14 +136,14 @@ std::string control(const std::string& host, const std::string& line) {
   tcp_printer_connection::options on_control_port;
   on_control_port.port = 9101;
   auto connection = tcp_printer_connection::open(host, on_control_port);
-  if (!connection) return connection.error().message;
+  if (!connection) return answer_text(connection.error());
   const std::string request = line + "\n";
   if (!connection->write_all(
           std::span(reinterpret_cast<const std::uint8_t*>(request.data()), request.size())))
     return "not sent";
   std::uint8_t reply[64];
   auto got = connection->read_some(reply, printer_connection::clock::now() + 2s);
-  if (!got) return got.error().message;
+  if (!got) return answer_text(got.error());
   return std::string(reinterpret_cast<const char*>(reply), *got);
 }
 
@@ -180,6 +182,101 @@ TEST(virtual_printer, paper_that_ends_mid_job_holds_it_and_the_resume_prints_eac
   std::vector<std::string> expected;
   for (int k = 1; k <= 6; ++k) expected.push_back("PDV-P" + std::to_string(k));
   EXPECT_EQ(codes, expected) << "every voucher once, in order";
+}
+
+// A printer that loses its power loses what its input had taken and not printed. Pages taken are
+// not counted as printed: the print goes on from the first page not known to be out (the one
+// after the last the printer confirmed, where its model confirms), and no page is missing.
+TEST(virtual_printer, a_power_loss_loses_the_pages_taken_and_they_are_offered_again) {
+  struct power_case {
+    const char* name;
+    bool usb;
+    bool confirms;
+  };
+  const power_case cases[] = {
+      {"network, no confirmation", false, false},
+      {"network, confirmed pages", false, true},
+      {"USB, no confirmation", true, false},
+      {"USB, confirmed pages", true, true},
+  };
+  int host_number = 10;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    scratch_dir out;
+    const std::string host = "127.0.23." + std::to_string(host_number++);
+    const auto dev_root = out.path() / "dev";
+    const std::string device = (dev_root / "usb" / "lp0").string();
+    std::filesystem::create_directories(dev_root / "usb");
+    std::filesystem::create_directories(out.path() / "sys");
+    ::setenv("PDV_DEV_ROOT", dev_root.c_str(), 1);
+    ::setenv("PDV_SYSFS_ROOT", (out.path() / "sys").c_str(), 1);
+    std::vector<std::string> options = {"--input-buffer", "32768", "--page-ms", "100"};
+    if (c.usb) options.insert(options.end(), {"--device", "--link", device});
+    virtual_printer_process printer(host, out.path() / "pages", options);
+
+    json descriptor = network_printer(host);
+    if (c.usb) descriptor.update({{"connectionType", 1}, {"connectionAddress", device}});
+    descriptor["model"] = c.confirms ? "TM-T20X" : "i9";
+    std::vector<json> vouchers;
+    for (int k = 1; k <= 8; ++k) vouchers.push_back(complete_voucher("PDV-W" + std::to_string(k)));
+    json job = json::parse(print_payload(descriptor, "printVoucher", voucher_order(vouchers)));
+
+    std::atomic<std::size_t> taken = 0, printed = 0;
+    print_hooks hooks;
+    hooks.pages_taken = [&](std::size_t count) { taken = count; };
+    hooks.pages_printed = [&](std::size_t count) { printed = count; };
+    // The power goes once the second page is out.
+    std::thread cut([&] {
+      while (printer.read_line().find("page 2:") == std::string::npos) {
+      }
+      control(host, "power-loss");
+    });
+    print_service service;
+    const std::string answer = service.print(job.dump(), {}, hooks);
+    cut.join();
+    const std::size_t out_before = read_page_log(out.path() / "pages").size();
+    EXPECT_NE(answer, "OK");
+    // Pages taken (its input acknowledged them) run ahead of the paper; they never count.
+    EXPECT_GE(taken.load(), printed.load());
+    EXPECT_LE(printed.load(), out_before) << "a page lost with the power counted as printed";
+    if (c.confirms)
+      EXPECT_GE(printed.load() + 1, out_before) << "a confirmed page is not offered again";
+    else
+      EXPECT_EQ(printed.load(), 0u);
+
+    // The power is back (a device comes back as a new one): the print goes on from the first
+    // page not known to be out.
+    while (c.usb && printer.read_line().find("device ") != 0) {
+    }
+    job["firstPage"] = printed.load() + 1;
+    EXPECT_EQ(service.print(job.dump()), "OK");
+    ASSERT_EQ(printer.stop(), 0);
+    EXPECT_EQ(read_page_log(out.path() / "pages").size(), out_before + 8 - printed.load())
+        << "every page from there printed once";
+    ::unsetenv("PDV_DEV_ROOT");
+    ::unsetenv("PDV_SYSFS_ROOT");
+  }
+}
+
+// A printer set up as a confirming model that never confirms (a clone) still prints: once it
+// confirmed nothing for a few seconds, the status request after the job decides.
+TEST(virtual_printer, a_confirming_model_that_never_confirms_still_prints) {
+  scratch_dir out;
+  const std::string host = "127.0.23.20";
+  virtual_printer_process printer(host, out.path(), {"--no-confirms"});
+  json descriptor = network_printer(host);
+  descriptor["model"] = "TM-T20X";
+  std::size_t printed = 0;
+  print_hooks hooks;
+  hooks.pages_printed = [&](std::size_t count) { printed = count; };
+  print_service service;
+  EXPECT_EQ(service.print(print_payload(descriptor, "printVoucher",
+                                        voucher_order({complete_voucher("PDV-C1")})),
+                          {}, hooks),
+            "OK");
+  EXPECT_EQ(printed, 1u);
+  ASSERT_EQ(printer.stop(), 0);
+  EXPECT_EQ(read_page_log(out.path()).size(), 1u);
 }
 
 TEST(virtual_printer, survives_bad_and_truncated_input) {

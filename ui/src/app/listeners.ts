@@ -1,5 +1,4 @@
 import { createListenerMiddleware } from '@reduxjs/toolkit';
-import { registerPrinterPersistenceListener } from '../printer/printerPersistenceListener';
 import { registerJournalListener } from '../sales/journal/journalListener';
 import { registerOfflineListener } from '../sales/offline/offlineListener';
 import { registerPaymentListener } from '../sales/payment/paymentListener';
@@ -18,7 +17,6 @@ export function createListenerMiddlewareWithListeners() {
   registerEventListener(startListening);
   registerSaleModuleListener(startListening);
   registerSingleEventListener(startListening);
-  registerPrinterPersistenceListener(startListening);
   registerPaymentListener(startListening);
   registerAccountListener(startListening);
   registerJournalListener(startListening);

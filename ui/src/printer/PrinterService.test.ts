@@ -150,7 +150,7 @@ describe('printer state in the settings file', () => {
     const host = installPrinterHost();
     const service = new PrinterServiceImpl();
     await expect(service.initialize()).resolves.toBeNull();
-    service.save({ printers: [networkPrinter], settings: null });
+    await service.save({ printers: [networkPrinter], settings: null });
     await expect.poll(() => host.file()[STORAGE_KEY_PRINTER_STATE]).toBeTruthy();
     await expect(new PrinterServiceImpl().initialize()).resolves.toEqual({
       printers: [networkPrinter],

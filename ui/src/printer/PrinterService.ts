@@ -112,9 +112,12 @@ export class PrinterServiceImpl {
       : null;
   }
 
-  /** Writes the state without waiting: a failed write is logged by the store. */
-  save(state: PersistedPrinterState): void {
-    void this.store.save(STORAGE_KEY_PRINTER_STATE, state as unknown as JsonValue);
+  /**
+   * Writes the state to the settings file and answers once the host did: false when it could
+   * not (a full disk).
+   */
+  async save(state: PersistedPrinterState): Promise<boolean> {
+    return this.store.save(STORAGE_KEY_PRINTER_STATE, state as unknown as JsonValue);
   }
 
   /**

@@ -6,6 +6,8 @@ import { PrinterSettingsScreen } from './PrinterSettingsScreen';
 import type { PrinterRecord } from './printerRecords';
 import { setHostBridge } from '../native';
 import { installPrinterHost } from './testing/printerHost';
+import { PRINTER_SAVE_FAILED_TEXT } from './printerSlice';
+import { STORAGE_KEY_PRINTER_STATE } from '../core/storage/storageKeys';
 import { renderWithProviders } from '../../test/renderWithProviders';
 
 const padrao: PrinterRecord = {
@@ -266,6 +268,48 @@ describe('printer settings screen', { timeout: 20_000 }, () => {
     );
     expect(address).toHaveValue('10.0.0.9');
     expect(store.getState().printer.printers).toEqual([padrao, other]);
+  });
+
+  it('on a full disk says the change was not saved, keeps the values and saves on the next try', async () => {
+    const host = installPrinterHost();
+    host.settingsWritable = false;
+    const user = userEvent.setup({ delay: null });
+    const { store } = renderPrinterScreen([padrao]);
+    await openRowMenu(user, 'Atualizar');
+    const dialog = await screen.findByRole('dialog', { name: 'Atualizar impressora' });
+    const address = within(dialog).getByRole('textbox', { name: 'IP de conexão:' });
+    await user.clear(address);
+    await user.type(address, '10.0.0.8');
+    await user.click(within(dialog).getByRole('button', { name: 'Salvar' }));
+
+    expect(await within(dialog).findByRole('alert')).toHaveTextContent(PRINTER_SAVE_FAILED_TEXT);
+    expect(screen.queryByText('Impressora atualizada com sucesso!')).not.toBeInTheDocument();
+    expect(address).toHaveValue('10.0.0.8');
+    expect(store.getState().printer.printers).toEqual([padrao]);
+    expect(host.file()[STORAGE_KEY_PRINTER_STATE]).toBeUndefined();
+
+    host.settingsWritable = true;
+    await user.click(within(dialog).getByRole('button', { name: 'Salvar' }));
+    expect(await screen.findByText('Impressora atualizada com sucesso!')).toBeInTheDocument();
+    expect(host.file()[STORAGE_KEY_PRINTER_STATE]).toEqual({
+      printers: [{ ...padrao, connectionAddress: '10.0.0.8' }],
+      settings: null,
+    });
+  });
+
+  it('on a full disk keeps the printer it was asked to remove', async () => {
+    const host = installPrinterHost();
+    host.settingsWritable = false;
+    const user = userEvent.setup({ delay: null });
+    renderPrinterScreen([padrao]);
+    await openRowMenu(user, 'Remover');
+    const confirmation = await screen.findByRole('dialog', {
+      name: 'Tem certeza que deseja remover?',
+    });
+    await user.click(within(confirmation).getByRole('button', { name: 'Confirmar' }));
+    expect(await screen.findByText(PRINTER_SAVE_FAILED_TEXT)).toBeInTheDocument();
+    expect(screen.queryByText('Impressora removida com sucesso!')).not.toBeInTheDocument();
+    expect(screen.getByText('Elgin i9')).toBeInTheDocument();
   });
 
   it('removes the printer after confirmation and offers to add one again', async () => {

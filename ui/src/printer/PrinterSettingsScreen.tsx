@@ -34,14 +34,22 @@ export function PrinterSettingsScreen() {
     setFormValues(values);
   };
 
+  // Told only once the host wrote it; a refused write keeps the printer listed.
+  const remove = async (printer: PrinterRecord) => {
+    try {
+      await dispatch(removePrinter(printer.id)).unwrap();
+    } catch (failure) {
+      notifications.show({ color: 'red', message: String(failure) });
+      return;
+    }
+    notifications.show({ color: 'green', message: 'Impressora removida com sucesso!' });
+  };
+
   const confirmRemoval = (printer: PrinterRecord) =>
     openConfirmDialog({
       title: 'Tem certeza que deseja remover?',
       message: 'Ao remover a impressora, ela será desvinculada do sistema.',
-      onConfirm: () => {
-        void dispatch(removePrinter(printer.id));
-        notifications.show({ color: 'green', message: 'Impressora removida com sucesso!' });
-      },
+      onConfirm: () => void remove(printer),
     });
 
   const printTestPage = async (printer: PrinterRecord) => {

@@ -47,6 +47,11 @@ export const MISSING_TEST_PRINTER_TEXT =
 export const NO_PRINTER_TEXT =
   'Nenhuma impressora foi configurada no aplicativo de PDV. Acesse o menu "Ajustes" para configurar uma impressora padrão.';
 export const DEFAULT_TEST_TEXT = 'Tudo certo! :)';
+export const PRINTER_SAVE_FAILED_TEXT =
+  'Não foi possível salvar as impressoras no computador. Verifique o espaço em disco e tente novamente.';
+
+// Each change is written to the settings file before it is made: one the disk refused is not
+// made, and the screen keeps its values for another try.
 
 const messageOf = (failure: unknown) =>
   failure instanceof Error ? failure.message : String(failure);
@@ -69,7 +74,11 @@ export const addPrinter = createAsyncThunk<PrinterRecord, NewPrinterRecord, Thun
     if (getState().printer.printers.some((existing) => isSamePrinter(existing, printer))) {
       return rejectWithValue(DUPLICATE_PRINTER_TEXT);
     }
-    return { ...printer, id: nanoid() };
+    const record = { ...printer, id: nanoid() };
+    const { printers, settings } = getState().printer;
+    if (!(await PrinterService.save({ printers: [...printers, record], settings })))
+      return rejectWithValue(PRINTER_SAVE_FAILED_TEXT);
+    return record;
   },
 );
 
@@ -84,20 +93,43 @@ export const updatePrinter = createAsyncThunk<PrinterRecord, PrinterRecord, Thun
     if (printers.some((other) => other.id !== printer.id && isSamePrinter(other, printer))) {
       return rejectWithValue(DUPLICATE_PRINTER_TEXT);
     }
+    const next = printers.map((existing) => (existing.id === printer.id ? printer : existing));
+    if (!(await PrinterService.save({ printers: next, settings: getState().printer.settings })))
+      return rejectWithValue(PRINTER_SAVE_FAILED_TEXT);
     return printer;
   },
 );
 
 export const removePrinter = createAsyncThunk<string, string, ThunkConfig>(
   'printer/removePrinter',
-  async (printerId) => printerId,
+  async (printerId, { getState, rejectWithValue }) => {
+    const { printers, settings } = getState().printer;
+    const next = {
+      printers: printers.filter((printer) => printer.id !== printerId),
+      settings: settings
+        ? {
+            ...settings,
+            sectors: (settings.sectors ?? []).filter(
+              (assignment) => assignment.printer !== printerId,
+            ),
+          }
+        : settings,
+    };
+    if (!(await PrinterService.save(next))) return rejectWithValue(PRINTER_SAVE_FAILED_TEXT);
+    return printerId;
+  },
 );
 
 export const updateSectorSettingsPrinter = createAsyncThunk<
   SectorPrinterAssignment[],
   SectorPrinterAssignment[],
   ThunkConfig
->('printer/updateSectorSettingsPrinter', async (sectors) => sectors);
+>('printer/updateSectorSettingsPrinter', async (sectors, { getState, rejectWithValue }) => {
+  const { printers, settings } = getState().printer;
+  const next = { printers, settings: { ...(settings ?? {}), sectors: [...sectors] } };
+  if (!(await PrinterService.save(next))) return rejectWithValue(PRINTER_SAVE_FAILED_TEXT);
+  return sectors;
+});
 
 export const testPrinter = createAsyncThunk<
   { printerJob: { printer: PrinterRecord; text: string }; status: 'success' },
@@ -238,6 +270,8 @@ const printerSlice = createSlice({
         );
       })
       .addCase(updatePrinter.rejected, (state, { payload }) => refuse(state, payload))
+      .addCase(removePrinter.rejected, (state, { payload }) => refuse(state, payload))
+      .addCase(updateSectorSettingsPrinter.rejected, (state, { payload }) => refuse(state, payload))
       .addCase(removePrinter.fulfilled, (state, { payload: printerId }) => {
         state.printers = state.printers.filter((printer) => printer.id !== printerId);
         if (state.settings) {

@@ -3,13 +3,23 @@ import { useCallback, useEffect } from 'react';
 import { ScreenFrame } from '../../app/frame/ScreenFrame';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { refreshCashier } from '../../cashier/cashierSlice';
-import { FeedbackPanel, LoadingView, useFirstFocus } from '../../widgets';
+import { FeedbackPanel, LoadingView, showToast, useFirstFocus } from '../../widgets';
 import { useRefreshKey } from '../useRefreshKey';
 import { EventCard } from './EventCard';
 import { loadEvents, selectEventState, setEventActive } from './eventSlice';
+import type { EventRecord } from './eventTypes';
 
 export function EventListScreen() {
   const dispatch = useAppDispatch();
+  // The list stays on a refused write, with its error, for another try.
+  const choose = async (event: EventRecord) => {
+    try {
+      await dispatch(setEventActive(event)).unwrap();
+    } catch (failure) {
+      const message = (failure as { message?: string }).message ?? String(failure);
+      showToast({ kind: 'error', message });
+    }
+  };
   const { status, events, error } = useAppSelector(selectEventState);
   const listed = status !== 'loading' && status !== 'error' && events.length > 0;
   const firstEvent = useFirstFocus<HTMLButtonElement>(listed);
@@ -57,7 +67,7 @@ export function EventListScreen() {
               key={event.id}
               ref={index === 0 ? firstEvent : undefined}
               event={event}
-              onChoose={() => void dispatch(setEventActive(event))}
+              onChoose={() => void choose(event)}
             />
           ))}
         </SimpleGrid>

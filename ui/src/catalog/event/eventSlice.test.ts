@@ -5,6 +5,7 @@ import { installFakeHost } from '../../../test/installFakeHost';
 import { SERVICE_URL, startServiceServer } from '../../../test/serviceServer';
 import { cachedData, loggedState, makeEvent, seedCache } from '../testing/catalogFixtures';
 import {
+  EVENT_SAVE_FAILED_TEXT,
   loadEvents,
   selectMayChangeEvent,
   setEventActive,
@@ -141,5 +142,22 @@ describe('upcomingEventSessions', () => {
 
   it('is empty without an active event', () => {
     expect(upcomingEventSessions(null, now)).toEqual([]);
+  });
+});
+
+describe('events/setEventActive', () => {
+  it('chooses the event only once the host remembered it, and again after a full disk', async () => {
+    const store = setupStore(loggedState());
+    const event = makeEvent({ id: 7 });
+    host().settingsWritable = false;
+    await expect(store.dispatch(setEventActive(event)).unwrap()).rejects.toMatchObject({
+      message: EVENT_SAVE_FAILED_TEXT,
+    });
+    expect(store.getState().event.activeEvent).toBeNull();
+
+    host().settingsWritable = true;
+    await store.dispatch(setEventActive(event)).unwrap();
+    expect(store.getState().event.activeEvent).toMatchObject({ id: 7 });
+    expect(cachedData(host(), '@STORAGE_KEY_EVENT_SESSION')).toBe(7);
   });
 });

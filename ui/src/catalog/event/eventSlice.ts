@@ -22,10 +22,19 @@ const initialState: EventState = {
   error: null,
 };
 
+export const EVENT_SAVE_FAILED_TEXT =
+  'Não foi possível guardar o evento escolhido no computador. Verifique o espaço em disco e tente novamente.';
+
+/** Chooses the event once the host remembered it; a refused write leaves the choice to redo. */
 export const setEventActive = createStoreThunk(
   'events/setEventActive',
   async (event: EventRecord) => {
-    await Cache.set(STORAGE_KEY_EVENT_SESSION, event.id ?? null, CacheService.EXPIRES_IN_1_DAY);
+    const saved = await Cache.set(
+      STORAGE_KEY_EVENT_SESSION,
+      event.id ?? null,
+      CacheService.EXPIRES_IN_1_DAY,
+    );
+    if (!saved) throw new Error(EVENT_SAVE_FAILED_TEXT);
     return event;
   },
 );

@@ -48,8 +48,8 @@ export class CacheService {
       logError('Cache.set: ', failure);
       return false;
     }
-    await this.store.save(this._getKey(key), text);
-    return true;
+    // False when the host could not write it (a full disk): the caller decides what that means.
+    return this.store.save(this._getKey(key), text);
   }
 
   async get<T extends JsonValue = JsonValue>(key: string): Promise<T | null> {

@@ -1,10 +1,10 @@
-import { Alert, Box, Button, Center, Group, Loader, Paper, Stack, Text } from '@mantine/core';
+import { Alert, Button, Center, Group, Loader, Paper, Stack, Text } from '@mantine/core';
 import { IconBan, IconCheck, IconClockHour4, IconRefresh, IconShare } from '@tabler/icons-react';
-import { QRCodeSVG } from 'qrcode.react';
 import { useEffect, useRef, useState } from 'react';
 import { formatMoney } from '../../core/format/formatMoney';
 import { showToast, useFirstFocus } from '../../widgets';
 import { openConfirmation } from './confirmationDialog';
+import { PaymentQrCode } from './PaymentQrCode';
 import { copyText } from './copyText';
 
 /** Refresh periods of a pending order: an instant transfer is paid within seconds. */
@@ -163,14 +163,7 @@ export function WaitingPaymentView({
         </Group>
       </Paper>
       <Center>
-        <Box bg="white" p="sm" style={{ lineHeight: 0 }}>
-          <QRCodeSVG
-            value={payment.qrcode ?? ''}
-            size={200}
-            bgColor="#ffffff"
-            aria-label="QR code do pagamento"
-          />
-        </Box>
+        <PaymentQrCode value={payment.qrcode ?? ''} />
       </Center>
       <Button size="lg" variant="outline" leftSection={<IconShare />} onClick={() => void share()}>
         {`Compartilhar ${payment.titulo ?? ''}`.trim()}

@@ -12,9 +12,6 @@
 
 namespace pdv::print {
 
-// Text answered when a rendered page cannot be read back from its file.
-inline constexpr const char* unreadable_page_text = "Falha ao ler a página para impressão.";
-
 // Rows of one GS v 0 band of a full-width page.
 inline constexpr int full_width_band_rows = 255;
 

@@ -1,4 +1,4 @@
-#include "print/transport/page_sending.h"
+#include "print/delivery/page_sending.h"
 
 #include <atomic>
 #include <optional>
@@ -45,7 +45,7 @@ result<queued_job> queue_pages(page_list pages, raster_fit fit) {
   }
   for (std::size_t k = 0; k < pages.size(); ++k) {
     // A page lost on the way would print short while the operator is told all is well.
-    if (!rasters[k]->ok()) return plain_error(unreadable_page_text);
+    if (!rasters[k]->ok()) return failure(failure_cause::unreadable_page);
     auto bytes = page_bytes(**rasters[k], fit, k + 1 == pages.size());
     job.bytes.insert(job.bytes.end(), bytes.begin(), bytes.end());
     job.page_ends.push_back(job.bytes.size());

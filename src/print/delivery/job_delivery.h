@@ -2,15 +2,16 @@
 // paper lasted.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "print/delivery/silent_printers.h"
 #include "print/print_error.h"
 #include "print/transport/printer_connection.h"
-#include "print/transport/silent_printers.h"
 
 namespace pdv::print {
 
@@ -20,8 +21,13 @@ struct print_hooks {
   // the job's pages and the 1-based page the print starts at.
   std::function<void(std::size_t total, std::size_t first)> sending;
   // Each time the count of the job's pages the printer has taken grows; pages before the first
-  // page sent count as taken.
+  // page sent count as taken. Taken is not printed: a printer that loses power loses what it
+  // took and had not printed yet.
   std::function<void(std::size_t taken)> pages_taken;
+  // Each time the count of the job's pages known to be on paper grows: as the printer confirms
+  // each page (a model that answers process ID requests), else once the whole job ended well.
+  // Pages before the first page sent count as printed.
+  std::function<void(std::size_t printed)> pages_printed;
 };
 
 struct delivery_context {
@@ -32,6 +38,10 @@ struct delivery_context {
   print_hooks hooks;
   // Bytes written after the status check and before the first page (a cash drawer's pulse).
   std::vector<std::uint8_t> preamble;
+  // The printer answers process ID requests (process_confirmation.h): each page is confirmed,
+  // and waited for up to `stall` at a time.
+  bool confirms = false;
+  std::chrono::milliseconds stall = printer_timeouts::from_environment().stall;
 };
 
 // The pages of a job to send: `total` pages, of which those from `first` (0-based) on are sent,
@@ -42,12 +52,21 @@ struct outgoing_pages {
   std::function<result<std::vector<std::uint8_t>>()> next;
 };
 
+// How a delivered job ended.
+struct delivery_report {
+  // It printed, but the paper is near its end: the operator is warned.
+  bool paper_low = false;
+};
+
 // Asks the printer's status (DLE EOT 1, 2, 4; skipped for a printer known to give none) and
 // refuses, having sent nothing, when it is offline, out of paper, open or in error. Otherwise
 // writes the preamble and the pages one after another, waits until the printer took them, asks
 // DLE EOT 2 again (a paper end then fails the job, naming the pages taken) and ends the
-// connection. Answers the warning to give with the success (paper near end), or empty text.
-result<std::string> deliver_job(printer_connection& connection, const outgoing_pages& pages,
-                                const delivery_context& context);
+// connection. A printer that confirms has each page confirmed (the job fails as unconfirmed
+// when it stops confirming for the stall bound); one that gave status before the pages and
+// answers nothing after them fails as unconfirmed too (it may have lost its power, and what it
+// held). Answers what the operator should hear with the success.
+result<delivery_report> deliver_job(printer_connection& connection, const outgoing_pages& pages,
+                                    const delivery_context& context);
 
 }  // namespace pdv::print

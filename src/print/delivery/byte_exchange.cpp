@@ -1,4 +1,4 @@
-#include "print/transport/byte_exchange.h"
+#include "print/delivery/byte_exchange.h"
 
 #include <algorithm>
 
@@ -7,24 +7,7 @@ namespace {
 
 using clock = printer_connection::clock;
 
-// A printer sends a few status bytes of its own at most; one that sends without end must not
-// hold the print worker: reading what nobody asked for stops after this many bytes or this long.
-constexpr std::size_t unasked_bytes_limit = 4096;
-constexpr std::chrono::milliseconds unasked_time_limit{50};
-
 }  // namespace
-
-std::size_t drop_pending_input(printer_connection& connection) {
-  const auto give_up = clock::now() + unasked_time_limit;
-  std::size_t dropped = 0;
-  std::uint8_t sink[512];
-  while (dropped < unasked_bytes_limit && clock::now() < give_up) {
-    auto got = connection.read_some(sink, clock::now());
-    if (!got || *got == 0) break;
-    dropped += *got;
-  }
-  return dropped;
-}
 
 result<std::optional<std::uint8_t>> request_byte(printer_connection& connection,
                                                  std::span<const std::uint8_t> request,
@@ -41,7 +24,7 @@ result<std::optional<std::uint8_t>> request_byte(printer_connection& connection,
   std::optional<std::uint8_t> last;
   bool answered = false;
   for (;;) {
-    if (read >= byte_limit) return plain_error(flooding_text);
+    if (read >= byte_limit) return failure(failure_cause::flooding);
     std::uint8_t got[64];
     // Only as many as still owed plus the answer: later bytes belong to nobody yet.
     auto count = connection.read_some(std::span(got, std::min(sizeof got, skip + 1)), deadline);
