@@ -53,7 +53,7 @@ json print_job(print::print_service& service, store::sales_ledger& ledger, const
 }  // namespace
 
 void add_print_commands(command_table& table, serial_worker& worker, print::print_service& service,
-                        store::sales_ledger& ledger) {
+                        store::sales_ledger& ledger, const drawer_parts& drawer) {
   // Printing failures are answers, never rejections: the text ("OK", "OK\n<warning>" or the
   // error), or, for a sale's job, {answer, entry, ledgerError}.
   table.add("print", {{"payload", arg_kind::any}},
