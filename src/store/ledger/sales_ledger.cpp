@@ -11,9 +11,9 @@
 #include "store/ledger/ledger_file.h"
 #include "store/ledger/ledger_members.h"
 #include "store/ledger/ledger_recovery.h"
-#include "store/ledger/offline_reserve_store.h"
 #include "store/ledger/ledger_rows.h"
 #include "store/ledger/ledger_schema.h"
+#include "store/ledger/offline_reserve_store.h"
 #include "store/ledger/open_sales.h"
 
 namespace pdv::store {
@@ -161,6 +161,16 @@ void put_back(const std::filesystem::path& kept_as, const std::filesystem::path&
 pdv::status sales_ledger::open_database() {
   if (auto made = make_directories(m_data_dir); !made) return made;
   const auto path = file();
+  // A FIFO, a device or a socket in the ledger's place is never read: set aside, a new one opened.
+  std::error_code error;
+  const auto kind = std::filesystem::symlink_status(path, error).type();
+  if (!error && kind != std::filesystem::file_type::regular &&
+      kind != std::filesystem::file_type::not_found) {
+    const auto aside = keep_file_aside(path);
+    if (aside.empty()) return fail(path.string() + " is not a regular file and cannot be moved");
+    g_warning("%s is not a regular file: kept as %s, a new ledger is opened.", path.c_str(),
+              aside.c_str());
+  }
   auto opened = open_ledger_file(path);
   if (!opened.db && opened.damaged) {
     auto aside = keep_ledger_aside(path);
@@ -252,12 +262,12 @@ result<json> sales_ledger::sell_offline(std::string_view account, std::int64_t r
   write_kept_changes();
   json stored;
   auto sold = sell_from_reserve(db->handle(), std::string(account), reserve_id, codes,
-                                        key->get<std::string>(), now_ms, [&]() -> pdv::status {
-                                          auto written = write_entry_change(*db, account, entry);
-                                          if (!written) return fail(written.error_text());
-                                          stored = std::move(written.value());
-                                          return ok();
-                                        });
+                                key->get<std::string>(), now_ms, [&]() -> pdv::status {
+                                  auto written = write_entry_change(*db, account, entry);
+                                  if (!written) return fail(written.error_text());
+                                  stored = std::move(written.value());
+                                  return ok();
+                                });
   if (!sold) return fail(sold.error_text());
   return stored;
 }

@@ -34,7 +34,7 @@ std::vector<fs::path> kept_aside(const fs::path& file) {
   return found;
 }
 
-TEST(planted_files, a_fifo_at_a_settings_or_journal_file_is_set_aside_never_waited_on) {
+TEST(planted_files, a_fifo_at_a_settings_or_ledger_file_is_set_aside_never_waited_on) {
   struct test_case {
     const char* name;
     fs::path file;  // inside the data folder
@@ -43,23 +43,16 @@ TEST(planted_files, a_fifo_at_a_settings_or_journal_file_is_set_aside_never_wait
   };
   const test_case cases[] = {
       {"settings", ".state.dat", {"store_get", R"({"path":".state.dat","key":"k"})"}, "null\n"},
-      {"journal", "", {"journal_list", R"({"account":"caixa"})"}, "[]\n"},
+      {"ledger",
+       "ledger.sqlite3",
+       {"ledger_day", R"({"account":"caixa","from":0,"to":1})"},
+       "{\"entries\":[],\"totals\":[]}\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     temp_dir dir;
     const fs::path data = dir.path() / pdv::build::bundle_id;
-    fs::path file = data / c.file;
-    if (c.file.empty()) {
-      // The journal's name comes from the account: find it with a first, ordinary run.
-      ASSERT_EQ(invoke_bounded({"journal_record", R"({"account":"caixa","entry":{"id":1}})"},
-                               {"XDG_DATA_HOME=" + dir.path().string()})
-                    .exit_status,
-                0);
-      for (const auto& entry : fs::directory_iterator(data / "sales-journal"))
-        if (entry.path().extension() == ".json") file = entry.path();
-      fs::remove(file);
-    }
+    const fs::path file = data / c.file;
     fs::create_directories(file.parent_path());
     ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
     const auto started = std::chrono::steady_clock::now();
