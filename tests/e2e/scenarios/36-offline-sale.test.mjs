@@ -1,9 +1,10 @@
 // Selling on while the network to the service is really cut: a reserve of the service's codes
-// taken beforehand, a cash sale printed with two of them, a restart while still cut, and the
+// taken beforehand, a cash sale printed with two of them, a kill -9 while still cut, and the
 // sale registered with exactly those codes once the network is back.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 
+import { application_pids } from '../harness/app.mjs';
 import { accounts, choose_event, log_in } from '../harness/journeys.mjs';
 import { decode_qr_codes } from '../harness/printer.mjs';
 import {
@@ -70,7 +71,7 @@ async function reserves(sandbox) {
 }
 
 scenario(
-  'reserve 4, cut the network, sell 2 in cash, restart while cut, restore: one order with those codes',
+  'reserve 4, cut the network, sell 2 in cash, kill -9 while cut, restore: one order with those codes',
   async (run) => {
     seed_printer(run.settings_path, run.printer.host);
     let driver = await run.launch();
@@ -111,8 +112,14 @@ scenario(
       assert.equal(printed.length, 2);
       for (const code of printed) assert.ok(codes.includes(code), `${code} is of the reserve`);
 
-      // Killed and started again while the network is still cut: the sale is still to send.
-      driver = await run.restart();
+      // Killed (kill -9) and started again while the network is still cut: the sale is still
+      // to send.
+      const [pid] = application_pids(run.data_home);
+      assert.ok(pid, 'the application runs');
+      process.kill(pid, 'SIGKILL');
+      await driver.wait(async () => application_pids(run.data_home).length === 0, 10000);
+      await run.close();
+      driver = await run.launch();
       await wait_for_text(driver, '1 venda offline a enviar', { timeout_ms: 60000 });
 
       restore_network();
