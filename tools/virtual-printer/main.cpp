@@ -15,9 +15,9 @@
 // ignores them, as the others do.
 // The control port (same host; 0 for none) takes one line per connection, answered "ok" or
 // what was wrong: "state NAME", "paper-out-after N", "paper-end drop|hold", "page-ms MS",
-// "input-buffer BYTES", "confirms on|off", "power-loss" (every connection is reset and what it
-// had taken but not printed is gone; a device goes away and comes back as a new one), and
-// "drawer-pulses" (answered with the count of cash drawer pulses received so far).
+// "input-buffer BYTES", "confirms on|off" and "power-loss" (every connection is reset and what
+// it had taken but not printed is gone; a device goes away and comes back as a new one). Drawer
+// pulses go to drawer.log in the output folder, one line each.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>

@@ -61,10 +61,6 @@ void page_recorder::apply(std::vector<decoded_item> items) {
       m_commands.push_back(command->name);
       // Told at once: a page lost for want of paper takes its commands with it.
       if (command->name.rfind("ESC p ", 0) == 0) m_sink.append_drawer_pulse(command->name);
-      if (command->name.starts_with("ESC p ")) {
-        m_condition.count_drawer_pulse();
-        std::cout << "drawer pulse " << m_condition.drawer_pulses() << std::endl;
-      }
       if (command->is_cut) write_page(true);
     } else if (auto* image = std::get_if<raster_block>(&item)) {
       m_images.push_back(std::move(*image));

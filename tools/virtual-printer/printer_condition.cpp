@@ -89,7 +89,6 @@ std::string printer_condition::apply_control(const std::string& line) {
     set(*named);
     return "ok";
   }
-  if (verb == "drawer-pulses") return std::to_string(m_drawer_pulses);
   if (verb == "power-loss") {
     m_power_loss = true;
     return "ok";

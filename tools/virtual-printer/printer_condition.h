@@ -52,16 +52,12 @@ class printer_condition {
   // Whether it answers GS ( H process ID requests once it has printed what came before them.
   void set_confirms(bool on) { m_confirms = on; }
   bool confirms() const { return m_confirms; }
-  // Drawer pulses (ESC p) received since the printer started, over every connection: a cash
-  // drawer opens once per pulse.
-  void count_drawer_pulse() { ++m_drawer_pulses; }
-  int drawer_pulses() const { return m_drawer_pulses; }
   // A power loss was asked for (control "power-loss"): answered once, by the main loop.
   bool take_power_loss() { return std::exchange(m_power_loss, false); }
 
   // Applies one control line ("state paper-out", "paper-out-after 3", "paper-end hold",
   // "page-ms 100", "input-buffer 65536", "confirms on|off", "power-loss"); answers "ok" or what
-  // was wrong. "drawer-pulses" answers the count of drawer pulses so far.
+  // was wrong.
   std::string apply_control(const std::string& line);
 
  private:
@@ -75,7 +71,6 @@ class printer_condition {
   std::size_t m_input_buffer = 0;
   bool m_confirms = true;
   bool m_power_loss = false;
-  int m_drawer_pulses = 0;
 };
 
 }  // namespace virtual_printer
