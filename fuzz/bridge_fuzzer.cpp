@@ -16,6 +16,7 @@
 #include "bridge/store_commands.h"
 #include "bridge/system_commands.h"
 #include "store/settings_store.h"
+#include "store/system_defaults.h"
 
 namespace {
 
@@ -28,12 +29,13 @@ constexpr const char* command_names[] = {
 struct bridge_under_test {
   explicit bridge_under_test(std::filesystem::path dir)
       : data_dir(std::move(dir)), stores(data_dir) {
-    pdv::bridge::add_store_commands(commands, stores);
+    pdv::bridge::add_store_commands(commands, stores, defaults);
     pdv::bridge::add_system_commands(commands, windows);
   }
   std::filesystem::path data_dir;
   pdv::app::headless_windows windows;
   pdv::store::settings_stores stores;
+  pdv::store::system_defaults defaults;  // none: the user's values only
   pdv::bridge::command_table commands;
 };
 
