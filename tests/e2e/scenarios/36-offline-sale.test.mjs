@@ -3,11 +3,13 @@
 // sale registered with exactly those codes once the network is back.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { By } from 'selenium-webdriver';
 
 import { application_pids } from '../harness/app.mjs';
 import { accounts, choose_event, log_in } from '../harness/journeys.mjs';
 import { decode_qr_codes } from '../harness/printer.mjs';
 import {
+  fill_placeholder,
   open_sale_screen,
   press_in,
   sandbox_orders,
@@ -38,6 +40,7 @@ const scenario = (name, fn) =>
   });
 
 const WATER = 'Água mineral 500 ml';
+const BUYER = { document: '39053344705', name: 'Ana Souza', mobile: '11912345678' };
 const CUT_TABLE = 'pdv_offline_cut';
 
 // The sandbox's port dropped inside this network namespace (the suite runs in one of its own):
@@ -98,6 +101,15 @@ scenario(
       await click_named(driver, WATER);
       await screenshot_at(driver, 'offline-sale', 1024, 768);
       await click_button(driver, 'Pagamento');
+      // The buyer is typed, not looked up: the service registers them with the sale.
+      await click_button(driver, 'Informar CPF');
+      await wait_for_text(driver, 'Sem conexão: o cliente será registrado quando a venda for');
+      await driver.findElement(By.css('input[aria-label="CPF ou CNPJ"]')).sendKeys(BUYER.document);
+      await fill_placeholder(driver, 'Digite o nome e sobrenome', BUYER.name);
+      await fill_placeholder(driver, 'Digite o celular', BUYER.mobile);
+      await screenshot_at(driver, 'offline-customer', 1024, 768);
+      await screenshot_at(driver, 'offline-customer', 1920, 1080);
+      await click_button(driver, 'CONFIRMAR');
       await click_button(driver, 'Dinheiro');
       await wait_for_text(driver, 'Pagamento em dinheiro');
       const since = run.printer.pages().length;
@@ -135,6 +147,11 @@ scenario(
         order.voucherList.map((v) => v.codigo),
         printed,
         'the order carries the printed codes',
+      );
+      assert.ok(order.cadastro.id, 'the typed buyer is registered');
+      assert.deepEqual(
+        [order.cadastro.cpf_cnpj, order.cadastro.nome, order.cadastro.celular],
+        [BUYER.document, BUYER.name, BUYER.mobile],
       );
 
       // The other two go back to online sale.

@@ -3,7 +3,8 @@ import { forbidden, invalidField, ok, type JsonReply, type Reply } from '../http
 import { bookSale, openRegisterOf, unbookSale } from '../state/cash-register.ts';
 import { formatDateTime } from '../state/dates.ts';
 import type { SandboxState } from '../state/sandbox-state.ts';
-import type { Account, Hold, Order, OrderStatus } from '../state/types.ts';
+import { customerOf } from '../routes/customer-rules.ts';
+import type { Account, Customer, Hold, Order, OrderStatus } from '../state/types.ts';
 import { computeAmounts } from './order-amounts.ts';
 import { buildTickets, buildVouchers } from './order-items.ts';
 import { applyHolds, planOrder, type OrderPlan } from './order-plan.ts';
@@ -25,6 +26,13 @@ export interface ReservedItems {
   take: (plan: OrderPlan, orderId: number) => { items: unknown[]; holds: Hold[] } | JsonReply;
   /** Members the order record gains (when and from which reserve it was sold). */
   recordExtra: Record<string, unknown>;
+}
+
+/** Registers the buyer an offline sale typed: only once the order it belongs to is made. */
+function registerTyped(state: SandboxState, body: Record<string, unknown>): Customer {
+  const customer = customerOf(state.nextCustomerId++, body);
+  state.customers.push(customer);
+  return customer;
 }
 
 /** Registers an order; an instant-transfer payment leaves it waiting until it is paid. */
@@ -67,7 +75,7 @@ export function createOrder(
         : buildVouchers(state, plan.event, plan.products);
   }
   const id = state.nextOrderId++;
-  const customer = plan.customer;
+  const customer = plan.typedCustomer ? registerTyped(state, plan.typedCustomer) : plan.customer;
   const record: Order['record'] = {
     id,
     numero: state.nextOrderNumber++,

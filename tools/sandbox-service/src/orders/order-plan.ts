@@ -16,7 +16,7 @@ import type {
   Sector,
   TicketType,
 } from '../state/types.ts';
-import { digitsOf } from '../routes/customer-rules.ts';
+import { digitsOf, registrationErrors } from '../routes/customer-rules.ts';
 
 export interface TicketLine {
   sector: Sector;
@@ -35,6 +35,8 @@ export interface OrderPlan {
   event: SandboxEvent;
   customer: Customer | null;
   document: string;
+  /** A buyer typed at the counter while offline, registered when the order is made. */
+  typedCustomer: Record<string, unknown> | null;
   option: PaymentOption;
   amountPaid: number;
   paymentDate: string;
@@ -52,21 +54,49 @@ const isPositiveInt = (n: number): boolean => Number.isInteger(n) && n > 0;
 const granted = (account: Account, permission: string): boolean =>
   account.user.permissions[permission] === 'yes';
 
+interface Buyer {
+  customer: Customer | null;
+  document: string;
+  typedCustomer: Record<string, unknown> | null;
+}
+
+/**
+ * A buyer typed at the counter while offline (no id, a name): the registration with that
+ * document when there is one, else a new one checked as a registration request is.
+ */
+function readTypedCustomer(
+  state: SandboxState,
+  cadastro: Record<string, unknown>,
+): Buyer | JsonReply {
+  const document = typeof cadastro.cpf_cnpj === 'string' ? digitsOf(cadastro.cpf_cnpj) : '';
+  const known = state.customers.find((c) => digitsOf(c.cpf_cnpj) === document);
+  if (known) return { customer: known, document, typedCustomer: null };
+  const errors = registrationErrors(state.customers, cadastro);
+  if (errors.length > 0) return invalidField('cadastro', errors[0].message);
+  const { cpf_cnpj, nome, email, celular } = cadastro;
+  return { customer: null, document, typedCustomer: { cpf_cnpj, nome, email, celular } };
+}
+
+const isTyped = (cadastro: Record<string, unknown>): boolean =>
+  typeof cadastro.nome === 'string' && cadastro.nome.trim() !== '';
+
 function readCustomer(
   state: SandboxState,
   account: Account,
   value: unknown,
-): { customer: Customer | null; document: string } | JsonReply {
+  fromReserve: boolean,
+): Buyer | JsonReply {
   const cadastro = asRecord(value) ?? {};
   const document = typeof cadastro.cpf_cnpj === 'string' ? digitsOf(cadastro.cpf_cnpj) : '';
   if (cadastro.id === null || cadastro.id === undefined) {
+    if (fromReserve && isTyped(cadastro)) return readTypedCustomer(state, cadastro);
     if (!granted(account, 'orderWithoutCustomer'))
       return invalidField('cadastro', 'Informe o comprador (CPF/CNPJ) para registrar a venda!');
-    return { customer: null, document: document || '00000000000' };
+    return { customer: null, document: document || '00000000000', typedCustomer: null };
   }
   const customer = state.customers.find((c) => c.id === Number(cadastro.id));
   if (!customer) return invalidField('cadastro', 'Cadastro do comprador não encontrado!');
-  return { customer, document: digitsOf(customer.cpf_cnpj) };
+  return { customer, document: digitsOf(customer.cpf_cnpj), typedCustomer: null };
 }
 
 function readPayment(
@@ -220,7 +250,7 @@ export function planOrder(
   const event = state.eventFor(account, asNumber(asRecord(body.evento)?.id));
   if (!event) return refuse(invalidField('evento', 'Evento não encontrado!'));
 
-  const buyer = readCustomer(state, account, body.cadastro);
+  const buyer = readCustomer(state, account, body.cadastro, fromReserve);
   if (isReply(buyer)) return refuse(buyer);
   const payment = readPayment(account, body.pagamento);
   if (isReply(payment)) return refuse(payment);
@@ -259,6 +289,7 @@ export function planOrder(
       event,
       customer: buyer.customer,
       document: buyer.document,
+      typedCustomer: buyer.typedCustomer,
       option: payment.option,
       amountPaid: payment.amount,
       paymentDate: payment.date,

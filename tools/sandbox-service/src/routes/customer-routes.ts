@@ -1,14 +1,16 @@
 import { asRecord, withAccount, type ServiceContext } from '../http/context.ts';
 import { badRequest, forbidden, notFound, ok } from '../http/reply.ts';
 import type { Route } from '../http/router.ts';
-import type { Customer } from '../state/types.ts';
-import { contactErrors, digitsOf, isValidDocument } from './customer-rules.ts';
+import {
+  contactErrors,
+  customerOf,
+  digitsOf,
+  isIncomplete,
+  registrationErrors,
+} from './customer-rules.ts';
 import { presentCustomer } from './present.ts';
 
 const text = (v: unknown): string => (typeof v === 'string' ? v.trim() : '');
-
-// A registration stays open to the terminal until name, mobile and e-mail are all filled in.
-const isIncomplete = (c: Customer): boolean => c.nome === '' || c.email === '' || c.celular === '';
 
 const findCustomers = withAccount((ctx) => {
   const document = digitsOf(ctx.query.get('cpf_cnpj') ?? '');
@@ -27,23 +29,9 @@ const findCustomers = withAccount((ctx) => {
 
 const registerCustomer = withAccount((ctx) => {
   const body = asRecord(ctx.body) ?? {};
-  const errors = contactErrors(body);
-  const document = typeof body.cpf_cnpj === 'string' ? body.cpf_cnpj : '';
-  if (!isValidDocument(document))
-    errors.unshift({ field: 'cpf_cnpj', message: 'O CPF/CNPJ informado é inválido!' });
-  else if (ctx.state.customers.some((c) => digitsOf(c.cpf_cnpj) === digitsOf(document)))
-    errors.unshift({ field: 'cpf_cnpj', message: 'Já existe um cadastro com este CPF/CNPJ!' });
-  if (text(body.nome) === '') errors.push({ field: 'nome', message: 'Informe o nome!' });
+  const errors = registrationErrors(ctx.state.customers, body);
   if (errors.length > 0) return badRequest('Não foi possível registrar o cadastro.', errors);
-  const customer: Customer = {
-    id: ctx.state.nextCustomerId++,
-    cpf_cnpj: digitsOf(document),
-    nome: text(body.nome),
-    email: text(body.email),
-    celular: digitsOf(text(body.celular)),
-    atualizavel: false,
-  };
-  customer.atualizavel = isIncomplete(customer);
+  const customer = customerOf(ctx.state.nextCustomerId++, body);
   ctx.state.customers.push(customer);
   return ok(presentCustomer(customer), 201);
 });

@@ -1,4 +1,5 @@
 import type { FieldError } from '../http/reply.ts';
+import type { Customer } from '../state/types.ts';
 
 export const digitsOf = (text: string): string => text.replace(/\D/g, '');
 
@@ -46,4 +47,39 @@ export function contactErrors(body: Record<string, unknown>): FieldError[] {
   if (email !== '' && !EMAIL.test(email))
     errors.push({ field: 'email', message: 'Informe um e-mail válido!' });
   return errors;
+}
+
+const text = (v: unknown): string => (typeof v === 'string' ? v.trim() : '');
+
+// A registration stays open to the terminal until name, mobile and e-mail are all filled in.
+export const isIncomplete = (c: Customer): boolean =>
+  c.nome === '' || c.email === '' || c.celular === '';
+
+/** Why a registration body cannot become a new customer: none when it can. */
+export function registrationErrors(
+  customers: readonly Customer[],
+  body: Record<string, unknown>,
+): FieldError[] {
+  const errors = contactErrors(body);
+  const document = typeof body.cpf_cnpj === 'string' ? body.cpf_cnpj : '';
+  if (!isValidDocument(document))
+    errors.unshift({ field: 'cpf_cnpj', message: 'O CPF/CNPJ informado é inválido!' });
+  else if (customers.some((c) => digitsOf(c.cpf_cnpj) === digitsOf(document)))
+    errors.unshift({ field: 'cpf_cnpj', message: 'Já existe um cadastro com este CPF/CNPJ!' });
+  if (text(body.nome) === '') errors.push({ field: 'nome', message: 'Informe o nome!' });
+  return errors;
+}
+
+/** The customer a checked registration body makes, under the given id. */
+export function customerOf(id: number, body: Record<string, unknown>): Customer {
+  const customer: Customer = {
+    id,
+    cpf_cnpj: digitsOf(text(body.cpf_cnpj)),
+    nome: text(body.nome),
+    email: text(body.email),
+    celular: digitsOf(text(body.celular)),
+    atualizavel: false,
+  };
+  customer.atualizavel = isIncomplete(customer);
+  return customer;
 }

@@ -4,6 +4,7 @@ import { IconArrowUp, IconX } from '@tabler/icons-react';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { selectCanOrderWithoutCustomer } from '../../core/auth/authSlice';
+import { useOfflineReserveInUse } from '../../sales/offline/useOfflineReserveInUse';
 import { BusyButton, FeedbackBox } from '../../widgets';
 import { setPaymentRequestCustomer } from '../salesActions';
 import { focusLater } from './focusLater';
@@ -16,20 +17,26 @@ import {
   selectActiveCustomer,
   selectCustomerError,
   selectCustomerStatus,
+  takeTypedCustomer,
   updateCustomer,
 } from './customerSlice';
 import type { CustomerReadyData } from './customerTypes';
 import { DocumentInput } from './DocumentInput';
+import { OFFLINE_CUSTOMER_TEXT } from './typedCustomer';
 
 const FOCUS_DELAY_MS = 500;
 
-/** The checkout step that identifies the buyer by CPF or CNPJ, registering or completing them. */
+/**
+ * The checkout step that identifies the buyer by CPF or CNPJ, registering or completing them.
+ * Selling offline, the buyer is taken as typed and registered when the sale is sent.
+ */
 export function CustomerScreen() {
   const dispatch = useAppDispatch();
   const active = useAppSelector(selectActiveCustomer);
   const status = useAppSelector(selectCustomerStatus);
   const error = useAppSelector(selectCustomerError);
   const maySkip = useAppSelector(selectCanOrderWithoutCustomer);
+  const offline = useOfflineReserveInUse() !== null;
   const [confirmed, setConfirmed] = useState<string | null>(active?.cpf_cnpj ?? null);
   const [digits, setDigits] = useState(onlyDigits(active?.cpf_cnpj ?? ''));
   const [ready, setReady] = useState<CustomerReadyData | null>(null);
@@ -41,6 +48,12 @@ export function CustomerScreen() {
   const finish = useCallback(() => dispatch(setPaymentRequestCustomer(false)), [dispatch]);
 
   const lookUp = async (document: string) => {
+    // No service to ask: the form takes the buyer as a new one.
+    if (offline) {
+      dispatch(clearCustomer());
+      setConfirmed(document);
+      return;
+    }
     try {
       const found = await dispatch(findCustomer({ document })).unwrap();
       // A registration the terminal may not complete identifies the buyer as it stands.
@@ -78,6 +91,12 @@ export function CustomerScreen() {
 
   const confirm = async () => {
     if (!ready) return;
+    if (offline) {
+      // A registration found before the network went down stays as it stands.
+      if (active?.id === undefined) dispatch(takeTypedCustomer(ready));
+      finish();
+      return;
+    }
     try {
       if (active?.atualizavel === true && active.id !== undefined) {
         await dispatch(updateCustomer({ ...ready, id: active.id })).unwrap();
@@ -106,6 +125,7 @@ export function CustomerScreen() {
           </ActionIcon>
         )}
       </Group>
+      {offline && <Text size="sm">{OFFLINE_CUSTOMER_TEXT}</Text>}
       {status === 'error' && (
         <FeedbackBox kind="error" title={error || 'Ocorreu um erro inesperado!'} />
       )}

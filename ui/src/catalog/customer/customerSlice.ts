@@ -3,7 +3,8 @@ import type { RootState } from '../../app/store';
 import { getErrorText } from '../../core/api/errorText';
 import { createStoreThunk, reportStoreFailure } from '../../app/storeThunk';
 import { CustomerService } from './CustomerService';
-import type { Customer } from './customerTypes';
+import { typedCustomerOf } from './typedCustomer';
+import type { Customer, CustomerReadyData } from './customerTypes';
 
 export interface CustomerState {
   status: 'idle' | 'loading' | 'ready' | 'error';
@@ -63,22 +64,63 @@ export const updateCustomer = createStoreThunk(
   },
 );
 
+/**
+ * The registration of a buyer typed offline, once the service answers again before the sale is
+ * sent: the one with that document, or a new one made from what was typed.
+ */
+export const registerTypedCustomer = createStoreThunk(
+  'customer/registerTypedCustomer',
+  async (typed: Customer, { dispatch, rejectWithValue }) => {
+    try {
+      const found = await CustomerService.find({ document: typed.cpf_cnpj });
+      if (found) return found;
+      const record = {
+        cpf_cnpj: typed.cpf_cnpj,
+        nome: typed.nome ?? '',
+        email: typed.email ?? '',
+        celular: typed.celular ?? '',
+      };
+      const { id } = await CustomerService.register(record);
+      return { ...record, id } satisfies Customer;
+    } catch (failure) {
+      reportStoreFailure('registerTypedCustomer', failure, dispatch);
+      return rejectWithValue(getErrorText(failure));
+    }
+  },
+);
+
 const customerSlice = createSlice({
   name: 'customer',
   initialState,
   reducers: {
     clearCustomer: () => initialState,
+    /** The buyer as typed, unknown to the service: offline, it is registered with the sale. */
+    takeTypedCustomer: (state, { payload }: { payload: CustomerReadyData }) => {
+      state.activeCustomer = typedCustomerOf(payload);
+      state.status = 'ready';
+      state.error = null;
+    },
   },
   extraReducers: (builder) => {
     builder
       .addMatcher(
-        isAnyOf(findCustomer.pending, registerCustomer.pending, updateCustomer.pending),
+        isAnyOf(
+          findCustomer.pending,
+          registerCustomer.pending,
+          updateCustomer.pending,
+          registerTypedCustomer.pending,
+        ),
         (state) => {
           state.status = 'loading';
         },
       )
       .addMatcher(
-        isAnyOf(findCustomer.fulfilled, registerCustomer.fulfilled, updateCustomer.fulfilled),
+        isAnyOf(
+          findCustomer.fulfilled,
+          registerCustomer.fulfilled,
+          updateCustomer.fulfilled,
+          registerTypedCustomer.fulfilled,
+        ),
         (state, { payload }) => {
           state.activeCustomer = payload;
           state.status = 'ready';
@@ -86,7 +128,12 @@ const customerSlice = createSlice({
         },
       )
       .addMatcher(
-        isAnyOf(findCustomer.rejected, registerCustomer.rejected, updateCustomer.rejected),
+        isAnyOf(
+          findCustomer.rejected,
+          registerCustomer.rejected,
+          updateCustomer.rejected,
+          registerTypedCustomer.rejected,
+        ),
         (state, { payload }) => {
           state.status = 'error';
           state.error = payload ?? null;
@@ -95,7 +142,7 @@ const customerSlice = createSlice({
   },
 });
 
-export const { clearCustomer } = customerSlice.actions;
+export const { clearCustomer, takeTypedCustomer } = customerSlice.actions;
 export default customerSlice.reducer;
 
 type WithCustomer = Pick<RootState, 'customer'>;

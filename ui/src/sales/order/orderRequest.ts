@@ -1,5 +1,6 @@
 import { amountIsGreater } from '../../core/format/amounts';
 import type { Customer } from '../../catalog/customer/customerTypes';
+import { isTypedCustomer } from '../../catalog/customer/typedCustomer';
 import { isProductLine, isTicketLine, type CartItem } from '../cart/cartTypes';
 import type { SaleModuleId } from '../cart/cartTotals';
 import type {
@@ -60,16 +61,22 @@ export function saleLinesOf(
   return lines;
 }
 
+/** The buyer as the request names it: a typed one with what the service registers it by. */
+function buyerOf(customer: Customer | null): OrderRequest['cadastro'] {
+  if (customer && isTypedCustomer(customer)) {
+    const { cpf_cnpj, nome, email, celular } = customer;
+    return { id: null, cpf_cnpj, nome: nome ?? '', email: email ?? '', celular: celular ?? '' };
+  }
+  return { id: customer?.id ?? null, cpf_cnpj: customer?.cpf_cnpj || ANONYMOUS_DOCUMENT };
+}
+
 /**
  * The order creation body, members in the service's order. The service fee is not sent, and a
  * coupon is sent instead of its discount amount.
  */
 export function buildOrderRequest(source: OrderRequestSource): OrderRequest {
   return {
-    cadastro: {
-      id: source.customer?.id ?? null,
-      cpf_cnpj: source.customer?.cpf_cnpj || ANONYMOUS_DOCUMENT,
-    },
+    cadastro: buyerOf(source.customer),
     evento: { id: source.event.id },
     pagamento: source.transaction,
     ...saleLinesOf(source),

@@ -121,7 +121,14 @@ export interface OrderRequestProductLine {
 
 /** Body of the order creation; member order is kept when serialised. */
 export interface OrderRequest {
-  cadastro: { id: number | null; cpf_cnpj: string };
+  /** A buyer typed offline carries its name and contacts, for the service to register. */
+  cadastro: {
+    id: number | null;
+    cpf_cnpj: string;
+    nome?: string;
+    email?: string;
+    celular?: string;
+  };
   evento: { id: number };
   pagamento: PaymentTransaction;
   cupom?: string;

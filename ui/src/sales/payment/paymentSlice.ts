@@ -19,6 +19,8 @@ import { recordJournalEntry } from '../journal/journalSlice';
 import { orderMembersOf, registeringEntryOf } from '../journal/journalTypes';
 import { offlineSaleQueued, setOfflineReserve } from '../offline/offlineSlice';
 import { offlineReserveInUse, sellFromReserve } from '../offline/sellOffline';
+import { registerTypedCustomer } from '../../catalog/customer/customerSlice';
+import { isTypedCustomer } from '../../catalog/customer/typedCustomer';
 import { registrationSummaryOf } from './registrationSummary';
 import type {
   PaymentAmountTotal,
@@ -146,7 +148,7 @@ export const registerOrder = createRegisterThunk(
       const { message, errors } = getErrorText(failure, true);
       return rejectWithValue({ message, errors: errors ?? [], outcomeUnknown: false });
     }
-    const summary = registrationSummaryOf(state, request, idempotencyKey, Date.now());
+    let summary = registrationSummaryOf(state, request, idempotencyKey, Date.now());
     // No connection and a reserve in hand: the sale is made from the reserve and sent later.
     const reserve = offlineReserveInUse(state, summary.time);
     if (reserve) {
@@ -158,6 +160,21 @@ export const registerOrder = createRegisterThunk(
       // The row the host wrote with the codes, read back so the print names it.
       await dispatch(recordJournalEntry({ key: summary.key }));
       return { ...sold.order, evento: { ...sale.event } } satisfies OrderRecord;
+    }
+    // A buyer typed offline, and the service answers again: registered before the order.
+    const typed = state.customer.activeCustomer;
+    if (typed && isTypedCustomer(typed)) {
+      const registered = await dispatch(registerTypedCustomer(typed));
+      if (registerTypedCustomer.rejected.match(registered)) {
+        return rejectWithValue({
+          message: registered.payload ?? UNEXPECTED_ERROR_TEXT,
+          errors: [],
+          outcomeUnknown: false,
+        });
+      }
+      const { id, cpf_cnpj } = registered.payload;
+      request = { ...request, cadastro: { id: id ?? null, cpf_cnpj } };
+      summary = { ...summary, request };
     }
     const journalled = await dispatch(recordJournalEntry(registeringEntryOf(summary)));
     if (recordJournalEntry.rejected.match(journalled)) {
