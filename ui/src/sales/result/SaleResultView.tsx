@@ -123,15 +123,18 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
   // notice alone; a failed reprint keeps the view's own reprint button and no retry.
   const retryInNotice = failureShown && printed !== true;
   return (
-    // With a failure's notice the view stays within 768 pixels' height: a smaller mark, less air.
+    // With a failure's notice (its own icon) the view stays within 768 pixels' height: no mark
+    // above the title, less air.
     <Stack align="center" gap={failureShown ? 'sm' : 'lg'} py={failureShown ? 'xs' : 'md'}>
-      <ThemeIcon color={missing ? 'orange' : 'green'} radius="100%" size={failureShown ? 56 : 80}>
-        {missing ? (
-          <IconAlertTriangle size={48} aria-hidden />
-        ) : (
-          <IconCheck size={48} aria-hidden />
-        )}
-      </ThemeIcon>
+      {!failureShown && (
+        <ThemeIcon color={missing ? 'orange' : 'green'} radius="100%" size={80}>
+          {missing ? (
+            <IconAlertTriangle size={48} aria-hidden />
+          ) : (
+            <IconCheck size={48} aria-hidden />
+          )}
+        </ThemeIcon>
+      )}
       <Title order={3} ta="center">
         {missing ? printMissingText(words) : SALE_DONE_TEXT}
       </Title>
