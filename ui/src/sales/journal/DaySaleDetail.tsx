@@ -217,8 +217,10 @@ function DetailBody({ saleKey }: { saleKey: string }) {
           {entry.offline && <Text size="sm">{OFFLINE_REFUSED_ADVICE}</Text>}
         </Alert>
       )}
+      {/* One full-width action a line, as the print and the refund: half of this dialog cut
+          "VERIFICAR PAGAMENTO" short. */}
       {entry.status === 'pending' && (
-        <SimpleGrid cols={{ base: 1, xs: 2 }}>
+        <SimpleGrid cols={1}>
           <Button
             size="md"
             tt="uppercase"
