@@ -21,7 +21,7 @@ import {
   wait_for_sale_finished,
 } from '../harness/sales.mjs';
 import { e2e_suite } from '../harness/suite.mjs';
-import { click_button, click_named, text_shown, wait_for_text } from '../harness/ui.mjs';
+import { click_button, click_named, click_text, text_shown, wait_for_text } from '../harness/ui.mjs';
 
 const scenario = e2e_suite(import.meta.url, { sandbox: true, printer: true });
 
@@ -202,4 +202,30 @@ scenario('an instant transfer cancelled while waiting shows the cancelled order'
   assert.equal((await last_order(run)).status.codigo, 'cancelado');
   assert.equal(await text_shown(driver, 'Venda finalizada com sucesso!'), false);
   assert.equal(run.printer.pages().length, since);
+});
+
+scenario("a transfer left waiting: the day's sale detail reads its actions whole", async (run) => {
+  const { driver } = await two_waters_in_the_cart(run);
+  await click_button(driver, 'PIX');
+  await wait_for_text(driver, 'Aguardando o pagamento...');
+  // The operator leaves the waiting transfer for the day's sales.
+  await driver.actions().sendKeys(Key.ESCAPE).perform();
+  await click_text(driver, 'Início');
+  await click_button(driver, 'Vendas do dia');
+  await wait_for_text(driver, 'PIX', { selector: 'td' });
+  await driver.executeScript("document.querySelector('tbody tr[tabindex]')?.click();");
+  await wait_for_text(driver, 'Verificar pagamento', { selector: 'button' });
+  for (const [width, height] of [
+    [1024, 768],
+    [1920, 1080],
+  ]) {
+    await screenshot_at(driver, 'day-sale-pending', width, height);
+    // No label of the dialog's buttons is cut: each fits the button it stands in.
+    const cut = await driver.executeScript(
+      `return [...document.querySelectorAll('[role="dialog"] button .mantine-Button-label')]
+        .filter((label) => label.scrollWidth > label.clientWidth + 1)
+        .map((label) => label.textContent);`,
+    );
+    assert.deepEqual(cut, [], `cut at ${width} x ${height}`);
+  }
 });

@@ -239,6 +239,9 @@ describe('cashier control screen', () => {
     await operator.click(within(dialog).getByRole('button', { name: 'Continuar' }));
     await operator.click(await within(dialog).findByRole('button', { name: 'Fechar caixa' }));
     expect(await within(dialog).findByText('Caixa fechado com sucesso! :)')).toBeVisible();
+    await vi.waitFor(() =>
+      expect(within(dialog).getByRole('button', { name: 'Fechar' })).toHaveFocus(),
+    );
     expect(screen.getByTestId('cash-in-register')).toHaveTextContent('R$ 80,00');
 
     // Closed: nothing left to do to the register but read it, or go and open it again.

@@ -4,7 +4,7 @@ import { useEffect, useState } from 'react';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { amountsEqual } from '../../core/format/amounts';
 import { formatMoney } from '../../core/format/formatMoney';
-import { BusyButton, FeedbackBox, MoneyInput } from '../../widgets';
+import { BusyButton, FeedbackBox, MoneyInput, useFirstFocus } from '../../widgets';
 import { showToast } from '../../widgets/toast';
 import { closeCashier, loadBalanceCashier, selectCashierError } from '../cashierSlice';
 import { printCashDocument } from '../control/cashSlip';
@@ -48,6 +48,8 @@ export function CountedCloseForm({
   const [justification, setJustification] = useState('');
   const [busy, setBusy] = useState(false);
   const [report, setReport] = useState<ReturnType<typeof makeClosingReportJob> | null>(null);
+  // Enter closes the closing's notice.
+  const closeButton = useFirstFocus<HTMLButtonElement>(step === 'closed');
   const { openDrawer } = useCashDrawer();
 
   // The drawer opens to be counted.
@@ -105,7 +107,7 @@ export function CountedCloseForm({
         <FeedbackBox kind="success" title={CLOSED_TEXT} />
         <Divider />
         <Group justify="space-between">
-          <Button variant="default" onClick={onCancel}>
+          <Button ref={closeButton} variant="default" onClick={onCancel}>
             Fechar
           </Button>
           {report && (

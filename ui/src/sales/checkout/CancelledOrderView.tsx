@@ -1,6 +1,7 @@
 import { Button, Paper, Stack, Text } from '@mantine/core';
 import { IconCheck, IconChevronRight } from '@tabler/icons-react';
 import { formatMoney } from '../../core/format/formatMoney';
+import { useFirstFocus } from '../../widgets/firstFocus';
 import { OutcomeHeading } from './OutcomeHeading';
 
 export interface CancelledOrder {
@@ -17,6 +18,8 @@ export function CancelledOrderView({
   order: CancelledOrder;
   onDone: () => void;
 }) {
+  // Enter takes the operator back to the cart.
+  const doneButton = useFirstFocus<HTMLButtonElement>();
   return (
     <Stack gap="md">
       <OutcomeHeading color="green" icon={<IconCheck size={40} />}>
@@ -30,7 +33,15 @@ export function CancelledOrderView({
         <Text>Forma de pagamento: {order.formapagamento?.nome ?? ''}</Text>
         <Text>Valor total: {formatMoney(order.valor_total)}</Text>
       </Paper>
-      <Button size="lg" color="green" rightSection={<IconChevronRight />} onClick={onDone}>
+      <Button
+        ref={doneButton}
+        // Also the dialog's own first focus when it opens on this view.
+        data-autofocus
+        size="lg"
+        color="green"
+        rightSection={<IconChevronRight />}
+        onClick={onDone}
+      >
         Ok, entendi!
       </Button>
     </Stack>

@@ -1,5 +1,5 @@
 import { Alert, Button, Modal, Paper, SimpleGrid, Stack, Text } from '@mantine/core';
-import { IconCreditCard, IconPrinter, IconRefresh, IconX } from '@tabler/icons-react';
+import { IconCopy, IconCreditCard, IconPrinter, IconRefresh, IconX } from '@tabler/icons-react';
 import { useMemo, useState } from 'react';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
 import { usePinDialog } from '../../cashier/pin/usePinDialog';
@@ -11,6 +11,7 @@ import {
 import { itemWordsOf, printButtonText, reprintsAllowed } from '../result/saleResultTexts';
 import { formatMoney } from '../../core/format/formatMoney';
 import { showToast } from '../../widgets/toast';
+import { WRAPPING_LABEL } from '../../widgets/wrappingLabel';
 import { openConfirmation } from '../checkout/confirmationDialog';
 import { printSale } from '../../printer/jobs/printSale';
 import { selectSalePrint } from '../../printer/jobs/salePrintStatus';
@@ -176,12 +177,20 @@ function DetailBody({ saleKey }: { saleKey: string }) {
           loading={busy || printingNow}
           disabled={printed && !allowed}
           onClick={clickPrint}
+          {...WRAPPING_LABEL}
         >
           {printed ? printButtonText(true, allowed, words) : (resumeText ?? FIRST_PRINT_TEXT)}
         </Button>
       )}
       {entry.status === 'paid' && !printed && resumeText && allowed && (
-        <Button size="md" variant="light" disabled={busy || printingNow} onClick={reprintAll}>
+        <Button
+          size="md"
+          variant="light"
+          leftSection={<IconCopy size={18} />}
+          disabled={busy || printingNow}
+          onClick={reprintAll}
+          {...WRAPPING_LABEL}
+        >
           {REPRINT_ALL_TEXT}
         </Button>
       )}
@@ -208,8 +217,10 @@ function DetailBody({ saleKey }: { saleKey: string }) {
           {entry.offline && <Text size="sm">{OFFLINE_REFUSED_ADVICE}</Text>}
         </Alert>
       )}
+      {/* One full-width action a line, as the print and the refund: half of this dialog cut
+          "VERIFICAR PAGAMENTO" short. */}
       {entry.status === 'pending' && (
-        <SimpleGrid cols={{ base: 1, xs: 2 }}>
+        <SimpleGrid cols={1}>
           <Button
             size="md"
             tt="uppercase"
@@ -218,6 +229,7 @@ function DetailBody({ saleKey }: { saleKey: string }) {
             leftSection={<IconX size={18} />}
             disabled={busy}
             onClick={confirmCancel}
+            {...WRAPPING_LABEL}
           >
             Cancelar venda
           </Button>
@@ -227,6 +239,7 @@ function DetailBody({ saleKey }: { saleKey: string }) {
             leftSection={<IconCreditCard size={18} />}
             loading={busy}
             onClick={verify}
+            {...WRAPPING_LABEL}
           >
             {VERIFY_PAYMENT_TEXT}
           </Button>

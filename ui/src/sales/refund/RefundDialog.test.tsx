@@ -3,7 +3,7 @@ import { notifications } from '@mantine/notifications';
 import { screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { http, HttpResponse } from 'msw';
-import { beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { FakeHost, printDocumentOf } from '../../../test/fakeHost';
 import { installFakeHost } from '../../../test/installFakeHost';
 import { renderWithProviders } from '../../../test/renderWithProviders';
@@ -192,7 +192,9 @@ describe('"Estornar venda"', { timeout: 30_000 }, () => {
     expect(kept.refunds).toMatchObject([{ amount: 62, items: [{ code: 'AAA111' }] }]);
     expect(kept.status).toBe('paid');
 
-    await typist.click(screen.getByRole('button', { name: 'Fechar' }));
+    // The notice's "Fechar" holds the focus: Enter closes it.
+    await vi.waitFor(() => expect(screen.getByRole('button', { name: 'Fechar' })).toHaveFocus());
+    await typist.keyboard('{Enter}');
     expect(await screen.findByText('Situação: Estornada em parte')).toBeInTheDocument();
     expect(screen.getByText('Valor estornado: R$ 62,00')).toBeInTheDocument();
   });

@@ -17,6 +17,7 @@ import { getErrorText } from '../../core/api/errorText';
 import { formatMoney } from '../../core/format/formatMoney';
 import { BusyButton } from '../../widgets/BusyButton';
 import { FeedbackBox } from '../../widgets/FeedbackBox';
+import { useFirstFocus } from '../../widgets/firstFocus';
 import { LoadingView } from '../../widgets/LoadingView';
 import { showToast } from '../../widgets/toast';
 import type { JournalEntry } from '../journal/journalTypes';
@@ -77,6 +78,8 @@ function RefundBody({ entry, onClose }: { entry: JournalEntry; onClose: () => vo
   const [failure, setFailure] = useState<string | null>(null);
   const [refusal, setRefusal] = useState('');
   const [outcome, setOutcome] = useState<Extract<RefundOutcome, { kind: 'refunded' }> | null>(null);
+  // Enter closes the refund's notice (Escape closes the dialog).
+  const doneButton = useFirstFocus<HTMLButtonElement>(step === 'done' && outcome !== null);
 
   // The order as the service has it now: its items and what is left of them.
   useEffect(() => {
@@ -182,7 +185,9 @@ function RefundBody({ entry, onClose }: { entry: JournalEntry; onClose: () => vo
           message={moneyBackText(outcome.money, outcome.refund.amount)}
         />
         <Group justify="flex-end">
-          <Button onClick={onClose}>Fechar</Button>
+          <Button ref={doneButton} onClick={onClose}>
+            Fechar
+          </Button>
         </Group>
       </Stack>
     );

@@ -18,7 +18,8 @@ export function PrintFailureNotice({
 }: {
   cause: string;
   busy: boolean;
-  onRetry: () => void;
+  /** Without it the notice offers no retry (the view's own button prints again). */
+  onRetry?: () => void;
   /** The way to the printer settings ("Configurar impressora"). */
   settingsAction?: ReactNode;
   retryRef?: Ref<HTMLButtonElement>;
@@ -46,15 +47,17 @@ export function PrintFailureNotice({
       </Text>
       {children}
       <Group mt="sm" gap="sm">
-        <Button
-          color="red"
-          leftSection={<IconRefresh size={18} />}
-          loading={busy}
-          onClick={onRetry}
-          ref={retryRef}
-        >
-          {retryText}
-        </Button>
+        {onRetry && (
+          <Button
+            color="red"
+            leftSection={<IconRefresh size={18} />}
+            loading={busy}
+            onClick={onRetry}
+            ref={retryRef}
+          >
+            {retryText}
+          </Button>
+        )}
         {otherAction}
         {settingsAction}
       </Group>

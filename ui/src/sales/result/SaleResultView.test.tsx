@@ -133,8 +133,9 @@ const printedJobs = () =>
   host()
     .callsOf('print')
     .map((call) => printDocumentOf(call.args.payload).job);
-// The print button itself, not "Tentar imprimir" of a failed print.
-const printButton = () => screen.getByRole('button', { name: /^(imprim|reimprim|\w+ impresso!)/i });
+// The view's one print button: its own, or "Tentar imprimir" of a print that did not come out.
+const printButton = () =>
+  screen.getByRole('button', { name: /^(imprim|reimprim|tentar imprimir|\w+ impresso!)/i });
 const settledPrints = (count: number) => waitFor(() => expect(printedJobs()).toHaveLength(count));
 
 describe('sale result view', () => {
@@ -171,7 +172,7 @@ describe('sale result view', () => {
     { reprint: 'no', printAnswer: 'OK', text: 'Ingresso impresso!', enabled: false },
     { reprint: 'yes', printAnswer: 'OK', text: 'Reimprimir ingresso', enabled: true },
     { reprint: 'yesWithPIN', printAnswer: 'OK', text: 'Reimprimir ingresso', enabled: true },
-    { reprint: undefined, printAnswer: 'offline', text: 'Imprimir ingresso', enabled: true },
+    { reprint: undefined, printAnswer: 'offline', text: 'Tentar imprimir', enabled: true },
   ])(
     'reprint $reprint, printer answering $printAnswer: "$text"',
     async ({ reprint, printAnswer, text, enabled }) => {
@@ -254,7 +255,7 @@ describe('sale result view', () => {
     });
     await router.navigate('/sales/tickets');
     // Back on the sale: its print waits for the operator, nothing printed on its own.
-    await waitFor(() => expect(printButton()).toHaveTextContent('Imprimir ingresso'));
+    await waitFor(() => expect(printButton()).toHaveTextContent('Tentar imprimir'));
     expect(
       screen.getByText('Venda registrada, mas o ingresso não foi impresso!'),
     ).toBeInTheDocument();
@@ -302,7 +303,7 @@ describe('"Nova venda"', () => {
     const { typist, store } = renderResult();
     // Told by the toast and inside the view.
     await waitFor(() => expect(screen.getAllByText('Erro ao imprimir: offline')).toHaveLength(2));
-    await waitFor(() => expect(printButton()).toHaveTextContent('Imprimir ingresso'));
+    await waitFor(() => expect(printButton()).toHaveTextContent('Tentar imprimir'));
     await typist.click(screen.getByRole('button', { name: 'Nova venda' }));
     expect(await screen.findByText(refusal)).toBeInTheDocument();
     expect(store.getState().payment.status).toBe('finished');
@@ -323,7 +324,7 @@ describe('"Nova venda"', () => {
   ])('unprinted, is allowed when $case', async ({ cadastro, hasPrinter }) => {
     printAnswers = ['offline'];
     const { typist, store } = renderResult({ order: { ...ORDER, cadastro }, hasPrinter });
-    await waitFor(() => expect(printButton()).toHaveTextContent('Imprimir ingresso'));
+    await waitFor(() => expect(printButton()).toHaveTextContent('Tentar imprimir'));
     await typist.click(screen.getByRole('button', { name: 'Nova venda' }));
     // The checkout ends: the payment store is back to no checkout.
     await waitFor(() => expect(store.getState().payment.status).toBe('idle'));

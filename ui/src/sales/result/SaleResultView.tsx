@@ -1,5 +1,5 @@
 import { Button, SimpleGrid, Stack, ThemeIcon, Title } from '@mantine/core';
-import { IconAlertTriangle, IconCheck, IconPlus, IconPrinter } from '@tabler/icons-react';
+import { IconAlertTriangle, IconCheck, IconCopy, IconPlus, IconPrinter } from '@tabler/icons-react';
 import { useEffect, useMemo, useRef } from 'react';
 import { selectAppMode, selectHasPrinter } from '../../app/appSlice';
 import { useAppDispatch, useAppSelector } from '../../app/hooks';
@@ -15,6 +15,7 @@ import { selectCardCharge } from '../checkout/cardChoiceSlice';
 import { useCheckoutCash, useHoldCheckoutOpen } from '../checkout/checkoutContext';
 import { clearCheckout } from '../payment/paymentSlice';
 import { showToast } from '../../widgets/toast';
+import { WRAPPING_LABEL } from '../../widgets/wrappingLabel';
 import { usePinDialog } from '../../cashier/pin/usePinDialog';
 import {
   itemWordsOf,
@@ -117,31 +118,44 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
   const allowed = reprintsAllowed(reprint);
   // Never the success text above a print that did not come out (on a terminal that prints).
   const missing = printed === false && hasPrinter;
+  const failureShown = Boolean(failure || (missing && details));
+  // One button per choice: a print that has not come out is tried again from its failure's
+  // notice alone; a failed reprint keeps the view's own reprint button and no retry.
+  const retryInNotice = failureShown && printed !== true;
   return (
-    <Stack align="center" gap="lg" py="md">
-      <ThemeIcon color={missing ? 'orange' : 'green'} radius="100%" size={80}>
-        {missing ? (
-          <IconAlertTriangle size={48} aria-hidden />
-        ) : (
-          <IconCheck size={48} aria-hidden />
-        )}
-      </ThemeIcon>
+    // With a failure's notice (its own icon) the view stays within 768 pixels' height: no mark
+    // above the title, less air.
+    <Stack align="center" gap={failureShown ? 'sm' : 'lg'} py={failureShown ? 'xs' : 'md'}>
+      {!failureShown && (
+        <ThemeIcon color={missing ? 'orange' : 'green'} radius="100%" size={80}>
+          {missing ? (
+            <IconAlertTriangle size={48} aria-hidden />
+          ) : (
+            <IconCheck size={48} aria-hidden />
+          )}
+        </ThemeIcon>
+      )}
       <Title order={3} ta="center">
         {missing ? printMissingText(words) : SALE_DONE_TEXT}
       </Title>
       <OrderSummaryBox order={order} cash={cash} cardFee={cardCharge?.fee} />
-      {(failure || (missing && details)) && (
+      {failureShown && (
         <PrintFailureNotice
           cause={failure ?? ''}
           busy={printing}
-          onRetry={clickPrint}
+          onRetry={retryInNotice ? clickPrint : undefined}
           settingsAction={<ConfigurePrinterButton disabled={printing} />}
           retryRef={retryButton}
           retryText={resumeText ?? undefined}
           otherAction={
             resumeText &&
             allowed && (
-              <Button variant="light" disabled={printing} onClick={clickReprintAll}>
+              <Button
+                variant="light"
+                leftSection={<IconCopy size={18} />}
+                disabled={printing}
+                onClick={clickReprintAll}
+              >
                 {REPRINT_ALL_TEXT}
               </Button>
             )
@@ -151,20 +165,19 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
         </PrintFailureNotice>
       )}
       {/* Wide enough for the longest print text ("Reimprimir ingresso") in capitals. */}
-      <SimpleGrid cols={{ base: 1, xs: 2 }} w="100%" maw={560}>
-        <Button
-          size="md"
-          tt="uppercase"
-          leftSection={<IconPrinter size={18} />}
-          disabled={printing || (!allowed && printed !== false)}
-          onClick={clickPrint}
-          // "Imprimir as 15 páginas que faltam" in capitals needs two lines.
-          h="auto"
-          mih={42}
-          styles={{ label: { whiteSpace: 'normal', textAlign: 'center' } }}
-        >
-          {(missing && resumeText) || printButtonText(printed, allowed, words)}
-        </Button>
+      <SimpleGrid cols={{ base: 1, xs: retryInNotice ? 1 : 2 }} w="100%" maw={560}>
+        {!retryInNotice && (
+          <Button
+            size="md"
+            tt="uppercase"
+            leftSection={<IconPrinter size={18} />}
+            disabled={printing || (!allowed && printed !== false)}
+            onClick={clickPrint}
+            {...WRAPPING_LABEL}
+          >
+            {(missing && resumeText) || printButtonText(printed, allowed, words)}
+          </Button>
+        )}
         <Button
           size="md"
           tt="uppercase"
