@@ -33,7 +33,9 @@ const probe = Number(process.env.PROBE ?? 10);
 // CONTROL_SCRIPTS (0) more page scripts after each sale, each finding nothing: what the driver's
 // own scripts cost the web process, told apart from what the terminal keeps per sale.
 const control_scripts = Number(process.env.CONTROL_SCRIPTS ?? 0);
-// Two products in turn (200 and 300 in the sandbox's seed, restocked before every block).
+// Two products in turn (200 and 300 in the sandbox's seed), restocked before every block and at
+// least every RESTOCK_EVERY sales, so that a long block never runs out of one.
+const RESTOCK_EVERY = 200;
 const products = ["Água mineral 500 ml", "Cerveja 350 ml"];
 
 // PSS, and the private part alone: WebKit processes of other programs (an end-to-end run beside
@@ -153,7 +155,7 @@ try {
   const snapshots = [];
   let block_start = performance.now();
   for (let sold = 1; sold <= sales; sold += 1) {
-    if ((sold - 1) % every === 0) await restock();
+    if ((sold - 1) % every === 0 || (sold - 1) % RESTOCK_EVERY === 0) await restock();
     await sell(app.driver, printer, products[(sold - 1) % products.length]);
     for (let i = 0; i < control_scripts; i += 1) await app.driver.executeScript(text_script, "\u0000", null, false);
     if (sold % probe === 0) probe_web();
