@@ -58,7 +58,7 @@ scenario(
 
     // New paper in: the same print goes through.
     await run.printer.control('state ready');
-    await click_button(driver, 'Imprimir voucher');
+    await click_button(driver, 'Tentar imprimir');
     await run.printer.wait_for_pages(2, { since, timeout_ms: 30000 });
     await wait_for_text(driver, 'Nova venda');
   },
