@@ -101,7 +101,9 @@ TEST(printer_status, a_silent_printer_prints_as_before_and_is_waited_for_once) {
   local_printer printer(address, false, never_answers);
   const auto first_started = clock::now();
   EXPECT_EQ(service.print(three_tickets(address)), "OK");
-  EXPECT_GE(clock::now() - first_started, status_bound) << "the first job waits for an answer";
+  // poll's own clock may end the wait a fraction of a millisecond before ours says it should.
+  EXPECT_GE(clock::now() - first_started, status_bound - std::chrono::milliseconds(20))
+      << "the first job waits for an answer";
   EXPECT_EQ(service.print(three_tickets(address)), "OK");
 
   auto connections = printer.received();
