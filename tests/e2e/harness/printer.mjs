@@ -135,3 +135,9 @@ export async function decode_qr_codes(png_path) {
 function rand(n) {
   return Math.floor(Math.random() * n);
 }
+
+/** The drawer pulses the virtual printer received, pages or not (its drawer.log). */
+export function drawer_pulses(printer) {
+  const log = join(printer.out_dir, 'drawer.log');
+  return existsSync(log) ? readFileSync(log, 'utf8').split('\n').filter(Boolean) : [];
+}

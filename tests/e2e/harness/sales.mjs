@@ -11,7 +11,10 @@ import { click_button, text_shown, wait_for_route, wait_for_text } from './ui.mj
  * Writes a printer configured on the settings screen into the settings file, so that the
  * application started on `settings_path` prints to `host` (a virtual printer) from the start.
  */
-export function seed_printer(settings_path, host) {
+/** The members that give the suite's printer a cash drawer on its drawer port. */
+export const DRAWER_PRINTER = { name: 'Caixa', openDrawer: true };
+
+export function seed_printer(settings_path, host, members = {}) {
   mkdirSync(dirname(settings_path), { recursive: true });
   const printer = {
     id: 'e2e-printer',
@@ -20,6 +23,7 @@ export function seed_printer(settings_path, host) {
     connectionType: 'ethernet',
     connectionAddress: host,
     paperWidth: 80,
+    ...members,
   };
   writeFileSync(
     settings_path,

@@ -3,14 +3,17 @@
 // página 1" pressed three times, each reaching the printer and cut again: the drawer had one
 // pulse, and the next attempt, with paper, prints the voucher.
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
 
 import { support_log_dir } from '../harness/app.mjs';
 import { accounts, choose_event, log_in } from '../harness/journeys.mjs';
+import { drawer_pulses } from '../harness/printer.mjs';
 import {
+  DRAWER_PRINTER,
   open_sale_screen,
   screenshot_at,
+  seed_printer,
   wait_for_labelled_text,
   wait_for_sale_finished,
 } from '../harness/sales.mjs';
@@ -21,30 +24,6 @@ const scenario = e2e_suite(import.meta.url, { sandbox: true, printer: true });
 
 const WATER = 'Água mineral 500 ml';
 const RESUME = 'Imprimir a página 1';
-
-/** The suite's printer, with a cash drawer on its drawer port. */
-function seed_drawer_printer(settings_path, host) {
-  mkdirSync(dirname(settings_path), { recursive: true });
-  const printer = {
-    id: 'e2e-printer',
-    name: 'Caixa',
-    model: 'epson-tm-t20x',
-    connectionType: 'ethernet',
-    connectionAddress: host,
-    paperWidth: 80,
-    openDrawer: true,
-  };
-  writeFileSync(
-    settings_path,
-    JSON.stringify({ '@STORAGE_KEY_PRINTER_STATE': { printers: [printer], settings: null } }),
-  );
-}
-
-/** The drawer pulses the virtual printer received, pages or not. */
-function drawer_pulses(printer) {
-  const log = join(printer.out_dir, 'drawer.log');
-  return existsSync(log) ? readFileSync(log, 'utf8').split('\n').filter(Boolean) : [];
-}
 
 /** The support log's print lines: one per print that ended. */
 function print_lines(data_home) {
@@ -73,7 +52,7 @@ async function paper_for_no_page(printer) {
 }
 
 scenario('a cash sale cut before its first page: three retries, one drawer pulse', async (run) => {
-  seed_drawer_printer(run.settings_path, run.printer.host);
+  seed_printer(run.settings_path, run.printer.host, DRAWER_PRINTER);
   const driver = await run.launch();
   await log_in(driver, accounts.bar);
   await choose_event(driver, 'Bar do Festival');

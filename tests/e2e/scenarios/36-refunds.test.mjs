@@ -4,20 +4,20 @@
 // the sale; then a close whose count differs asks its justification and prints the report.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
 import { promisify } from 'node:util';
 
 import { By, Key } from 'selenium-webdriver';
 
 import { type_amount } from '../harness/cashier.mjs';
 import { choose_event, log_in } from '../harness/journeys.mjs';
-import { decode_qr_codes } from '../harness/printer.mjs';
+import { decode_qr_codes, drawer_pulses } from '../harness/printer.mjs';
 import { type_pin } from '../harness/saleResult.mjs';
 import {
+  DRAWER_PRINTER,
   open_sale_screen,
   press_in,
   screenshot_at,
+  seed_printer,
   wait_for_sale_finished,
 } from '../harness/sales.mjs';
 import { e2e_suite } from '../harness/suite.mjs';
@@ -30,29 +30,6 @@ const run_tool = promisify(execFile);
 const caixa = { username: 'caixa', password: 'caixa123', pin: '4321' };
 // Every cash operation, closing included.
 const gerente = { username: 'gerente', password: 'gerente123' };
-
-/** The suite's printer, with a cash drawer on its drawer port. */
-function seed_drawer_printer(settings_path, host) {
-  mkdirSync(dirname(settings_path), { recursive: true });
-  const printer = {
-    id: 'e2e-printer',
-    name: 'Caixa',
-    model: 'epson-tm-t20x',
-    connectionType: 'ethernet',
-    connectionAddress: host,
-    paperWidth: 80,
-    openDrawer: true,
-  };
-  writeFileSync(
-    settings_path,
-    JSON.stringify({ '@STORAGE_KEY_PRINTER_STATE': { printers: [printer], settings: null } }),
-  );
-}
-
-const drawer_pulses = (printer) => {
-  const log = join(printer.out_dir, 'drawer.log');
-  return existsSync(log) ? readFileSync(log, 'utf8').split('\n').filter(Boolean) : [];
-};
 
 /** The first real page printed after the first `since` (a drawer pulse leaves an empty one). */
 async function next_page(printer, since) {
@@ -164,7 +141,7 @@ async function no_dialog(driver) {
 }
 
 scenario('refund one of three tickets behind the PIN; a scan finds the sale', async (run) => {
-  seed_drawer_printer(run.settings_path, run.printer.host);
+  seed_printer(run.settings_path, run.printer.host, DRAWER_PRINTER);
   const driver = await run.launch();
   await log_in(driver, caixa);
   await open_register(driver, '100');
@@ -238,7 +215,7 @@ scenario('refund one of three tickets behind the PIN; a scan finds the sale', as
 });
 
 scenario('a close whose count differs asks why and prints the report', async (run) => {
-  seed_drawer_printer(run.settings_path, run.printer.host);
+  seed_printer(run.settings_path, run.printer.host, DRAWER_PRINTER);
   const driver = await run.launch();
   await log_in(driver, gerente);
   await open_register(driver, '100');
