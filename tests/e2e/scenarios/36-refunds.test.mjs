@@ -78,17 +78,26 @@ function assert_says(words, texts, what) {
     assert.ok(folded(words).includes(folded(text)), `the ${what} says "${text}":\n${words}`);
 }
 
-// A random code has no words to lean on: a read of it may miss a letter or two (6 as G, 8 as E).
-// Ten of its twelve characters in place still name it, as no other code comes that close.
+/** The fewest letters to add, drop or change to turn `a` into `b`. */
+function edit_distance(a, b) {
+  let row = [...Array(b.length + 1).keys()];
+  for (let i = 1; i <= a.length; i++) {
+    const next = [i];
+    for (let j = 1; j <= b.length; j++)
+      next[j] = Math.min(row[j] + 1, next[j - 1] + 1, row[j - 1] + (a[i - 1] === b[j - 1] ? 0 : 1));
+    row = next;
+  }
+  return row[b.length];
+}
+
+// A random code has no words to lean on: a read of it may miss, add or change a letter or two
+// (6 as G, J as IJ). Within two edits of its twelve characters still names it, as no other code
+// comes that close.
 function assert_code_says(words, code, what) {
   const wanted = folded(code);
   const near = folded(words)
     .split(/[^0-9A-Z]+/)
-    .some(
-      (token) =>
-        token.length === wanted.length &&
-        [...token].filter((letter, at) => letter !== wanted[at]).length <= 2,
-    );
+    .some((token) => edit_distance(token, wanted) <= 2);
   assert.ok(near, `the ${what} carries the code "${code}":\n${words}`);
 }
 
