@@ -82,4 +82,9 @@ void left_line(canvas& page, const font_face& font, int size, int y, std::string
   draw_text(page, font, size, 5, y, text);
 }
 
+void right_line(canvas& page, const font_face& font, int size, int y, std::string_view text) {
+  const int width = static_cast<int>(text_width(font, size, text));
+  draw_text(page, font, size, page.width - 5 - width, y, text);
+}
+
 }  // namespace pdv::print

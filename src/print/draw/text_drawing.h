@@ -22,4 +22,7 @@ void centred_line(canvas& page, const font_face& font, int size, int y, std::str
 // Draws `text` at x = 5.
 void left_line(canvas& page, const font_face& font, int size, int y, std::string_view text);
 
+// Draws `text` ending 5 pixels before the page's right edge.
+void right_line(canvas& page, const font_face& font, int size, int y, std::string_view text);
+
 }  // namespace pdv::print

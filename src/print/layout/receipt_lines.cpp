@@ -1,49 +1,16 @@
 #include "print/layout/receipt_lines.h"
 
-#include <build_config.h>
-
-#include <memory>
 #include <sstream>
 
-#include "print/draw/page_file.h"
 #include "print/draw/text_drawing.h"
 #include "print/layout/page_marks.h"
 #include "print/layout/page_sections.h"
+#include "print/layout/page_writer.h"
 
 namespace pdv::print {
 namespace {
 
-constexpr int top_margin = 10;
 constexpr int side_margin = 5;
-
-// Draws lines down a page and moves on to a new page when the next line would not fit.
-class receipt_writer {
- public:
-  explicit receipt_writer(const page_style& style)
-      : m_style(style), m_page(new_canvas(style.geometry.width)) {}
-
-  void room_for(int height) {
-    if (m_top + height > canvas_height - m_style.geometry.bottom_margin) next_page();
-  }
-  canvas& page() { return m_page; }
-  int& top() { return m_top; }
-  std::vector<decoded_image> finish() {
-    next_page();
-    return std::move(m_pages);
-  }
-
- private:
-  void next_page() {
-    m_pages.push_back(page_picture(m_page, m_top + m_style.geometry.bottom_margin));
-    m_page = new_canvas(m_style.geometry.width);
-    m_top = top_margin;
-  }
-
-  const page_style& m_style;
-  canvas m_page;
-  int m_top = top_margin;
-  std::vector<decoded_image> m_pages;
-};
 
 // Splits `text` at spaces into lines no wider than `width`; a word wider than that stands alone.
 std::vector<std::string> wrapped(const font_face& font, int size, int width,
@@ -65,12 +32,7 @@ std::vector<std::string> wrapped(const font_face& font, int size, int width,
   return lines;
 }
 
-void draw_right(canvas& page, const font_face& font, int size, int y, const std::string& text) {
-  const int width = static_cast<int>(text_width(font, size, text));
-  draw_text(page, font, size, page.width - side_margin - width, y, text);
-}
-
-void draw_line(receipt_writer& out, const page_style& style, const receipt_line& line) {
+void draw_line(page_writer& out, const page_style& style, const receipt_line& line) {
   const page_geometry& g = style.geometry;
   const int r = g.line_step;
   const int usable = g.width - 2 * side_margin;
@@ -105,7 +67,7 @@ void draw_line(receipt_writer& out, const page_style& style, const receipt_line&
       for (std::size_t k = 0; k < pieces.size(); ++k) {
         out.room_for(2 * r);
         left_line(out.page(), font, g.small_size, out.top(), pieces[k]);
-        if (k == 0) draw_right(out.page(), font, g.small_size, out.top(), line.right);
+        if (k == 0) right_line(out.page(), font, g.small_size, out.top(), line.right);
         out.top() += 3 * r / 2;
       }
       return;
@@ -131,17 +93,11 @@ result<page_plan> plan_receipt(const receipt& lines, std::int64_t paper_width) {
   if (!fonts) return fonts.error();
   const page_style style{*fonts, geometry_for(paper_width)};
   const int r = style.geometry.line_step;
-  receipt_writer out(style);
+  page_writer out(style);
   for (const receipt_line& line : lines) draw_line(out, style, line);
   out.room_for(3 * r);
   out.top() += r;
-  centred_line(out.page(), style.fonts.bold, style.geometry.small_size, out.top(),
-               std::string("Bilhera PDV v") + pdv::build::version);
-  out.top() += 2 * r;
-  // A receipt is a page or two: drawn whole here, handed out page by page.
-  auto pages = std::make_shared<std::vector<decoded_image>>(out.finish());
-  return page_plan{pages->size(),
-                   [pages](std::size_t k) -> result<decoded_image> { return (*pages)[k]; }};
+  return out.finish_with_version();
 }
 
 std::string receipt_text(const receipt& lines) {
