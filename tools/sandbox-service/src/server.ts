@@ -6,6 +6,7 @@ import type { ServiceContext } from './http/context.ts';
 import { answerPreflight, applyCors } from './http/cors.ts';
 import { readJsonBody } from './http/read-body.ts';
 import { fail, type Reply } from './http/reply.ts';
+import { rememberAnswer, repeatSlot } from './http/repeated-changes.ts';
 import { matchRoute, type Route } from './http/router.ts';
 import type { ServiceOptions } from './options.ts';
 import { pictureSvg } from './pictures.ts';
@@ -197,7 +198,11 @@ export class Sandbox {
       now: new Date(),
       pictureUrl: (name) => `${this.m_origin}${PICTURE_PATH}${name}.svg`,
     };
-    const reply = await match.route.handle(ctx, match.params);
+    // The order creation answers its repeats itself.
+    const slot = received ? null : repeatSlot(this.m_state, method, path, req.headers);
+    const repeated = slot === null ? undefined : this.m_state.repeatedChanges.get(slot);
+    const reply = repeated ?? (await match.route.handle(ctx, match.params));
+    if (!repeated) rememberAnswer(this.m_state, slot, reply);
     const replyBody = reply.kind === 'json' ? reply.body : undefined;
     if (fault && afterHandling) {
       noteOrderAnswer(received, fault.kind, replyBody, reply.status);

@@ -1,3 +1,4 @@
+import type { Reply } from '../http/reply.ts';
 import type { ReceivedOrderRequest } from '../orders/order-requests.ts';
 import { loadSeed } from '../seed/load-seed.ts';
 import { ReserveBook } from './reserves.ts';
@@ -28,6 +29,8 @@ export class SandboxState {
   readonly orderRequests: ReceivedOrderRequest[] = [];
   /** Order created under each idempotency key, by login and key. */
   readonly orderKeys = new Map<string, number>();
+  /** The first answer to each change sent under an idempotency key, by login, request and key. */
+  readonly repeatedChanges = new Map<string, Reply>();
   readonly itemCodes = new Set<string>();
   readonly reserves = new ReserveBook();
   nextOrderId = 1;

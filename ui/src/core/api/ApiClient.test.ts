@@ -132,6 +132,42 @@ describe('request headers', () => {
   });
 });
 
+describe('keys of changes sent again', () => {
+  // Each case: the request, and whether its sendings carry one key of the client's own.
+  it.each<[string, (client: ReturnType<typeof createApiClient>) => Promise<unknown>, string]>([
+    ['a cash withdrawal', (client) => client.post('/caixas/sangria', { valor: 10 }), 'own'],
+    ['a change by PATCH', (client) => client.patch('/caixas/sangria', {}), 'own'],
+    ['a read', (client) => client.get('/caixas/sangria'), 'none'],
+    [
+      'a request the client never repeats',
+      (client) => client.post('/caixas/sangria', {}, { retry: false }),
+      'none',
+    ],
+    [
+      'a request with its key',
+      (client) => client.post('/caixas/sangria', {}, { headers: { 'Idempotency-Key': 'venda-1' } }),
+      'venda-1',
+    ],
+  ])('%s retried after a dropped connection: key %s', async (_case, send, expected) => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'Date'] });
+    const keys: (string | null)[] = [];
+    server.use(
+      http.all(`${SERVICE_URL}/caixas/sangria`, ({ request }) => {
+        keys.push(request.headers.get('Idempotency-Key'));
+        return keys.length === 1 ? HttpResponse.error() : HttpResponse.json({});
+      }),
+    );
+    const { client } = clientWithSession();
+    const outcome = send(client).catch((failure: unknown) => failure);
+    await vi.advanceTimersByTimeAsync(1000);
+    await outcome;
+    if (expected === 'none') expect(keys.every((key) => key === null)).toBe(true);
+    else if (expected === 'own') expect(keys).toEqual([keys[0], keys[0]]);
+    else expect(keys).toEqual([expected, expected]);
+    if (expected === 'own') expect(keys[0]).toMatch(/^\S{16,}$/);
+  });
+});
+
 describe('connection failures', () => {
   it('tries 7 times over 60 s with growing waits, then fails as "network_error"', async () => {
     vi.useFakeTimers({ toFake: ['setTimeout', 'Date'] });

@@ -10,6 +10,7 @@ import {
   type ServiceResponse,
 } from './HttpFailure';
 import { sendAttempt } from './httpTransport';
+import { withIdempotencyKey } from './repeatKey';
 import { logServiceFailure } from './serviceFailureLog';
 
 export type { RequestConfig, ServiceResponse } from './HttpFailure';
@@ -155,7 +156,7 @@ export function createApiClient(options: ApiClientOptions = {}): ServiceClient {
 
   async function request<T = unknown>(original: RequestConfig): Promise<ServiceResponse<T>> {
     const config: RequestConfig = {
-      ...original,
+      ...withIdempotencyKey(original),
       _requestId: original._requestId ?? ++lastRequestId,
       _startedAt: original._startedAt ?? Date.now(),
     };

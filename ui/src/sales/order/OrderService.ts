@@ -1,9 +1,10 @@
 import { ApiClient } from '../../core/api/ApiClient';
 import { ApiError } from '../../core/api/ApiError';
+import { IDEMPOTENCY_HEADER } from '../../core/api/repeatKey';
 import type { OrderCancelReason, OrderRecord, OrderRequest } from './orderTypes';
 
 /** The service answers a creation it already made under this key with that same order. */
-export const IDEMPOTENCY_HEADER = 'Idempotency-Key';
+export { IDEMPOTENCY_HEADER };
 
 export const NO_ORDER_IN_ANSWER_TEXT = 'O servidor respondeu sem o pedido!';
 
