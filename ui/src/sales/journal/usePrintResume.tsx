@@ -7,11 +7,17 @@ import {
   UNKNOWN_PAGES_TEXT,
   fromPageText,
   missingPagesText,
+  pagesPrintedText,
   pagesTakenBeforeCutText,
-  pagesTakenText,
+  pagesTakenUnconfirmedText,
   printResumeOf,
   type PrintResume,
 } from './printResume';
+
+function unknownPagesText(cut: boolean, taken: number, total: number): string {
+  if (taken <= 0) return UNKNOWN_PAGES_TEXT;
+  return cut ? pagesTakenBeforeCutText(taken, total) : pagesTakenUnconfirmedText(taken, total);
+}
 
 export interface PrintResumeView {
   resume: PrintResume;
@@ -25,7 +31,7 @@ export interface PrintResumeView {
 
 /**
  * How the first print of a journalled sale goes on: from the first page the printer did not
- * take, or from a page the operator picks when the printer could not tell. `printingNow`: this
+ * confirm, or from a page the operator picks when the printer could not tell. `printingNow`: this
  * window is printing it, so a "printing" entry was not cut.
  */
 export function usePrintResume(
@@ -47,7 +53,7 @@ export function usePrintResume(
       details: (
         <Stack gap={4}>
           {cut && <Text size="sm">{CUT_PRINT_TEXT}</Text>}
-          <Text size="sm">{pagesTakenText(resume.taken, resume.total)}</Text>
+          <Text size="sm">{pagesPrintedText(resume.printed, resume.total)}</Text>
         </Stack>
       ),
     };
@@ -63,11 +69,7 @@ export function usePrintResume(
     details: (
       <Stack gap={4}>
         {cut && <Text size="sm">{CUT_PRINT_TEXT}</Text>}
-        <Text size="sm">
-          {cut && resume.taken > 0
-            ? pagesTakenBeforeCutText(resume.taken, resume.total)
-            : UNKNOWN_PAGES_TEXT}
-        </Text>
+        <Text size="sm">{unknownPagesText(cut, resume.taken, resume.total)}</Text>
         <NumberInput
           label={FIRST_PAGE_LABEL}
           min={1}
