@@ -25,8 +25,10 @@ export interface PrintResumeView {
   resumeText: string | null;
   /** The first page the next first print starts at (undefined: the whole job). */
   firstPage: number | undefined;
-  /** What the operator should know of the cut print, and the page chooser when it is needed. */
+  /** What the operator should know of the cut print. */
   details: ReactNode;
+  /** The first page to print, when the operator must choose it (beside the print button). */
+  chooser: ReactNode;
 }
 
 /**
@@ -44,7 +46,7 @@ export function usePrintResume(
   const [chosen, setChosen] = useState<number | '' | null>(null);
   const cut = entry?.printState === 'printing' && !printingNow;
   if (printingNow || resume.kind === 'fresh' || resume.kind === 'printed')
-    return { resume, resumeText: null, firstPage: undefined, details: null };
+    return { resume, resumeText: null, firstPage: undefined, details: null, chooser: null };
   if (resume.kind === 'rest') {
     return {
       resume,
@@ -56,6 +58,7 @@ export function usePrintResume(
           <Text size="sm">{pagesPrintedText(resume.printed, resume.total)}</Text>
         </Stack>
       ),
+      chooser: null,
     };
   }
   const first = Math.min(
@@ -70,18 +73,20 @@ export function usePrintResume(
       <Stack gap={4}>
         {cut && <Text size="sm">{CUT_PRINT_TEXT}</Text>}
         <Text size="sm">{unknownPagesText(cut, resume.taken, resume.total)}</Text>
-        <NumberInput
-          label={FIRST_PAGE_LABEL}
-          min={1}
-          max={resume.total}
-          allowDecimal={false}
-          allowNegative={false}
-          clampBehavior="strict"
-          value={chosen === '' ? '' : first}
-          onChange={(value) => setChosen(typeof value === 'number' ? value : '')}
-          maw={220}
-        />
       </Stack>
+    ),
+    chooser: (
+      <NumberInput
+        label={FIRST_PAGE_LABEL}
+        min={1}
+        max={resume.total}
+        allowDecimal={false}
+        allowNegative={false}
+        clampBehavior="strict"
+        value={chosen === '' ? '' : first}
+        onChange={(value) => setChosen(typeof value === 'number' ? value : '')}
+        w={180}
+      />
     ),
   };
 }
