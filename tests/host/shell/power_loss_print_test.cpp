@@ -13,6 +13,7 @@
 #include "app/host.h"
 #include "job_fixtures.h"
 #include "ledger_fixtures.h"
+#include "print/answer_text.h"
 #include "temp_dir.h"
 #include "virtual_printer_process.h"
 
@@ -88,6 +89,8 @@ TEST(power_loss_print, the_pages_lost_with_the_printers_buffer_are_offered_again
     ASSERT_TRUE(failed) << failed.error_text();
     const std::size_t out = pages_out(pages_dir);
     EXPECT_NE(failed.value()["answer"], "OK");
+    // A network printer's reset is told at once, not after the stall bound.
+    if (!c.usb) EXPECT_EQ(failed.value()["answer"], pdv::print::reset_text);
     const json entry = failed.value()["entry"];
     EXPECT_EQ(entry["printState"], "failed");
     EXPECT_FALSE(entry.contains("printedAt")) << "never told as printed";
