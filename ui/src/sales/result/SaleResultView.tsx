@@ -154,7 +154,7 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
       <Title order={3} ta="center">
         {missing ? printMissingText(words) : SALE_DONE_TEXT}
       </Title>
-      <OrderSummaryBox order={order} cash={cash} cardFee={cardCharge?.fee} />
+      <OrderSummaryBox order={order} cash={cash} cardFee={cardCharge?.fee} compact={failureShown} />
       {failureShown && (
         <PrintFailureNotice
           cause={failure ?? ''}
