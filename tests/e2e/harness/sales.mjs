@@ -139,13 +139,17 @@ export async function take_screenshot(driver) {
   }
 }
 
-/** Resizes the window and keeps a screenshot under artifacts/screens/NAME-WxH.png. */
-export async function screenshot_at(driver, name, width, height) {
+/** Sizes the window and waits until the layout has followed. */
+export async function set_window_size(driver, width, height) {
   await driver.manage().window().setRect({ width, height });
-  // let the layout follow the new size
   await driver.executeAsyncScript(
     'const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));',
   );
+}
+
+/** Resizes the window and keeps a screenshot under artifacts/screens/NAME-WxH.png. */
+export async function screenshot_at(driver, name, width, height) {
+  await set_window_size(driver, width, height);
   const dir = join(artifacts_dir, 'screens');
   mkdirSync(dir, { recursive: true });
   const file = join(dir, `${name}-${width}x${height}.png`);

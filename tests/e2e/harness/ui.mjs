@@ -135,6 +135,35 @@ export async function page_text(driver) {
 }
 
 /**
+ * The texts of the elements matching `selector` that the operator cannot see whole: outside the
+ * window, or cut by a box that clips or scrolls what it holds (an empty list when all show).
+ */
+export async function cut_off(driver, selector) {
+  return await driver.executeScript(
+    `const cut = [];
+     for (const el of document.querySelectorAll(arguments[0])) {
+       const r = el.getBoundingClientRect();
+       let view = { top: 0, left: 0, bottom: innerHeight, right: innerWidth };
+       for (let box = el.parentElement; box; box = box.parentElement) {
+         const style = getComputedStyle(box);
+         if (style.overflowX === 'visible' && style.overflowY === 'visible') continue;
+         const b = box.getBoundingClientRect();
+         view = {
+           top: Math.max(view.top, b.top), left: Math.max(view.left, b.left),
+           bottom: Math.min(view.bottom, b.bottom), right: Math.min(view.right, b.right),
+         };
+       }
+       // Half a pixel of rounding either way.
+       if (r.top < view.top - 0.5 || r.left < view.left - 0.5 ||
+           r.bottom > view.bottom + 0.5 || r.right > view.right + 0.5)
+         cut.push(el.innerText.trim().split('\\n')[0]);
+     }
+     return cut;`,
+    selector,
+  );
+}
+
+/**
  * Sends a host command through the page's bridge and resolves to { ok, value } or
  * { ok: false, error } as the page would see it.
  */

@@ -19,6 +19,7 @@ import {
   click_button,
   click_named,
   click_text,
+  cut_off,
   text_shown,
   wait_for_text,
 } from '../harness/ui.mjs';
@@ -37,6 +38,9 @@ scenario(
     await open_sale_screen(driver, 'products');
     await wait_for_text(driver, 'Camiseta do festival');
     await screenshot_at(driver, 'product-sale', 1024, 768);
+    // The three categories' pills show their names whole, at 1024 x 768 too.
+    const pills = '[aria-label="Categorias"] button[aria-pressed]';
+    assert.deepEqual(await cut_off(driver, pills), [], 'category pills cut at 1024 x 768');
     await screenshot_at(driver, 'product-sale', 1920, 1080);
 
     // Without accents or capitals the search still finds "Água mineral 500 ml".

@@ -281,7 +281,13 @@ scenario('a failed print stays in the result view with its cause; Escape keeps i
   await wait_for_text(driver, 'A impressão falhou!', { timeout_ms: 40000 });
   await wait_for_text(driver, 'Erro ao imprimir');
   await wait_for_focus(driver, '"Tentar imprimir"', focused_text('Tentar imprimir'));
+  await screenshot_at(driver, 'keyboard-print-failed', 1920, 1080);
   await screenshot_at(driver, 'keyboard-print-failed', 1024, 768);
+  // Told by the view's notice alone: no toast over the view's title saying it again.
+  assert.equal(
+    await driver.executeScript("return document.querySelectorAll('.mantine-Notification-root').length;"),
+    0,
+  );
 
   // Neither Escape nor the close control lets a sale leave without its paper.
   await keys.press(Key.ESCAPE);

@@ -18,7 +18,7 @@ import {
   wait_for_sale_finished,
 } from '../harness/sales.mjs';
 import { e2e_suite } from '../harness/suite.mjs';
-import { click_button, click_named, wait_for_route, wait_for_text } from '../harness/ui.mjs';
+import { click_button, click_named, cut_off, wait_for_route, wait_for_text } from '../harness/ui.mjs';
 
 const scenario = e2e_suite(import.meta.url, { sandbox: true, printer: true });
 
@@ -72,6 +72,8 @@ scenario('a cash sale cut before its first page: three retries, one drawer pulse
   await wait_for_print_lines(run.data_home, 1);
   assert.equal(drawer_pulses(run.printer).length, 1, 'the first print opened the drawer');
   await screenshot_at(driver, 'drawer-once-failed', 1024, 768);
+  // The page chooser's notice and "Nova venda" fit the window: nothing to scroll to.
+  assert.deepEqual(await cut_off(driver, '[role="dialog"] button'), [], 'cut at 1024 x 768');
   await screenshot_at(driver, 'drawer-once-failed', 1920, 1080);
 
   // The printer settings and back: the same sale, its print still waiting, nothing sent.

@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after } from 'node:test';
 
-import { Key } from 'selenium-webdriver';
+import { By, Key } from 'selenium-webdriver';
 
 import { accessibility_audit } from '../harness/axe.mjs';
 import { choose_event, log_in } from '../harness/journeys.mjs';
@@ -19,12 +19,14 @@ import {
   press_in,
   screenshot_at,
   seed_printer,
+  set_window_size,
   wait_for_sale_finished,
 } from '../harness/sales.mjs';
 import { e2e_suite } from '../harness/suite.mjs';
 import {
   click_button,
   click_text,
+  cut_off,
   fill,
   text_shown,
   wait_for_route,
@@ -94,6 +96,13 @@ async function walk(driver, run) {
   await click_text(driver, 'Ingressos');
   await wait_for_text(driver, 'Trocar tipo');
   await shot(driver, 'sale-home');
+  // Five tiles (offline sales, the register, two modules, several events), each whole.
+  for (const [width, height] of [[1920, 1080], [1024, 768]]) {
+    await set_window_size(driver, width, height);
+    const tiles = '.mantine-Card-root:has(> .mantine-ThemeIcon-root)';
+    assert.equal((await driver.findElements(By.css(tiles))).length, 5);
+    assert.deepEqual(await cut_off(driver, tiles), [], `tiles cut at ${width} x ${height}`);
+  }
 
   await open_sale_screen(driver, 'tickets');
   await click_text(driver, 'Pista');

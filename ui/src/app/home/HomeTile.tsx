@@ -20,8 +20,8 @@ export function HomeTile({ icon, title, description, onClick, firstFocus = false
   const ref = useFirstFocus<HTMLButtonElement>(firstFocus);
   const descriptionId = useId();
   return (
-    <Card withBorder radius="lg" padding="xl" className={classes.card}>
-      <ThemeIcon size={88} radius="xl" variant="light" aria-hidden>
+    <Card withBorder radius="lg" className={classes.card}>
+      <ThemeIcon radius="xl" variant="light" className={classes.icon} aria-hidden>
         {icon}
       </ThemeIcon>
       <UnstyledButton
@@ -39,7 +39,10 @@ export function HomeTile({ icon, title, description, onClick, firstFocus = false
   );
 }
 
-/** The grid of home tiles: four columns at most, six on very wide windows, the width filled. */
+/**
+ * The grid of home tiles: four columns at most, six on very wide windows, the width filled;
+ * five tiles go three and two, or all in a row on a wide window.
+ */
 export function TileGrid({ children }: { children: ReactNode }) {
   return <div className={classes.grid}>{children}</div>;
 }

@@ -128,6 +128,8 @@ export function CheckoutDialog() {
         title="Pagamento"
         size="xl"
         centered
+        // A tall view (a cut print's page chooser) keeps its last button in a 768 px window.
+        yOffset="1rem"
         styles={{ title: { fontWeight: 700, fontSize: 'var(--mantine-font-size-xl)' } }}
       >
         <div ref={content}>

@@ -42,6 +42,8 @@ export function usePrinterCheckedPayment(startPayment: () => Promise<void>) {
           focusConfirm: true,
           onConfirm: () => navigate('/settings/printer', { state: back }),
           onCancel: () => void startPayment(),
+          // Escape leaves the operator at the sale, as before the payment.
+          onDismiss: () => {},
         });
         return;
       }

@@ -30,11 +30,12 @@ export function CategoryPills({ categories, active, onChange }: CategoryPillsPro
   return (
     <Carousel
       getEmblaApi={follow}
-      classNames={{ control: classes.control }}
+      classNames={{ root: classes.pills, slide: classes.slide, control: classes.control }}
       previousControlProps={{ disabled: !ends.prev, 'aria-label': 'Categorias anteriores' }}
       nextControlProps={{ disabled: !ends.next, 'aria-label': 'Próximas categorias' }}
       aria-label="Categorias"
-      slideSize={{ base: '100%', sm: '50%', md: '33.3333%' }}
+      // Each pill as wide as its name (never cut), sharing what is left of the row.
+      slideSize="auto"
       slideGap="xs"
       emblaOptions={{ align: 'start', containScroll: 'trimSnaps', dragFree: false }}
       withControls
@@ -49,7 +50,8 @@ export function CategoryPills({ categories, active, onChange }: CategoryPillsPro
         <Carousel.Slide key={category.id}>
           <Button
             fullWidth
-            size="lg"
+            size="md"
+            px="sm"
             radius="xl"
             variant={active === category.id ? 'filled' : 'default'}
             aria-pressed={active === category.id}

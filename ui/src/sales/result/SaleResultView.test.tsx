@@ -8,6 +8,7 @@ import { FakeHost, printDocumentOf } from '../../../test/fakeHost';
 import { installFakeHost } from '../../../test/installFakeHost';
 import { renderWithProviders } from '../../../test/renderWithProviders';
 import { SERVICE_URL, startServiceServer } from '../../../test/serviceServer';
+import { useAppSelector } from '../../app/hooks';
 import { rootReducer, type RootState } from '../../app/store';
 import { PRODUCT_MODULE, TICKET_MODULE } from '../../app/home/saleModules';
 import { SessionStore } from '../../core/session/SessionStore';
@@ -21,7 +22,7 @@ import { CheckoutContext, type CashHanded } from '../checkout/checkoutContext';
 const DIGEST_1234 = '03ac674216f3e15c761ee1a5e255f067953623c8b388b4459e13f978d7c846f4';
 
 /** What the printer answers to each `print`, in turn; "OK" once they run out. */
-let printAnswers: string[] = [];
+let printAnswers: (string | Promise<string>)[] = [];
 const host = installFakeHost(
   () =>
     new FakeHost({
@@ -72,6 +73,7 @@ function renderResult({
   cash = null,
   drawer = false,
   route = '/',
+  asCheckout = false,
 }: {
   order?: OrderRecord;
   reprint?: string;
@@ -83,6 +85,8 @@ function renderResult({
   drawer?: boolean;
   /** Where the view is shown. */
   route?: string;
+  /** Shown as the checkout shows it: gone once the sale is over ("Nova venda"). */
+  asCheckout?: boolean;
 } = {}) {
   const user: UserRecord = {
     name: 'Caixa',
@@ -122,11 +126,16 @@ function renderResult({
   };
   const view = renderWithProviders(
     <CheckoutContext.Provider value={{ cash, holdOpen: () => undefined }}>
-      <SaleResultView order={order} />
+      {asCheckout ? <UntilSaleOver order={order} /> : <SaleResultView order={order} />}
     </CheckoutContext.Provider>,
     { preloadedState, route, otherRoutes: ['/settings/printer'] },
   );
   return { ...view, typist: userEvent.setup() };
+}
+
+function UntilSaleOver({ order }: { order: OrderRecord }) {
+  const over = useAppSelector((state) => state.payment.status !== 'finished');
+  return over ? <p>Venda encerrada</p> : <SaleResultView order={order} />;
 }
 
 const printedJobs = () =>
@@ -281,13 +290,13 @@ describe('sale result view', () => {
     expect(printedJobs()[1].payload.ticketList[0].reimpressao).toBe('sim');
   });
 
-  it('a failed reprint toasts and leaves the button as it was', async () => {
+  it('a failed reprint is told in the view and leaves the button as it was', async () => {
     printAnswers = ['OK', 'paper out'];
     const { typist } = renderResult({ reprint: 'yes' });
     await waitFor(() => expect(printButton()).toHaveTextContent('Reimprimir ingresso'));
     await typist.click(printButton());
-    // Told by the toast and inside the view.
-    expect(await screen.findAllByText('Erro ao imprimir: paper out')).toHaveLength(2);
+    // Once, by the view's notice: no toast over the view saying it again.
+    expect(await screen.findAllByText('Erro ao imprimir: paper out')).toHaveLength(1);
     await waitFor(() => expect(printButton()).toBeEnabled());
     expect(printButton()).toHaveTextContent('Reimprimir ingresso');
     expect(reprints).toEqual([]);
@@ -301,8 +310,9 @@ describe('"Nova venda"', () => {
   it('after a failed automatic print is refused until the tickets print', async () => {
     printAnswers = ['offline'];
     const { typist, store } = renderResult();
-    // Told by the toast and inside the view.
-    await waitFor(() => expect(screen.getAllByText('Erro ao imprimir: offline')).toHaveLength(2));
+    // Told inside the view alone.
+    await waitFor(() => expect(printButton()).toHaveTextContent('Tentar imprimir'));
+    expect(screen.getAllByText('Erro ao imprimir: offline')).toHaveLength(1);
     await waitFor(() => expect(printButton()).toHaveTextContent('Tentar imprimir'));
     await typist.click(screen.getByRole('button', { name: 'Nova venda' }));
     expect(await screen.findByText(refusal)).toBeInTheDocument();
@@ -329,5 +339,19 @@ describe('"Nova venda"', () => {
     // The checkout ends: the payment store is back to no checkout.
     await waitFor(() => expect(store.getState().payment.status).toBe('idle'));
     expect(screen.queryByText(refusal)).not.toBeInTheDocument();
+  });
+
+  it('left while the print runs, a failure that comes later is told by a toast', async () => {
+    let answer: (text: string) => void = () => undefined;
+    printAnswers = [new Promise((resolve) => (answer = resolve))];
+    const { typist } = renderResult({
+      order: { ...ORDER, cadastro: { celular: '11999990000' } },
+      asCheckout: true,
+    });
+    await settledPrints(1);
+    await typist.click(screen.getByRole('button', { name: 'Nova venda' }));
+    await screen.findByText('Venda encerrada');
+    answer('offline');
+    expect(await screen.findByText('Erro ao imprimir: offline')).toBeInTheDocument();
   });
 });

@@ -42,6 +42,18 @@ const showPrintFailure = (failure: unknown) =>
   typeof failure === 'string' &&
   showToast({ kind: 'error', message: failureText(failure), autoClose: PRINT_FAILURE_TOAST_MS });
 
+/** Whether the view is still on screen: while it is, its own notice tells a failed print. */
+function useStillShown() {
+  const shown = useRef(false);
+  useEffect(() => {
+    shown.current = true;
+    return () => {
+      shown.current = false;
+    };
+  }, []);
+  return shown;
+}
+
 /**
  * The last view of a checkout: the sale's summary, its print and reprints, and "Nova venda"
  * (focused, so Enter starts the next sale). The sale prints on its own once as the view shows
@@ -63,6 +75,7 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
   const selectPrint = useMemo(() => selectSalePrint(key), [key]);
   const { entry, printing, printed, tried, failure, resume } = useAppSelector(selectPrint);
   const { resumeText, firstPage, details, chooser } = usePrintResume(entry, printing);
+  const stillShown = useStillShown();
 
   const print = (reprintMark: boolean) => {
     if (!key || !hasId) return;
@@ -77,7 +90,10 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
       }),
     )
       .unwrap()
-      .catch(showPrintFailure);
+      // The view's notice says it, cause and all; a toast only once the operator has moved on.
+      .catch((failure: unknown) => {
+        if (!stillShown.current) showPrintFailure(failure);
+      });
   };
 
   // The sale prints on its own the first time the view shows it; coming back to it (from the
@@ -138,7 +154,7 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
       <Title order={3} ta="center">
         {missing ? printMissingText(words) : SALE_DONE_TEXT}
       </Title>
-      <OrderSummaryBox order={order} cash={cash} cardFee={cardCharge?.fee} />
+      <OrderSummaryBox order={order} cash={cash} cardFee={cardCharge?.fee} compact={failureShown} />
       {failureShown && (
         <PrintFailureNotice
           cause={failure ?? ''}
