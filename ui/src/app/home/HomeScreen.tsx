@@ -1,16 +1,12 @@
 import { lazy, Suspense, useEffect } from 'react';
 import { useNavigate } from 'react-router';
 import { selectCashierOpen } from '../../cashier/cashierSlice';
-import { EventListScreen } from '../../catalog/event/EventListScreen';
 import { selectActiveEvent } from '../../catalog/event/eventSlice';
 import { selectAuthStatus, selectCashierControlActive } from '../../core/auth/authSlice';
 import { invoke } from '../../native';
-import { UnprintedSalesNotice } from '../../sales/journal/UnprintedSalesNotice';
 import { initialize, selectAppMode, selectAppReady } from '../appSlice';
 import { logStartupTimeline, markStartup } from '../root/startupTimeline';
 import { useAppDispatch, useAppSelector } from '../hooks';
-import { SaleHome } from './SaleHome';
-import { SaleModuleSelection } from './SaleModuleSelection';
 import { WaitingView } from './WaitingView';
 
 // Only terminals that control a register open one before selling: its screen (and the money
@@ -20,6 +16,19 @@ const CashierOpeningScreen = lazy(() =>
     import('../root/otherScreenStyles'),
     import('../../cashier/CashierOpeningScreen'),
   ]).then(([, module]) => ({ default: module.CashierOpeningScreen })),
+);
+
+// The views of a logged-in home come in a file of their own, asked for as soon as the session is
+// known, so a start that ends on the login does not load them and one that ends here has them by
+// the time the start-up settles.
+const loadHomeViews = () => import('./homeViews');
+const EventListScreen = lazy(() => loadHomeViews().then((m) => ({ default: m.EventListScreen })));
+const SaleHome = lazy(() => loadHomeViews().then((m) => ({ default: m.SaleHome })));
+const SaleModuleSelection = lazy(() =>
+  loadHomeViews().then((m) => ({ default: m.SaleModuleSelection })),
+);
+const UnprintedSalesNotice = lazy(() =>
+  loadHomeViews().then((m) => ({ default: m.UnprintedSalesNotice })),
 );
 
 export function HomeScreen() {
@@ -40,6 +49,7 @@ export function HomeScreen() {
 
   useEffect(() => {
     if (authStatus === 'ready') navigate('/login');
+    if (authStatus === 'logged') void loadHomeViews();
   }, [authStatus, navigate]);
 
   useEffect(() => {
@@ -62,9 +72,9 @@ export function HomeScreen() {
   else if (event) home = <SaleModuleSelection />;
   else home = <EventListScreen />;
   return (
-    <>
+    <Suspense fallback={<WaitingView />}>
       {home}
       <UnprintedSalesNotice />
-    </>
+    </Suspense>
   );
 }
