@@ -3,12 +3,14 @@ import { resolve } from 'node:path';
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vite';
 import { mantineStylesCheck } from './vite-plugins/mantineStylesCheck';
+import { modalWithoutScrollArea } from './vite-plugins/modalWithoutScrollArea';
 import { scrollAreaMergeRefs } from './vite-plugins/scrollAreaMergeRefs';
 
 export default defineConfig({
   plugins: [
     react(),
     scrollAreaMergeRefs(),
+    modalWithoutScrollArea(),
     mantineStylesCheck(
       resolve(import.meta.dirname, 'src/app/root/firstScreenStyles.css'),
       resolve(import.meta.dirname, 'src/app/root/otherScreenStyles.css'),

@@ -4,11 +4,13 @@ import { useRoutes, type RouteObject } from 'react-router';
 import { LoginScreen } from '../core/auth/login/LoginScreen';
 import { OFFLINE_ROUTE } from '../sales/offline/offlineAccess';
 import { RouteErrorBoundary } from './frame/RouteErrorBoundary';
-import { RouteErrorScreen } from './frame/RouteErrorScreen';
+import { LazyRouteErrorScreen } from './frame/LazyRouteErrorScreen';
 import { HomeScreen } from './home/HomeScreen';
 
 // The first screen is the home screen (or the login): both come with the main script, so the
-// splash closes without waiting for more files. Every other screen loads when first opened.
+// splash closes without waiting for more files. The home's logged-in views load once a session
+// is known (HomeScreen), the error screen when first shown; every other screen loads when first
+// opened.
 
 /**
  * A screen loaded when first opened, beside the styles of the components that only such screens
@@ -101,6 +103,6 @@ export const appRoutes: RouteObject[] = screenRoutes;
  * are shown inside the frame, with the header and a way back.
  */
 export function AppRoutes({ routes = appRoutes }: { routes?: RouteObject[] }) {
-  const element = useRoutes([...routes, { path: '*', element: <RouteErrorScreen notFound /> }]);
+  const element = useRoutes([...routes, { path: '*', element: <LazyRouteErrorScreen notFound /> }]);
   return <RouteErrorBoundary>{element}</RouteErrorBoundary>;
 }

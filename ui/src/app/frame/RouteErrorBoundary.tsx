@@ -1,6 +1,6 @@
 import { Component, type ReactNode } from 'react';
 import { useLocation } from 'react-router';
-import { RouteErrorScreen } from './RouteErrorScreen';
+import { LazyRouteErrorScreen } from './LazyRouteErrorScreen';
 
 interface BoundaryProps {
   children: ReactNode;
@@ -31,7 +31,7 @@ class ScreenErrorBoundary extends Component<BoundaryProps, BoundaryState> {
 
   render() {
     return this.state.failure !== null ? (
-      <RouteErrorScreen failure={this.state.failure} />
+      <LazyRouteErrorScreen failure={this.state.failure} />
     ) : (
       this.props.children
     );

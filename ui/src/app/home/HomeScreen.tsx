@@ -1,26 +1,20 @@
 import { lazy, Suspense, useEffect } from 'react';
 import { useNavigate } from 'react-router';
 import { selectCashierOpen } from '../../cashier/cashierSlice';
-import { EventListScreen } from '../../catalog/event/EventListScreen';
 import { selectActiveEvent } from '../../catalog/event/eventSlice';
 import { selectAuthStatus, selectCashierControlActive } from '../../core/auth/authSlice';
 import { invoke } from '../../native';
-import { UnprintedSalesNotice } from '../../sales/journal/UnprintedSalesNotice';
 import { initialize, selectAppMode, selectAppReady } from '../appSlice';
 import { logStartupTimeline, markStartup } from '../root/startupTimeline';
 import { useAppDispatch, useAppSelector } from '../hooks';
-import { SaleHome } from './SaleHome';
-import { SaleModuleSelection } from './SaleModuleSelection';
+import type { HomeView } from './LoggedInHome';
 import { WaitingView } from './WaitingView';
 
-// Only terminals that control a register open one before selling: its screen (and the money
-// input it brings) loads when first needed, not with the main script.
-const CashierOpeningScreen = lazy(() =>
-  Promise.all([
-    import('../root/otherScreenStyles'),
-    import('../../cashier/CashierOpeningScreen'),
-  ]).then(([, module]) => ({ default: module.CashierOpeningScreen })),
-);
+// The views of a logged-in home come in a file of their own, asked for as soon as the session is
+// known, so a start that ends on the login does not load them and one that ends here has them by
+// the time the start-up settles.
+const loadLoggedInHome = () => import('./LoggedInHome');
+const LoggedInHome = lazy(() => loadLoggedInHome().then((m) => ({ default: m.LoggedInHome })));
 
 export function HomeScreen() {
   const dispatch = useAppDispatch();
@@ -40,6 +34,7 @@ export function HomeScreen() {
 
   useEffect(() => {
     if (authStatus === 'ready') navigate('/login');
+    if (authStatus === 'logged') void loadLoggedInHome();
   }, [authStatus, navigate]);
 
   useEffect(() => {
@@ -51,20 +46,14 @@ export function HomeScreen() {
   // With nobody logged in the screen is on its way to the login: mount nothing that needs a
   // session, or the event list would ask the service for events without a token.
   if (!ready || authStatus === 'ready') return <WaitingView />;
-  let home;
-  if (cashierControl && !cashierOpen) {
-    home = (
-      <Suspense fallback={<WaitingView />}>
-        <CashierOpeningScreen />
-      </Suspense>
-    );
-  } else if (event && module) home = <SaleHome />;
-  else if (event) home = <SaleModuleSelection />;
-  else home = <EventListScreen />;
+  let view: HomeView;
+  if (cashierControl && !cashierOpen) view = 'registerOpening';
+  else if (event && module) view = 'saleHome';
+  else if (event) view = 'moduleSelection';
+  else view = 'eventList';
   return (
-    <>
-      {home}
-      <UnprintedSalesNotice />
-    </>
+    <Suspense fallback={<WaitingView />}>
+      <LoggedInHome view={view} />
+    </Suspense>
   );
 }

@@ -2,8 +2,7 @@ import './firstScreenStyles.css';
 import './terminal.css';
 import { localStorageColorSchemeManager, MantineProvider } from '@mantine/core';
 import { ModalsProvider } from '@mantine/modals';
-import { Notifications } from '@mantine/notifications';
-import { useState } from 'react';
+import { lazy, Suspense, useState } from 'react';
 import { Provider } from 'react-redux';
 import { HashRouter } from 'react-router';
 import { AppRoutes } from '../routes';
@@ -11,6 +10,12 @@ import { setupStore } from '../store';
 import { contrastVariables } from './contrastColors';
 import { theme } from './theme';
 import { useDocumentBehaviour } from './useDocumentBehaviour';
+
+// Only later screens show toasts, and a toast asked for before this loads waits in the
+// notifications store: the toasts' container (and its transitions) stays out of the main script.
+const Notifications = lazy(() =>
+  import('@mantine/notifications').then((m) => ({ default: m.Notifications })),
+);
 
 // The operator's theme choice lives in the web view's own storage under "theme".
 const colorSchemeManager = localStorageColorSchemeManager({ key: 'theme' });
@@ -28,7 +33,9 @@ export function Root() {
       >
         <DocumentBehaviour />
         <ModalsProvider>
-          <Notifications position="top-right" />
+          <Suspense fallback={null}>
+            <Notifications position="top-right" />
+          </Suspense>
           {/* Hash routing: the host serves a fixed set of files, so every route loads index.html. */}
           <HashRouter>
             <AppRoutes />
