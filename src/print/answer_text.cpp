@@ -156,9 +156,10 @@ std::string paper_ran_out_text(std::size_t taken, std::size_t total) {
   if (taken >= total && total > 1)
     return "A impressora ficou sem papel durante a impressão: recebeu as " + std::to_string(total) +
            " páginas, mas não informa quantas saíram. Verifique o papel e reimprima o que faltou.";
+  // Taken is not printed: the pages may still be in its buffer.
   const std::string count = std::to_string(taken) + " de " + std::to_string(total) +
-                            (total == 1 ? " página impressa" : " páginas impressas");
-  return "A impressora ficou sem papel durante a impressão (" + count +
+                            (total == 1 ? " página" : " páginas");
+  return "A impressora ficou sem papel durante a impressão (recebeu " + count +
          "). Verifique o papel e reimprima o que faltou.";
 }
 

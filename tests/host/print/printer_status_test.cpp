@@ -132,7 +132,7 @@ TEST(printer_status, paper_that_runs_out_after_3_of_10_pages_is_an_error) {
             "A impressora ficou sem papel durante a impressão: recebeu as 10 páginas, mas não "
             "informa quantas saíram. Verifique o papel e reimprima o que faltou.");
   EXPECT_EQ(paper_ran_out_text(5, 20),
-            "A impressora ficou sem papel durante a impressão (5 de 20 páginas impressas). "
+            "A impressora ficou sem papel durante a impressão (recebeu 5 de 20 páginas). "
             "Verifique o papel e reimprima o que faltou.");
   auto connections = printer.received();
   ASSERT_EQ(connections.size(), 1u);
