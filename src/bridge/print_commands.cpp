@@ -43,6 +43,7 @@ json print_job(print::print_service& service, store::sales_ledger& ledger, const
     };
     hooks.pages_taken = [&recorder](std::size_t taken) { recorder->pages_taken(taken); };
     hooks.pages_printed = [&recorder](std::size_t printed) { recorder->pages_printed(printed); };
+    hooks.failed = [&recorder](print::failure_cause cause) { recorder->failed(cause); };
   }
   const std::string summary = support::print_job_summary(job);
   std::string answer = support::logged_print(

@@ -95,6 +95,12 @@ void print_ledger::pages_printed(std::size_t printed) {
   m_changed.notify_all();
 }
 
+void print_ledger::failed(print::failure_cause cause) {
+  std::lock_guard lock(m_mutex);
+  m_confirmations_whole =
+      cause == print::failure_cause::paper_ran_out || cause == print::failure_cause::unconfirmed;
+}
+
 void print_ledger::write_page_counts(std::stop_token stop) {
   std::unique_lock lock(m_mutex);
   while (!stop.stop_requested()) {
@@ -125,6 +131,7 @@ json print_ledger::finished(std::string answer) {
   std::size_t taken = 0;
   std::size_t printed = 0;
   bool confirmed = false;
+  bool confirmations_whole = false;
   bool sending = false;
   {
     std::lock_guard lock(m_mutex);
@@ -132,6 +139,7 @@ json print_ledger::finished(std::string answer) {
     taken = m_taken;
     printed = m_printed;
     confirmed = m_confirmed;
+    confirmations_whole = m_confirmations_whole;
     sending = m_sending;
   }
   const auto at = now_ms();
@@ -150,11 +158,14 @@ json print_ledger::finished(std::string answer) {
     }
   } else if (sending && !m_reference.reprint) {
     // Nothing left for the printer: the row stays as the last attempt that sent pages left it.
-    // A printer that confirmed pages tells what it printed: the rest it took was lost (with its
-    // power, say) and prints again. One that confirmed none may have printed any page it took.
+    // A printer that confirmed pages and was still talking when the job ended (out of paper)
+    // told all it printed: the rest it took prints again. One whose connection ended under it may
+    // have printed a page whose confirmation was lost, and one that confirmed none any page it
+    // took: those pages stay in doubt, for the operator to judge.
+    const bool all_told = confirmed && confirmations_whole;
     record(change_of({{"printState", "failed"},
                       {"pagesPrinted", printed},
-                      {"pagesTaken", confirmed ? printed : std::max(taken, printed)}}));
+                      {"pagesTaken", all_told ? printed : std::max(taken, printed)}}));
   }
   auto entry = m_ledger.entry(m_reference.account, m_reference.key);
   std::lock_guard lock(m_mutex);

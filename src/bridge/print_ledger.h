@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "bridge/json.h"
+#include "print/print_error.h"
 #include "store/ledger/sales_ledger.h"
 
 namespace pdv::bridge {
@@ -50,6 +51,8 @@ class print_ledger {
   // `printed` pages of the whole job are known to be on paper (the printer confirmed them, or
   // the job ended well).
   void pages_printed(std::size_t printed);
+  // The job failed for `cause`.
+  void failed(print::failure_cause cause);
   // The job ended with the print command's answer ("OK", "OK\n<warning>" or an error text).
   // Answers {answer, entry, ledgerError}: the stored entry after the print (null when the sale
   // is not in the ledger) and the text of the write that failed (null when every one landed).
@@ -74,6 +77,7 @@ class print_ledger {
                                          // more as the printer confirms them
   std::size_t m_printed_written = 0;     // last count of those written to the ledger
   bool m_confirmed = false;              // the printer confirmed a page of this job
+  bool m_confirmations_whole = false;    // it failed still talking: every confirmation came
   std::optional<std::string> m_failure;  // the last write's failure, guarded by m_mutex
   std::jthread m_writer;
 };

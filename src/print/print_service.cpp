@@ -144,7 +144,9 @@ std::string print_service::print_parsed(json document, std::stop_token stop,
         if (hooks.pages_taken) hooks.pages_taken(taken);
       };
     }
-    return deliver_job(**connection, pages, context);
+    auto delivered = deliver_job(**connection, pages, context);
+    if (!delivered && hooks.failed) hooks.failed(delivered.error().cause);
+    return delivered;
   });
 }
 

@@ -28,6 +28,10 @@ struct print_hooks {
   // each page (a model that answers process ID requests), else once the whole job ended well.
   // Pages before the first page sent count as printed.
   std::function<void(std::size_t printed)> pages_printed;
+  // Once, when the job fails: its cause. A printer still talking when the job ended (out of paper,
+  // or not confirming a page) confirmed every page it printed; one whose connection ended under it
+  // (power, cable, reset) may have printed a page whose confirmation was lost on the way.
+  std::function<void(failure_cause cause)> failed;
 };
 
 struct delivery_context {

@@ -99,11 +99,12 @@ TEST(power_loss_print, the_pages_lost_with_the_printers_buffer_are_offered_again
     EXPECT_LE(printed, out) << "a page lost with the power counted as printed";
     if (c.confirms) {
       EXPECT_GE(printed + 1, out) << "a confirmed page is offered again";
-      EXPECT_EQ(taken, printed) << "what it took beyond its confirmations went with the power";
     } else {
       EXPECT_EQ(printed, 0u) << "none of the job's pages is known out";
-      EXPECT_GE(taken, out) << "the pages it took may be out: the operator is asked";
     }
+    // A page may have come out with its confirmation lost as the connection ended: every page
+    // taken beyond the confirmed ones is the operator's to judge.
+    EXPECT_GE(taken, out) << "the pages it took may be out: the operator is asked";
     EXPECT_EQ(call("ledger_open", {{"account", "caixa"}}).value().size(), 1u)
         << "the sale is offered for print again";
 

@@ -47,8 +47,15 @@ TEST(print_ledger, a_cut_print_counts_only_the_pages_known_out) {
     std::size_t confirmed;  // pages the printer confirmed before the cut
     int printed;            // pagesPrinted after it
     int taken;              // pagesTaken after it: pages that may be out
+    pdv::print::failure_cause cause;
   };
-  const cut_case cases[] = {{"no confirmation", 0, 0, 5}, {"3 pages confirmed", 3, 3, 3}};
+  using pdv::print::failure_cause;
+  // Out of paper, the printer is still talking: all it printed it confirmed. A connection that
+  // ended under it may have lost the confirmation of a page it printed.
+  const cut_case cases[] = {
+      {"no confirmation", 0, 0, 5, failure_cause::stalled},
+      {"3 confirmed, then the connection reset", 3, 3, 5, failure_cause::connection_reset},
+      {"3 confirmed, then the paper ran out", 3, 3, 3, failure_cause::paper_ran_out}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     temp_dir dir;
@@ -69,6 +76,7 @@ TEST(print_ledger, a_cut_print_counts_only_the_pages_known_out) {
         const json now = entry_of(ledger, "k-41");
         return now["pagesTaken"] == 5 && now["pagesPrinted"] == c.confirmed;
       }));
+      print.failed(c.cause);
       failed = print.finished("A impressora parou de receber os dados por 10 segundos.");
     }
     EXPECT_EQ(failed["ledgerError"], nullptr);

@@ -15,34 +15,40 @@ describe('printResumeOf', () => {
   // buffer, so it is the operator's to judge.
   it.each([
     [
-      'a confirming printer lost its power after confirming 5',
+      'a confirming printer ran out of paper after confirming 5',
       { printState: 'failed', pagesTaken: 5, pagesPrinted: 5 },
       { kind: 'rest', firstPage: 6, missing: 15, printed: 5, total: 20 },
     ],
     [
+      // The confirmation of page 6 may have been on its way when the connection ended.
+      'a confirming printer lost its power with 7 taken after confirming 5',
+      { printState: 'failed', pagesTaken: 7, pagesPrinted: 5 },
+      { kind: 'choose', from: 6, taken: 7, printed: 5, total: 20 },
+    ],
+    [
       'a printer that does not confirm lost its power with 8 taken',
       { printState: 'failed', pagesTaken: 8, pagesPrinted: 0 },
-      { kind: 'choose', from: 1, taken: 8, total: 20 },
+      { kind: 'choose', from: 1, taken: 8, printed: 0, total: 20 },
     ],
     [
       'the same on a print that went on from page 6',
       { printState: 'failed', pagesTaken: 12, pagesPrinted: 5 },
-      { kind: 'choose', from: 6, taken: 12, total: 20 },
+      { kind: 'choose', from: 6, taken: 12, printed: 5, total: 20 },
     ],
     [
       'a row from before the pages known out were kept',
       { printState: 'failed', pagesTaken: 5 },
-      { kind: 'choose', from: 1, taken: 5, total: 20 },
+      { kind: 'choose', from: 1, taken: 5, printed: 0, total: 20 },
     ],
     [
       'cut by a kill while printing',
       { printState: 'printing', pagesTaken: 7, pagesPrinted: 3 },
-      { kind: 'choose', from: 4, taken: 7, total: 20 },
+      { kind: 'choose', from: 4, taken: 7, printed: 3, total: 20 },
     ],
     [
       'failed before the printer took a page',
       { printState: 'failed', pagesTaken: 0, pagesPrinted: 0 },
-      { kind: 'choose', from: 1, taken: 0, total: 20 },
+      { kind: 'choose', from: 1, taken: 0, printed: 0, total: 20 },
     ],
     ['never sent', {}, { kind: 'fresh' }],
     ['printed whole', { printState: 'printed', printedAt: 1000 }, { kind: 'printed' }],

@@ -8,16 +8,17 @@ import type { JournalEntry } from './journalTypes';
  * - "rest": the printer confirmed the first pages and nothing beyond them is in doubt; the print
  *   goes on from the first page not confirmed;
  * - "choose": pages went out but which came out is not known: the printer took more than it
- *   confirmed (it does not confirm, or lost its power), or the print was cut while pages were
- *   still on their way. The operator looks at the paper and picks the first page to print;
- *   `from` is the first page not known to be out, `taken` what the printer took;
+ *   confirmed (it does not confirm, or its connection ended under it, perhaps with the
+ *   confirmation of a page it printed), or the print was cut while pages were still on their way. The operator looks at the paper and picks the first page to print;
+ *   `from` is the first page not known to be out (after the `printed` ones), `taken` what the
+ *   printer took;
  * - "printed": every page came out; only a reprint ("2ª via") is left.
  * Printing every page again is a reprint in every case.
  */
 export type PrintResume =
   | { kind: 'fresh' }
   | { kind: 'rest'; firstPage: number; missing: number; printed: number; total: number }
-  | { kind: 'choose'; total: number; from: number; taken: number }
+  | { kind: 'choose'; total: number; from: number; taken: number; printed: number }
   | { kind: 'printed' };
 
 export function printResumeOf(entry: JournalEntry | null | undefined): PrintResume {
@@ -31,7 +32,7 @@ export function printResumeOf(entry: JournalEntry | null | undefined): PrintResu
   const taken = Math.min(Math.max(entry.pagesTaken ?? 0, printed), total);
   if (entry.printState === 'failed' && printed > 0 && printed < total && taken === printed)
     return { kind: 'rest', firstPage: printed + 1, missing: total - printed, printed, total };
-  return { kind: 'choose', total, from: printed < total ? printed + 1 : 1, taken };
+  return { kind: 'choose', total, from: printed < total ? printed + 1 : 1, taken, printed };
 }
 
 /** "Imprimir as 15 páginas que faltam". */
@@ -55,6 +56,9 @@ export const UNKNOWN_PAGES_TEXT =
 /** A cut print: the pages the printer took before the cut, and more may have come out since. */
 export const pagesTakenBeforeCutText = (taken: number, total: number) =>
   `A impressora recebeu ao menos ${taken} de ${total} ${pagesWord(total)}. Confira o papel e escolha a primeira página que falta.`;
+/** Some pages known out, and more taken that may be out, or lost. */
+export const pagesInDoubtText = (printed: number, taken: number, total: number) =>
+  `Saíram ${printed} de ${total} ${pagesWord(total)}. A impressora recebeu ${taken}, mas não confirmou as demais. Confira o papel e escolha a primeira página que falta.`;
 /** A failed print whose printer took pages it never confirmed: they may be out, or lost. */
 export const pagesTakenUnconfirmedText = (taken: number, total: number) =>
   `A impressora recebeu ${taken} de ${total} ${pagesWord(total)}, mas não confirmou quantas imprimiu. Confira o papel e escolha a primeira página que falta.`;

@@ -7,6 +7,7 @@ import {
   UNKNOWN_PAGES_TEXT,
   fromPageText,
   missingPagesText,
+  pagesInDoubtText,
   pagesPrintedText,
   pagesTakenBeforeCutText,
   pagesTakenUnconfirmedText,
@@ -14,9 +15,12 @@ import {
   type PrintResume,
 } from './printResume';
 
-function unknownPagesText(cut: boolean, taken: number, total: number): string {
+function unknownPagesText(cut: boolean, resume: { taken: number; printed: number; total: number }) {
+  const { taken, printed, total } = resume;
   if (taken <= 0) return UNKNOWN_PAGES_TEXT;
-  return cut ? pagesTakenBeforeCutText(taken, total) : pagesTakenUnconfirmedText(taken, total);
+  if (cut) return pagesTakenBeforeCutText(taken, total);
+  if (printed > 0 && taken > printed) return pagesInDoubtText(printed, taken, total);
+  return pagesTakenUnconfirmedText(taken, total);
 }
 
 export interface PrintResumeView {
@@ -72,7 +76,7 @@ export function usePrintResume(
     details: (
       <Stack gap={4}>
         {cut && <Text size="sm">{CUT_PRINT_TEXT}</Text>}
-        <Text size="sm">{unknownPagesText(cut, resume.taken, resume.total)}</Text>
+        <Text size="sm">{unknownPagesText(cut, resume)}</Text>
       </Stack>
     ),
     chooser: (
