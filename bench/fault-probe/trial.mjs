@@ -1,6 +1,6 @@
 // One trial: a sale at the bar under one fault, then the terminal is let to resolve it (started
 // again after a kill, logged in, its 20 s round waited for or "Verificar" pressed) and the
-// operator prints what it offers; then the sandbox's orders, the journal and the pages printed
+// operator prints what it offers; then the sandbox's orders, the ledger and the pages printed
 // are compared.
 import { mkdtempSync } from "node:fs";
 import { join } from "node:path";
@@ -9,7 +9,7 @@ import { setTimeout as sleep } from "node:timers/promises";
 import { sandbox_admin } from "../../tests/e2e/harness/saleResult.mjs";
 import { sandbox_orders } from "../../tests/e2e/harness/sales.mjs";
 import { text_shown } from "../../tests/e2e/harness/ui.mjs";
-import { lock_journal, start_jamming_printer } from "./faults.mjs";
+import { lock_ledger, start_jamming_printer, start_usb_printer } from "./faults.mjs";
 import {
   FIRST_PAGE_LABEL,
   JOURNAL_FAILURE,
@@ -40,9 +40,9 @@ import {
   count_trial,
   first_missing_page,
   is_offered,
-  journal_entries,
   offer_repeats_of,
   read_pages,
+  sale_entries,
   service_view,
 } from "./tally.mjs";
 import { trial_terminal } from "./terminal.mjs";
@@ -53,6 +53,11 @@ export const PAGE_MS = 200;
 const JAM_MS = 20000;
 /** Longer than the terminal's round of unconfirmed registrations (20 s). */
 const RESOLVE_WAIT_MS = 30000;
+/**
+ * What a printer that loses its power had taken and not printed: its read-ahead (about a
+ * voucher page and a half) besides what waits in the socket or the terminal's buffers.
+ */
+const INPUT_BUFFER = 65536;
 
 async function until(condition, timeout_ms, step_ms = 100) {
   const deadline = Date.now() + timeout_ms;
@@ -84,20 +89,33 @@ export async function run_trial(services, trial) {
   await sandbox.reset();
   await printer.control("state ready");
   await printer.control(`page-ms ${PAGE_MS}`);
+  const losing_power = trial.kind === "printer-power-loss" || trial.kind === "usb-power-loss";
+  await printer.control(`input-buffer ${trial.kind === "printer-power-loss" ? INPUT_BUFFER : 0}`);
+  await printer.control(`confirms ${trial.model === "elgin-i9" ? "off" : "on"}`);
 
   const jam =
     trial.kind === "printer-stalled" ? await start_jamming_printer(scratch, JAM_MS) : null;
-  const printers = jam ? [printer, jam] : [printer];
+  const usb = trial.kind === "usb-power-loss" ? await start_usb_printer(scratch, trial.model) : null;
+  if (usb) {
+    await usb.control(`page-ms ${PAGE_MS}`);
+    await usb.control(`input-buffer ${INPUT_BUFFER}`);
+    await usb.control(`confirms ${trial.model === "elgin-i9" ? "off" : "on"}`);
+  }
+  const other = jam ?? usb;
+  const printers = other ? [printer, other] : [printer];
   const since = printer.pages().length;
-  const trial_pages = () => [...printer.pages().slice(since), ...(jam ? jam.pages() : [])];
-  const term = new trial_terminal(
-    mkdtempSync(join(scratch, `trial-${trial.index}-`)),
-    (jam ?? printer).host,
-  );
-  const journal = () => journal_entries(term.data_home);
+  const trial_pages = () => [...printer.pages().slice(since), ...(other ? other.pages() : [])];
+  // the printer the terminal prints to: the one losing power, when it is the trial's fault
+  const target = usb ?? (losing_power ? printer : null);
+  const term = new trial_terminal(mkdtempSync(join(scratch, `trial-${trial.index}-`)), {
+    host: (jam ?? printer).host,
+    members: usb ? usb.members : trial.model ? { model: trial.model } : {},
+    env: usb ? usb.env : {},
+  });
+  const journal = () => sale_entries(term.data_home);
   let journal_locked = false;
   const set_journal_lock = async (locked) => {
-    await lock_journal(term.data_home, locked);
+    await lock_ledger(term.data_home, locked);
     journal_locked = locked;
   };
   const ctx = {
@@ -109,6 +127,7 @@ export async function run_trial(services, trial) {
       printer,
       printers,
       jam,
+      target,
       note,
       journal,
       set_journal_lock,
@@ -152,7 +171,11 @@ export async function run_trial(services, trial) {
     return { trial, figures, notes, error, dir: term.dir };
   } finally {
     await term.close();
-    await jam?.stop();
+    await other?.stop();
+    if (losing_power) {
+      await printer.control("input-buffer 0");
+      await printer.control("confirms on");
+    }
   }
 }
 
@@ -201,6 +224,7 @@ async function sale_under_fault(ctx) {
   if (kind === "null-answer") return await after_null_answer(ctx);
   if (kind === "journal-read-only") return await after_read_only_journal(ctx);
   if (kind === "journal-read-only-during") return await read_only_during_sale(ctx);
+  if (kind.endsWith("power-loss")) return await power_loss_while_printing(ctx);
   // paper out, a silent or a jammed printer: the sale registers, its print meets the fault
   await wait_sale_done(ctx);
   if (ctx.jam) setTimeout(() => void ctx.jam.release(), 3000);
@@ -351,7 +375,7 @@ async function after_null_answer(ctx) {
   await sell_same_cart_again(ctx);
 }
 
-/** The folder could not be written before the sale: no order may leave; mend, then retry. */
+/** The ledger could not be written before the sale: no order may leave; mend, then retry. */
 async function after_read_only_journal(ctx) {
   const { term, note } = ctx;
   const driver = term.driver;
@@ -368,13 +392,32 @@ async function after_read_only_journal(ctx) {
 }
 
 /**
- * The folder becomes read-only once the attempt is on disk (the answer is late): the sale in
+ * The printer loses its power (every connection reset, or the device gone and back as a new
+ * one; what it had taken and not printed is lost) 0–250 ms after page k came out (k = 0: as the
+ * result view shows); it is back at once. The operator then takes the terminal's offer from the
+ * first page missing on the paper.
+ */
+async function power_loss_while_printing(ctx) {
+  const { trial, note, target } = ctx;
+  if ((await wait_sale_done(ctx)) !== SALE_DONE) return;
+  const target_page = trial.loss_at_page;
+  const reached =
+    target_page === 0 || (await until(() => ctx.trial_pages().length >= target_page, 30000, 20));
+  if (!reached) note(`page ${target_page} never reached before the power loss`);
+  await sleep(trial.loss_after_ms);
+  await target.control("power-loss");
+  note(`${trial.model}: power lost with ${ctx.trial_pages().length} page(s) out`);
+  await finish_print(ctx);
+}
+
+/**
+ * The ledger becomes read-only once the attempt is on disk (the answer is late): the sale in
  * hand goes on and prints; half the time the host is killed while it prints.
  */
 async function read_only_during_sale(ctx) {
   const { trial, term, note, journal } = ctx;
   const driver = term.driver;
-  if (!(await until(() => journal().some((e) => e.status === "registering"), 10000, 20)))
+  if (!(await until(() => journal().some((e) => e.status === "registering"), 10000, 100)))
     note("no registering entry seen");
   await ctx.set_journal_lock(true);
   const seen = await wait_sale_done(ctx);
