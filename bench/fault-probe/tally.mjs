@@ -53,9 +53,7 @@ export function count_trial({ service, entries, read, offer_repeats = 0 }) {
   );
   const entry_of = (order) =>
     entries.find((e) => String(e.id) === String(order.id)) ??
-    entries.find(
-      (e) => e.key && e.key === key_of_order.get(String(order.id)),
-    );
+    entries.find((e) => e.key && e.key === key_of_order.get(String(order.id)));
 
   const figures = {
     orders: service.orders.length,
@@ -129,10 +127,13 @@ const columns = [
 
 const sum = (rows, name) => rows.reduce((total, row) => total + (row.figures?.[name] ?? 0), 0);
 
-/** The summary table: one line per kind of fault, then the total. */
+/** The summary table: one line per kind of fault (and printer model, where it has one), then all. */
 export function summary_table(rows) {
   const groups = new Map();
-  for (const row of rows) groups.set(row.trial.kind, [...(groups.get(row.trial.kind) ?? []), row]);
+  for (const row of rows) {
+    const group = row.trial.model ? `${row.trial.kind} ${row.trial.model}` : row.trial.kind;
+    groups.set(group, [...(groups.get(group) ?? []), row]);
+  }
   const lines = [["kind", ...columns.map(([name]) => name)]];
   for (const [kind, group] of [...groups].sort()) {
     lines.push([kind, ...columns.map(([, of]) => String(of(group)))]);

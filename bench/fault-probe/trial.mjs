@@ -95,7 +95,8 @@ export async function run_trial(services, trial) {
 
   const jam =
     trial.kind === "printer-stalled" ? await start_jamming_printer(scratch, JAM_MS) : null;
-  const usb = trial.kind === "usb-power-loss" ? await start_usb_printer(scratch, trial.model) : null;
+  const usb =
+    trial.kind === "usb-power-loss" ? await start_usb_printer(scratch, trial.model) : null;
   if (usb) {
     await usb.control(`page-ms ${PAGE_MS}`);
     await usb.control(`input-buffer ${INPUT_BUFFER}`);
