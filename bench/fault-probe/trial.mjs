@@ -113,11 +113,11 @@ export async function run_trial(services, trial) {
     members: usb ? usb.members : trial.model ? { model: trial.model } : {},
     env: usb ? usb.env : {},
   });
-  const journal = () => sale_entries(term.data_home);
-  let journal_locked = false;
-  const set_journal_lock = async (locked) => {
+  const ledger = () => sale_entries(term.data_home);
+  let ledger_locked = false;
+  const set_ledger_lock = async (locked) => {
     await lock_ledger(term.data_home, locked);
-    journal_locked = locked;
+    ledger_locked = locked;
   };
   const ctx = {
     ...{
@@ -130,8 +130,8 @@ export async function run_trial(services, trial) {
       jam,
       target,
       note,
-      journal,
-      set_journal_lock,
+      ledger,
+      set_ledger_lock,
       trial_pages,
     },
     // per order: pages the terminal's offers would have printed again, had the operator not
@@ -145,7 +145,7 @@ export async function run_trial(services, trial) {
     await open_bar(driver);
     await fill_cart(driver, trial.waters);
     await sale_under_fault(ctx);
-    if (journal_locked) await set_journal_lock(false);
+    if (ledger_locked) await set_ledger_lock(false);
     await pages_settled(printers);
     if (!term.running) {
       driver = await term.launch();
@@ -158,14 +158,14 @@ export async function run_trial(services, trial) {
     error = failure?.message ?? String(failure);
     note(`probe error: ${error.split("\n")[0]}`);
   } finally {
-    if (journal_locked) await set_journal_lock(false).catch(() => {});
+    if (ledger_locked) await set_ledger_lock(false).catch(() => {});
   }
   try {
     if (jam) await jam_cleared(jam);
     await pages_settled(printers);
     const figures = count_trial({
       service: await service_view(sandbox),
-      entries: journal(),
+      entries: ledger(),
       read: await read_pages(trial_pages()),
       offer_repeats: [...ctx.offer_repeats.values()].reduce((total, n) => total + n, 0),
     });
@@ -214,7 +214,7 @@ async function sale_under_fault(ctx) {
     });
   if (kind === "paper-out") await printer.control(`paper-out-after ${trial.paper_out_after}`);
   if (kind === "printer-silent") await printer.control("state silent");
-  if (kind === "journal-read-only") await ctx.set_journal_lock(true);
+  if (kind === "journal-read-only") await ctx.set_ledger_lock(true);
 
   if ((await start_payment(driver, trial.waters)) !== "methods")
     note("earlier attempt shown on a fresh terminal");
@@ -223,7 +223,7 @@ async function sale_under_fault(ctx) {
   if (kind.startsWith("kill-")) return await kill_during_sale(ctx, confirmed_at);
   if (kind.startsWith("lost-answer")) return await give_up_and_sell_again(ctx);
   if (kind === "null-answer") return await after_null_answer(ctx);
-  if (kind === "journal-read-only") return await after_read_only_journal(ctx);
+  if (kind === "journal-read-only") return await after_read_only_ledger(ctx);
   if (kind === "journal-read-only-during") return await read_only_during_sale(ctx);
   if (kind.endsWith("power-loss")) return await power_loss_while_printing(ctx);
   // paper out, a silent or a jammed printer: the sale registers, its print meets the fault
@@ -377,14 +377,14 @@ async function after_null_answer(ctx) {
 }
 
 /** The ledger could not be written before the sale: no order may leave; mend, then retry. */
-async function after_read_only_journal(ctx) {
+async function after_read_only_ledger(ctx) {
   const { term, note } = ctx;
   const driver = term.driver;
   const seen = await wait_sale_done(ctx);
   note(`journal banner ${(await text_shown(driver, JOURNAL_FAILURE)) ? "shown" : "not shown"}`);
-  await ctx.set_journal_lock(false);
+  await ctx.set_ledger_lock(false);
   if (seen === SALE_DONE) {
-    note("sold without a journal entry");
+    note("sold without a ledger row");
     return await finish_print(ctx);
   }
   await until(async () => !(await text_shown(driver, JOURNAL_FAILURE)), 15000, 500);
@@ -416,11 +416,11 @@ async function power_loss_while_printing(ctx) {
  * hand goes on and prints; half the time the host is killed while it prints.
  */
 async function read_only_during_sale(ctx) {
-  const { trial, term, note, journal } = ctx;
+  const { trial, term, note, ledger } = ctx;
   const driver = term.driver;
-  if (!(await until(() => journal().some((e) => e.status === "registering"), 10000, 100)))
+  if (!(await until(() => ledger().some((e) => e.status === "registering"), 10000, 100)))
     note("no registering entry seen");
-  await ctx.set_journal_lock(true);
+  await ctx.set_ledger_lock(true);
   const seen = await wait_sale_done(ctx);
   note(
     `journal banner ${(await first_shown(driver, [JOURNAL_FAILURE], 6000)) ? "shown" : "not shown"}`,
@@ -441,14 +441,14 @@ async function read_only_during_sale(ctx) {
  * the first page missing on the paper.
  */
 async function resolve_and_print(ctx) {
-  const { term, note, journal, printers } = ctx;
+  const { term, note, ledger, printers } = ctx;
   const driver = term.driver;
-  const unresolved = () => journal().some((e) => e.status === "registering");
+  const unresolved = () => ledger().some((e) => e.status === "registering");
   if (unresolved() && !(await until(() => !unresolved(), RESOLVE_WAIT_MS, 500))) {
     note("still registering after the round: Verificar");
     await open_day_sales(driver);
     for (
-      let left = journal().filter((e) => e.status === "registering").length;
+      let left = ledger().filter((e) => e.status === "registering").length;
       left > 0;
       left -= 1
     ) {
@@ -458,7 +458,7 @@ async function resolve_and_print(ctx) {
       await close_detail(driver);
     }
   }
-  const offered = journal().filter(is_offered);
+  const offered = ledger().filter(is_offered);
   if (offered.length === 0) return;
   note(
     `offered: ${offered.map((e) => `${e.numero} ${e.printState ?? "-"} ${e.pagesTaken ?? "-"}/${e.pagesTotal ?? "-"}`).join(", ")}`,
@@ -478,7 +478,7 @@ async function resolve_and_print(ctx) {
     if (pressed) {
       const done = await until(
         () => {
-          const now = journal().find((e) => String(e.id) === String(entry.id));
+          const now = ledger().find((e) => String(e.id) === String(entry.id));
           return Boolean(now?.printedAt) || now?.printState === "failed";
         },
         60000,
