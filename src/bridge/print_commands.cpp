@@ -42,6 +42,7 @@ json print_job(print::print_service& service, store::sales_ledger& ledger, const
       recorder->sending(total, first);
     };
     hooks.pages_taken = [&recorder](std::size_t taken) { recorder->pages_taken(taken); };
+    hooks.pages_printed = [&recorder](std::size_t printed) { recorder->pages_printed(printed); };
   }
   const std::string summary = support::print_job_summary(job);
   std::string answer = support::logged_print(

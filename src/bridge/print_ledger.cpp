@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include <algorithm>
+
 namespace pdv::bridge {
 
 namespace {
@@ -12,7 +14,7 @@ std::int64_t now_ms() {
       .count();
 }
 
-bool printed(std::string_view answer) {
+bool answered_printed(std::string_view answer) {
   return answer == "OK" || answer.starts_with("OK\n");
 }
 
@@ -64,14 +66,18 @@ void print_ledger::sending(std::size_t total, std::size_t first) {
     std::lock_guard lock(m_mutex);
     m_sending = true;
     m_total = total;
-    // Pages before the first were taken by an earlier attempt: the count starts there.
-    m_taken = m_written = first > 0 ? first - 1 : 0;
+    // Pages before the first came out in an earlier attempt (the operator says so by starting
+    // here): the counts start there.
+    m_taken = m_written = m_printed = m_printed_written = first > 0 ? first - 1 : 0;
   }
   // A reprint carries "2ª VIA" on every page: however it ends, the first print stands.
   if (m_reference.reprint) return;
-  record(
-      change_of({{"printState", "printing"}, {"printStartedAt", now_ms()}, {"pagesTotal", total}}));
-  m_writer = std::jthread([this](std::stop_token stop) { write_pages_taken(stop); });
+  record(change_of({{"printState", "printing"},
+                    {"printStartedAt", now_ms()},
+                    {"pagesTotal", total},
+                    {"pagesTaken", m_taken},
+                    {"pagesPrinted", m_printed}}));
+  m_writer = std::jthread([this](std::stop_token stop) { write_page_counts(stop); });
 }
 
 void print_ledger::pages_taken(std::size_t taken) {
@@ -81,15 +87,30 @@ void print_ledger::pages_taken(std::size_t taken) {
   m_changed.notify_all();
 }
 
-void print_ledger::write_pages_taken(std::stop_token stop) {
+void print_ledger::pages_printed(std::size_t printed) {
+  std::lock_guard lock(m_mutex);
+  if (printed <= m_printed) return;
+  m_printed = printed;
+  m_confirmed = true;
+  m_changed.notify_all();
+}
+
+void print_ledger::write_page_counts(std::stop_token stop) {
   std::unique_lock lock(m_mutex);
   while (!stop.stop_requested()) {
-    if (!m_changed.wait(lock, stop, [this] { return m_taken > m_written; })) return;
+    if (!m_changed.wait(lock, stop,
+                        [this] { return m_taken > m_written || m_printed > m_printed_written; }))
+      return;
     const std::size_t taken = m_taken;
+    const std::size_t printed = m_printed;
+    const bool printed_grew = printed > m_printed_written;
     lock.unlock();
-    record(change_of({{"pagesTaken", taken}}));
+    json set{{"pagesTaken", taken}};
+    if (printed_grew) set["pagesPrinted"] = printed;
+    record(change_of(std::move(set)));
     lock.lock();
     m_written = taken;
+    m_printed_written = printed;
     // At most one write per interval; what comes meanwhile is written at its end.
     m_changed.wait_for(lock, stop, m_interval, [] { return false; });
   }
@@ -102,15 +123,19 @@ json print_ledger::finished(std::string answer) {
   }
   std::size_t total = 0;
   std::size_t taken = 0;
+  std::size_t printed = 0;
+  bool confirmed = false;
   bool sending = false;
   {
     std::lock_guard lock(m_mutex);
     total = m_total;
     taken = m_taken;
+    printed = m_printed;
+    confirmed = m_confirmed;
     sending = m_sending;
   }
   const auto at = now_ms();
-  if (printed(answer)) {
+  if (answered_printed(answer)) {
     if (m_reference.reprint) {
       // A whole reprint after a cut print leaves nothing missing.
       auto change = change_of({{"printState", "printed"}, {"printedAt", at}});
@@ -120,14 +145,16 @@ json print_ledger::finished(std::string answer) {
       record(std::move(change));
     } else {
       json set{{"printState", "printed"}, {"printedAt", at}};
-      if (total > 0) set["pagesTaken"] = total;
+      if (total > 0) set["pagesTaken"] = set["pagesPrinted"] = total;
       record(change_of(std::move(set)));
     }
   } else if (sending && !m_reference.reprint) {
     // Nothing left for the printer: the row stays as the last attempt that sent pages left it.
-    json set{{"printState", "failed"}};
-    if (taken > 0) set["pagesTaken"] = taken;
-    record(change_of(std::move(set)));
+    // A printer that confirmed pages tells what it printed: the rest it took was lost (with its
+    // power, say) and prints again. One that confirmed none may have printed any page it took.
+    record(change_of({{"printState", "failed"},
+                      {"pagesPrinted", printed},
+                      {"pagesTaken", confirmed ? printed : std::max(taken, printed)}}));
   }
   auto entry = m_ledger.entry(m_reference.account, m_reference.key);
   std::lock_guard lock(m_mutex);

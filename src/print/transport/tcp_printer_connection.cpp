@@ -249,11 +249,26 @@ result<std::size_t> tcp_printer_connection::read_some(std::span<std::uint8_t> in
   }
 }
 
+status tcp_printer_connection::drain_input() {
+  const auto give_up = clock::now() + unasked_time_limit;
+  std::uint8_t sink[512];
+  for (std::size_t dropped = 0; dropped < unasked_bytes_limit && clock::now() < give_up;) {
+    auto got = read_some(sink, clock::now());
+    if (!got) return got.error();
+    if (*got == 0) break;
+    dropped += *got;
+  }
+  return success();
+}
+
 status tcp_printer_connection::wait_until_taken(const taken_fn& taken) {
   auto stall_deadline = clock::now() + m_timeouts.stall;
   int queued = unacknowledged(m_fd);
   for (;;) {
-    drop_pending_input(*this);
+    // What the printer sent meanwhile is read so its answers never fill our input; a reset read
+    // here is the end of the connection (its error is consumed by the read, so SO_ERROR below
+    // would no longer tell it), not a stall.
+    if (auto drained = drain_input(); !drained) return drained.error();
     int now_queued = unacknowledged(m_fd);
     if (taken) taken(m_written - static_cast<std::size_t>(now_queued));
     if (now_queued == 0) return success();

@@ -51,6 +51,9 @@ class tcp_printer_connection final : public printer_connection {
   int native_handle() const { return m_fd; }
 
  private:
+  // Reads and drops what the printer sent unasked (bounded as drop_pending_input); fails when
+  // the read finds the connection reset or closed.
+  status drain_input();
   tcp_printer_connection(int fd, printer_timeouts timeouts, std::stop_token stop)
       : m_fd(fd), m_timeouts(timeouts), m_stop(std::move(stop)) {}
 

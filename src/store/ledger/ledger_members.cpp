@@ -28,6 +28,7 @@ constexpr std::array members{
     ledger_member{"printState", member_kind::text},
     ledger_member{"printStartedAt", member_kind::number},
     ledger_member{"pagesTaken", member_kind::number},
+    ledger_member{"pagesPrinted", member_kind::number},
     ledger_member{"pagesTotal", member_kind::number},
     ledger_member{"printedAt", member_kind::number},
     ledger_member{"reprints", member_kind::number},

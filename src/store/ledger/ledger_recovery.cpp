@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <fstream>
+#include <set>
 
 #include "store/ledger/ledger_members.h"
 
@@ -19,10 +20,24 @@ std::string time_stamp() {
   return text;
 }
 
-std::string sales_columns() {
+// The sales columns to bring over and how many: the members the damaged table has (one written
+// by an older terminal lacks the later ones), or all of them when its columns cannot be read.
+std::pair<std::string, int> sales_columns(sqlite_db& from) {
+  std::set<std::string> present;
+  if (auto names = from.prepare("SELECT name FROM pragma_table_info('sales')"))
+    while (true) {
+      auto row = names.value().step();
+      if (!row || !row.value()) break;
+      present.insert(names.value().text(0));
+    }
   std::string columns = "account, order_id";
-  for (const auto& member : ledger_members()) columns += ", \"" + std::string(member.name) + "\"";
-  return columns;
+  int count = 2;
+  for (const auto& member : ledger_members()) {
+    if (!present.empty() && !present.contains(member.name)) continue;
+    columns += ", \"" + std::string(member.name) + "\"";
+    ++count;
+  }
+  return {columns, count};
 }
 
 // The highest rowid worth asking for in `table`: its largest, when that can still be read, else
@@ -127,8 +142,8 @@ std::map<std::string, std::size_t> read_rows_of(const std::filesystem::path& dam
   // One transaction: one fsync for the lot, not one a row.
   auto transaction = sqlite_transaction::begin(into);
   if (!transaction) return {};
-  auto landed = copy_rows(from.value(), into, damaged, "sales", sales_columns(),
-                          static_cast<int>(ledger_members().size()) + 2);
+  const auto [columns, count] = sales_columns(from.value());
+  auto landed = copy_rows(from.value(), into, damaged, "sales", columns, count);
   copy_rows(from.value(), into, damaged, "sale_codes", R"(account, code, "key")", 3);
   if (!transaction.value().commit()) return {};
   return landed;

@@ -63,6 +63,9 @@ constexpr std::array steps{
     )sql"},
     // The offline reserve: units of the service's own codes, sold while it cannot be reached.
     schema_step{2, offline_reserve_tables_sql},
+    // Pages known to be on paper, beside the pages the printer took (which a power loss can
+    // lose with its buffer).
+    schema_step{3, "ALTER TABLE sales ADD COLUMN pagesPrinted NUMERIC;"},
 };
 
 result<int> user_version(sqlite_db& db) {

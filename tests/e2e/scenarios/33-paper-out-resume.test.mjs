@@ -1,6 +1,7 @@
-// Paper that runs out mid-sale: the printer stops taking bytes after 5 of 20 vouchers, the print
-// is given up and names the pages taken; with new paper in, "Imprimir as 15 páginas que faltam"
-// prints the rest, and every voucher comes out once.
+// Paper that runs out mid-sale: the printer (a model that confirms each page it prints) stops
+// taking bytes after 5 of 20 vouchers, the print is given up and names the pages confirmed; with
+// new paper in, "Imprimir as 15 páginas que faltam" prints the rest, and every voucher comes out
+// once.
 import assert from 'node:assert/strict';
 
 import { accounts, choose_event, log_in } from '../harness/journeys.mjs';
@@ -39,6 +40,7 @@ async function wait_for_printed_pages(printer, since, count, timeout_ms) {
 }
 
 scenario('paper out after 5 of 20: the resume prints the 15 missing vouchers once', async (run) => {
+  // The suite's printer is an Epson TM-T20X, which confirms each page it prints.
   seed_printer(run.settings_path, run.printer.host);
   // The printer gives up on a job it stopped taking after 3 s instead of 10.
   const driver = await run.launch({ env: { PDV_PRINTER_STALL_MS: '3000' } });
@@ -60,7 +62,7 @@ scenario('paper out after 5 of 20: the resume prints the 15 missing vouchers onc
   await wait_for_sale_finished(driver);
 
   await wait_for_text(driver, 'A impressão falhou!', { timeout_ms: 60000 });
-  await wait_for_text(driver, 'A impressora recebeu 5 de 20 páginas.');
+  await wait_for_text(driver, 'A impressora imprimiu 5 de 20 páginas.');
   await wait_for_text(driver, 'Imprimir as 15 páginas que faltam', { selector: 'button' });
   await screenshot_at(driver, 'paper-out-resume', 1024, 768);
   await screenshot_at(driver, 'paper-out-resume', 1920, 1080);

@@ -20,66 +20,12 @@
 #include "print/print_service.h"
 #include "print/transport/tcp_printer_connection.h"
 #include "test_support.h"
-
-extern char** environ;
+#include "virtual_printer_process.h"
 
 namespace pdv::print::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The virtual printer as a child process, stopped with SIGTERM.
-class virtual_printer_process {
- public:
-  virtual_printer_process(const std::string& host, const std::filesystem::path& out,
-                          std::vector<std::string> more_options = {}) {
-    int pipe_fds[2];
-    if (::pipe(pipe_fds) != 0) throw std::runtime_error("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-    std::string out_dir = out.string();
-    std::vector<char*> argv = {const_cast<char*>(VIRTUAL_PRINTER_PATH),
-                               const_cast<char*>("--host"),
-                               const_cast<char*>(host.c_str()),
-                               const_cast<char*>("--port"),
-                               const_cast<char*>("9100"),
-                               const_cast<char*>("--out"),
-                               out_dir.data()};
-    for (auto& option : more_options) argv.push_back(option.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&m_pid, VIRTUAL_PRINTER_PATH, &actions, nullptr, argv.data(), environ) != 0)
-      throw std::runtime_error("cannot start the virtual printer");
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe_fds[1]);
-    m_stdout = ::fdopen(pipe_fds[0], "r");
-    m_first_line = read_line();
-  }
-  ~virtual_printer_process() {
-    if (m_pid > 0) stop();
-    if (m_stdout) std::fclose(m_stdout);
-  }
-
-  const std::string& first_line() const { return m_first_line; }
-  std::string read_line() {
-    char line[4096];
-    return std::fgets(line, sizeof line, m_stdout) ? std::string(line) : std::string();
-  }
-  // Sends SIGTERM and answers the exit status.
-  int stop() {
-    ::kill(m_pid, SIGTERM);
-    int status = 0;
-    ::waitpid(m_pid, &status, 0);
-    m_pid = -1;
-    return status;
-  }
-
- private:
-  pid_t m_pid = -1;
-  std::FILE* m_stdout = nullptr;
-  std::string m_first_line;
-};
 
 std::vector<json> read_page_log(const std::filesystem::path& dir) {
   std::vector<json> pages;
@@ -102,7 +48,7 @@ std::string decode_qr(const std::filesystem::path& png) {
 TEST(virtual_printer, printed_tickets_arrive_at_their_size_with_a_readable_qr_code) {
   scratch_dir out;
   const std::string host = "127.0.23.1";
-  virtual_printer_process printer(host, out.path());
+  virtual_printer_process printer(VIRTUAL_PRINTER_PATH, host, out.path());
   ASSERT_EQ(printer.first_line(), "listening on " + host + ":9100 (control on port 9101)\n");
 
   struct sized_case {
@@ -131,26 +77,10 @@ TEST(virtual_printer, printed_tickets_arrive_at_their_size_with_a_readable_qr_co
   }
 }
 
-// One line to the printer's control port (9101); answers its reply.
-std::string control(const std::string& host, const std::string& line) {
-  tcp_printer_connection::options on_control_port;
-  on_control_port.port = 9101;
-  auto connection = tcp_printer_connection::open(host, on_control_port);
-  if (!connection) return answer_text(connection.error());
-  const std::string request = line + "\n";
-  if (!connection->write_all(
-          std::span(reinterpret_cast<const std::uint8_t*>(request.data()), request.size())))
-    return "not sent";
-  std::uint8_t reply[64];
-  auto got = connection->read_some(reply, printer_connection::clock::now() + 2s);
-  if (!got) return answer_text(got.error());
-  return std::string(reinterpret_cast<const char*>(reply), *got);
-}
-
 TEST(virtual_printer, paper_that_ends_mid_job_holds_it_and_the_resume_prints_each_page_once) {
   scratch_dir out;
   const std::string host = "127.0.23.3";
-  virtual_printer_process printer(host, out.path(),
+  virtual_printer_process printer(VIRTUAL_PRINTER_PATH, host, out.path(),
                                   {"--paper-out-after", "2", "--paper-end", "hold"});
   std::vector<json> vouchers;
   for (int k = 1; k <= 6; ++k) vouchers.push_back(complete_voucher("PDV-P" + std::to_string(k)));
@@ -212,7 +142,7 @@ TEST(virtual_printer, a_power_loss_loses_the_pages_taken_and_they_are_offered_ag
     ::setenv("PDV_SYSFS_ROOT", (out.path() / "sys").c_str(), 1);
     std::vector<std::string> options = {"--input-buffer", "32768", "--page-ms", "100"};
     if (c.usb) options.insert(options.end(), {"--device", "--link", device});
-    virtual_printer_process printer(host, out.path() / "pages", options);
+    virtual_printer_process printer(VIRTUAL_PRINTER_PATH, host, out.path() / "pages", options);
 
     json descriptor = network_printer(host);
     if (c.usb) descriptor.update({{"connectionType", 1}, {"connectionAddress", device}});
@@ -263,7 +193,7 @@ TEST(virtual_printer, a_power_loss_loses_the_pages_taken_and_they_are_offered_ag
 TEST(virtual_printer, a_confirming_model_that_never_confirms_still_prints) {
   scratch_dir out;
   const std::string host = "127.0.23.20";
-  virtual_printer_process printer(host, out.path(), {"--no-confirms"});
+  virtual_printer_process printer(VIRTUAL_PRINTER_PATH, host, out.path(), {"--no-confirms"});
   json descriptor = network_printer(host);
   descriptor["model"] = "TM-T20X";
   std::size_t printed = 0;
@@ -282,7 +212,7 @@ TEST(virtual_printer, a_confirming_model_that_never_confirms_still_prints) {
 TEST(virtual_printer, survives_bad_and_truncated_input) {
   scratch_dir out;
   const std::string host = "127.0.23.2";
-  virtual_printer_process printer(host, out.path());
+  virtual_printer_process printer(VIRTUAL_PRINTER_PATH, host, out.path());
   {
     auto connection = tcp_printer_connection::open(host);
     ASSERT_TRUE(connection.ok());
@@ -308,7 +238,7 @@ TEST(virtual_printer, tells_each_drawer_pulse_even_when_the_page_after_it_is_los
   scratch_dir out;
   const std::string host = "127.0.23.4";
   // No paper for the first page: it is lost, and the pulse before it with it from the page log.
-  virtual_printer_process printer(host, out.path(),
+  virtual_printer_process printer(VIRTUAL_PRINTER_PATH, host, out.path(),
                                   {"--paper-out-after", "0", "--paper-end", "drop"});
   {
     auto connection = tcp_printer_connection::open(host);

@@ -1,6 +1,7 @@
 // A damaged ledger never starts empty in silence: it is kept aside, a new one opened, every row
 // that can still be read brought over, and ledger_status tells.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -109,6 +110,36 @@ TEST(ledger_damage, a_damaged_file_is_kept_aside_and_its_readable_rows_brought_o
     EXPECT_LE(rows.size(), static_cast<std::size_t>(sales));
     // The new ledger takes sales at once.
     EXPECT_TRUE(ledger.record("caixa", paid_sale("k-new", 9999, 5000)));
+  }
+}
+
+// A ledger written before the pages known out had their column: opened, it gains the column and
+// keeps its rows; found damaged, its readable rows still come over.
+TEST(ledger_damage, a_ledger_of_the_former_schema_is_migrated_or_recovered) {
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "damaged" : "sound");
+    temp_dir dir;
+    write_ledger(dir.path());
+    const auto file = dir.path() / "ledger.sqlite3";
+    {
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+      EXPECT_EQ(sqlite3_exec(db,
+                             "ALTER TABLE sales DROP COLUMN pagesPrinted; PRAGMA user_version = 2; "
+                             "PRAGMA wal_checkpoint(TRUNCATE);",
+                             nullptr, nullptr, nullptr),
+                SQLITE_OK);
+      sqlite3_close(db);
+    }
+    if (damaged) overwrite(file, std::filesystem::file_size(file) / 2 / 4096 * 4096, 4096);
+    sales_ledger ledger(dir.path());
+    const auto rows = ledger.day("caixa", 0, INT64_MAX).value()["entries"];
+    if (damaged)
+      EXPECT_GT(rows.size(), 0u);
+    else
+      EXPECT_EQ(rows.size(), static_cast<std::size_t>(sales));
+    ASSERT_TRUE(ledger.record("caixa", {{"key", "k-1"}, {"pagesPrinted", 2}}));
+    EXPECT_EQ(entry_of(ledger, "k-1")["pagesPrinted"], 2);
   }
 }
 

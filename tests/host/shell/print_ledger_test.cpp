@@ -1,5 +1,5 @@
-// A sale's print in its ledger row: "printing" before the first byte, the pages taken while it
-// prints, the outcome, a retry from the first page not taken, and reprints. (A print that ends
+// A sale's print in its ledger row: "printing" before the first byte, the pages taken and known
+// out while it prints, the outcome, a retry from a page, and reprints. (A print that ends
 // while the disk is full: print_command_test.)
 #include "bridge/print_ledger.h"
 
@@ -38,38 +38,65 @@ TEST(print_ledger, reads_the_reference_of_a_job) {
   EXPECT_TRUE(reprint->reprint);
 }
 
-TEST(print_ledger, a_cut_print_and_the_retry_of_the_missing_pages) {
+// Taken is not printed: after a cut the row counts as printed only the pages known out. A
+// printer that confirms tells which (what it took beyond them is gone); for one that does not,
+// every page it took may be out, and none is known.
+TEST(print_ledger, a_cut_print_counts_only_the_pages_known_out) {
+  struct cut_case {
+    const char* name;
+    std::size_t confirmed;  // pages the printer confirmed before the cut
+    int printed;            // pagesPrinted after it
+    int taken;              // pagesTaken after it: pages that may be out
+  };
+  const cut_case cases[] = {{"no confirmation", 0, 0, 5}, {"3 pages confirmed", 3, 3, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    temp_dir dir;
+    sales_ledger ledger(dir.path());
+    ASSERT_TRUE(ledger.record("caixa", paid_sale("k-41", 41, 1000)));
+    json failed;
+    {
+      print_ledger print(ledger, {"caixa", "k-41", false}, 20ms);
+      print.sending(20, 1);
+      const auto started = entry_of(ledger, "k-41");
+      EXPECT_EQ(started["printState"], "printing") << "written before the first byte";
+      EXPECT_EQ(started["pagesTotal"], 20);
+      EXPECT_TRUE(started["printStartedAt"].is_number());
+      for (std::size_t page = 1; page <= 5; ++page) print.pages_taken(page);
+      if (c.confirmed > 0) print.pages_printed(c.confirmed);
+      // A kill now would leave the counts as they were.
+      EXPECT_TRUE(eventually([&] {
+        const json now = entry_of(ledger, "k-41");
+        return now["pagesTaken"] == 5 && now["pagesPrinted"] == c.confirmed;
+      }));
+      failed = print.finished("A impressora parou de receber os dados por 10 segundos.");
+    }
+    EXPECT_EQ(failed["ledgerError"], nullptr);
+    EXPECT_EQ(failed["entry"], entry_of(ledger, "k-41")) << "the answer is the stored entry";
+    EXPECT_EQ(failed["entry"]["printState"], "failed");
+    EXPECT_EQ(failed["entry"]["pagesPrinted"], c.printed);
+    EXPECT_EQ(failed["entry"]["pagesTaken"], c.taken);
+    EXPECT_FALSE(failed["entry"].contains("printedAt"));
+  }
+}
+
+TEST(print_ledger, the_retry_from_a_page_counts_the_pages_before_it_as_out) {
   temp_dir dir;
   sales_ledger ledger(dir.path());
-  ASSERT_TRUE(ledger.record("caixa", paid_sale("k-41", 41, 1000)));
-  json failed;
-  {
-    print_ledger print(ledger, {"caixa", "k-41", false}, 20ms);
-    print.sending(20, 1);
-    const auto started = entry_of(ledger, "k-41");
-    EXPECT_EQ(started["printState"], "printing") << "written before the first byte";
-    EXPECT_EQ(started["pagesTotal"], 20);
-    EXPECT_TRUE(started["printStartedAt"].is_number());
-    for (std::size_t page = 1; page <= 5; ++page) print.pages_taken(page);
-    // A kill now would leave the count the printer took.
-    EXPECT_TRUE(eventually([&] { return entry_of(ledger, "k-41")["pagesTaken"] == 5; }));
-    failed = print.finished("Sem papel na impressora (5 de 20 páginas impressas).");
-  }
-  EXPECT_EQ(failed["answer"], "Sem papel na impressora (5 de 20 páginas impressas).");
-  EXPECT_EQ(failed["ledgerError"], nullptr);
-  EXPECT_EQ(failed["entry"], entry_of(ledger, "k-41")) << "the answer is the stored entry";
-  EXPECT_EQ(failed["entry"]["printState"], "failed");
-  EXPECT_EQ(failed["entry"]["pagesTaken"], 5);
-  EXPECT_FALSE(failed["entry"].contains("printedAt"));
-
-  // The retry starts at page 6: the count goes on from there.
+  auto cut = paid_sale("k-41", 41, 1000);
+  cut.update(
+      {{"printState", "failed"}, {"pagesTaken", 9}, {"pagesPrinted", 0}, {"pagesTotal", 20}});
+  ASSERT_TRUE(ledger.record("caixa", cut));
+  // The operator saw 5 pages out and starts at page 6.
   print_ledger retry(ledger, {"caixa", "k-41", false}, 20ms);
   retry.sending(20, 6);
   EXPECT_EQ(entry_of(ledger, "k-41")["pagesTaken"], 5);
+  EXPECT_EQ(entry_of(ledger, "k-41")["pagesPrinted"], 5);
   retry.pages_taken(20);
   const json printed = retry.finished("OK")["entry"];
   EXPECT_EQ(printed["printState"], "printed");
   EXPECT_EQ(printed["pagesTaken"], 20);
+  EXPECT_EQ(printed["pagesPrinted"], 20);
   EXPECT_TRUE(printed["printedAt"].is_number());
   EXPECT_TRUE(ledger.open_sales("caixa").value().empty());
 }

@@ -66,7 +66,7 @@ function DetailBody({ saleKey }: { saleKey: string }) {
   const reprint = useAppSelector((state) => state.auth.user?.permissions?.reprint);
   const { openPinDialog, pinDialog } = usePinDialog();
   const [busy, setBusy] = useState(false);
-  const { resumeText, firstPage, details } = usePrintResume(entry, printingNow);
+  const { resumeText, firstPage, details, chooser } = usePrintResume(entry, printingNow);
   if (!entry) return null;
 
   const words = itemWordsOf(entry.module);
@@ -166,7 +166,10 @@ function DetailBody({ saleKey }: { saleKey: string }) {
       </Paper>
       {entry.status === 'paid' && details && (
         <Alert color="orange" variant="light">
-          {details}
+          <Stack gap="xs">
+            {details}
+            {chooser}
+          </Stack>
         </Alert>
       )}
       {entry.status === 'paid' && (

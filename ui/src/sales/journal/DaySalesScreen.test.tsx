@@ -201,39 +201,73 @@ describe('"Vendas do dia"', { timeout: 30_000 }, () => {
     expect(within(await row(4999)).getByText('Impressa')).toBeInTheDocument();
   });
 
-  it('goes on with a cut print from the first page not taken; all pages only as a reprint', async () => {
+  it('goes on with a cut print from the first page not known out; all pages only as a reprint', async () => {
     const sent = () =>
       host()
         .callsOf('print')
         .map((call) => printDocumentOf(call.args.payload));
     const { typist } = renderScreen([
-      entry({ id: 1, numero: 5001, printState: 'failed', pagesTaken: 5, pagesTotal: 20 }),
-      entry({ id: 2, numero: 5002, printState: 'printing', pagesTaken: 1, pagesTotal: 3 }),
+      entry({
+        id: 1,
+        numero: 5001,
+        printState: 'failed',
+        pagesTaken: 5,
+        pagesPrinted: 5,
+        pagesTotal: 20,
+      }),
+      entry({
+        id: 2,
+        numero: 5002,
+        printState: 'printing',
+        pagesTaken: 1,
+        pagesPrinted: 0,
+        pagesTotal: 3,
+      }),
+      entry({
+        id: 3,
+        numero: 5003,
+        printState: 'failed',
+        pagesTaken: 8,
+        pagesPrinted: 0,
+        pagesTotal: 20,
+      }),
     ]);
     expect(within(await row(5001)).getByText('Impressa 5 de 20')).toBeInTheDocument();
     expect(within(await row(5002)).getByText('Impressão interrompida')).toBeInTheDocument();
+    expect(within(await row(5003)).getByText('Impressão interrompida')).toBeInTheDocument();
 
+    // The printer confirmed 5 pages: the other 15 print as the first print.
     await typist.click(await row(5001));
-    await screen.findByText('A impressora recebeu 5 de 20 páginas.');
+    await screen.findByText('A impressora imprimiu 5 de 20 páginas.');
     expect(screen.getByRole('button', { name: 'Reimprimir todas (2ª via)' })).toBeInTheDocument();
     await typist.click(screen.getByRole('button', { name: 'Imprimir as 15 páginas que faltam' }));
     await waitFor(() => expect(sent()).toHaveLength(1));
     expect(sent()[0]).toMatchObject({ firstPage: 6, ledger: { key: 'key-1', reprint: false } });
     expect(sent()[0].job.payload.voucherList[0].reimpressao).toBeUndefined();
 
-    // Cut by a kill: pages on their way kept printing, so the pages taken are only a lower
-    // bound; the operator checks the paper, the first page not known to be out is suggested.
+    // Cut by a kill: pages on their way may have printed, or not; the operator checks the paper,
+    // the first page not known to be out is suggested.
     await typist.keyboard('{Escape}');
     await typist.click(await row(5002));
     await screen.findByText(/A impressão foi interrompida/);
     await screen.findByText(/A impressora recebeu ao menos 1 de 3 páginas/);
     const first = screen.getByLabelText('Primeira página a imprimir');
-    expect(first).toHaveValue('2');
+    expect(first).toHaveValue('1');
     await typist.clear(first);
     await typist.type(first, '3');
     await typist.click(screen.getByRole('button', { name: 'Imprimir a página 3' }));
     await waitFor(() => expect(sent()).toHaveLength(2));
     expect(sent()[1]).toMatchObject({ firstPage: 3, ledger: { key: 'key-2', reprint: false } });
+
+    // A printer that took 8 pages and confirmed none (it lost its power, say): never skipped.
+    await typist.keyboard('{Escape}');
+    await typist.click(await row(5003));
+    await screen.findByText(/A impressora recebeu 8 de 20 páginas, mas não confirmou/);
+    expect(screen.getByLabelText('Primeira página a imprimir')).toHaveValue('1');
+    expect(screen.queryByRole('button', { name: /páginas que faltam/ })).toBeNull();
+    await typist.click(screen.getByRole('button', { name: 'Imprimir da página 1 à 20' }));
+    await waitFor(() => expect(sent()).toHaveLength(3));
+    expect(sent()[2]).toMatchObject({ ledger: { key: 'key-3', reprint: false } });
   });
 
   it('verifies a pending instant transfer, then prints it once paid; or cancels it', async () => {

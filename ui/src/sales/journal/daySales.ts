@@ -106,7 +106,7 @@ export function refundTotal(entries: readonly JournalEntry[]): { count: number; 
 export function printStateText(entry: JournalEntry, printingNow = false): string {
   if (printingNow) return 'Imprimindo...';
   const resume = printResumeOf(entry);
-  if (resume.kind === 'rest') return `Impressa ${resume.taken} de ${resume.total}`;
+  if (resume.kind === 'rest') return `Impressa ${resume.printed} de ${resume.total}`;
   if (resume.kind === 'choose') return 'Impressão interrompida';
   if (!entry.printedAt) return 'Não impressa';
   return entry.reprints ? `Reimpressa ${entry.reprints}x` : 'Impressa';

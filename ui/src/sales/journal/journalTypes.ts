@@ -60,8 +60,14 @@ export interface JournalEntry {
   refusal?: string | null;
   printState?: JournalPrintState | null;
   printStartedAt?: number | null;
-  /** Pages of the whole job the printer has taken; absent while it told nothing. */
+  /**
+   * Pages of the whole job that may be out: those the printer took (a power loss empties its
+   * buffer), or, after a failure, those a confirming printer confirmed; absent while it told
+   * nothing.
+   */
   pagesTaken?: number | null;
+  /** Pages of the whole job known to be on paper: confirmed, or the whole job once it ended well. */
+  pagesPrinted?: number | null;
   pagesTotal?: number | null;
   /** The codes its tickets or vouchers carry in their QR, in page order: a scan finds the sale. */
   codes?: string[];

@@ -7,11 +7,17 @@ import {
   UNKNOWN_PAGES_TEXT,
   fromPageText,
   missingPagesText,
+  pagesPrintedText,
   pagesTakenBeforeCutText,
-  pagesTakenText,
+  pagesTakenUnconfirmedText,
   printResumeOf,
   type PrintResume,
 } from './printResume';
+
+function unknownPagesText(cut: boolean, taken: number, total: number): string {
+  if (taken <= 0) return UNKNOWN_PAGES_TEXT;
+  return cut ? pagesTakenBeforeCutText(taken, total) : pagesTakenUnconfirmedText(taken, total);
+}
 
 export interface PrintResumeView {
   resume: PrintResume;
@@ -19,13 +25,15 @@ export interface PrintResumeView {
   resumeText: string | null;
   /** The first page the next first print starts at (undefined: the whole job). */
   firstPage: number | undefined;
-  /** What the operator should know of the cut print, and the page chooser when it is needed. */
+  /** What the operator should know of the cut print. */
   details: ReactNode;
+  /** The first page to print, when the operator must choose it (beside the print button). */
+  chooser: ReactNode;
 }
 
 /**
  * How the first print of a journalled sale goes on: from the first page the printer did not
- * take, or from a page the operator picks when the printer could not tell. `printingNow`: this
+ * confirm, or from a page the operator picks when the printer could not tell. `printingNow`: this
  * window is printing it, so a "printing" entry was not cut.
  */
 export function usePrintResume(
@@ -38,7 +46,7 @@ export function usePrintResume(
   const [chosen, setChosen] = useState<number | '' | null>(null);
   const cut = entry?.printState === 'printing' && !printingNow;
   if (printingNow || resume.kind === 'fresh' || resume.kind === 'printed')
-    return { resume, resumeText: null, firstPage: undefined, details: null };
+    return { resume, resumeText: null, firstPage: undefined, details: null, chooser: null };
   if (resume.kind === 'rest') {
     return {
       resume,
@@ -47,9 +55,10 @@ export function usePrintResume(
       details: (
         <Stack gap={4}>
           {cut && <Text size="sm">{CUT_PRINT_TEXT}</Text>}
-          <Text size="sm">{pagesTakenText(resume.taken, resume.total)}</Text>
+          <Text size="sm">{pagesPrintedText(resume.printed, resume.total)}</Text>
         </Stack>
       ),
+      chooser: null,
     };
   }
   const first = Math.min(
@@ -63,23 +72,21 @@ export function usePrintResume(
     details: (
       <Stack gap={4}>
         {cut && <Text size="sm">{CUT_PRINT_TEXT}</Text>}
-        <Text size="sm">
-          {cut && resume.taken > 0
-            ? pagesTakenBeforeCutText(resume.taken, resume.total)
-            : UNKNOWN_PAGES_TEXT}
-        </Text>
-        <NumberInput
-          label={FIRST_PAGE_LABEL}
-          min={1}
-          max={resume.total}
-          allowDecimal={false}
-          allowNegative={false}
-          clampBehavior="strict"
-          value={chosen === '' ? '' : first}
-          onChange={(value) => setChosen(typeof value === 'number' ? value : '')}
-          maw={220}
-        />
+        <Text size="sm">{unknownPagesText(cut, resume.taken, resume.total)}</Text>
       </Stack>
+    ),
+    chooser: (
+      <NumberInput
+        label={FIRST_PAGE_LABEL}
+        min={1}
+        max={resume.total}
+        allowDecimal={false}
+        allowNegative={false}
+        clampBehavior="strict"
+        value={chosen === '' ? '' : first}
+        onChange={(value) => setChosen(typeof value === 'number' ? value : '')}
+        w={180}
+      />
     ),
   };
 }

@@ -14,6 +14,7 @@ export function PrintFailureNotice({
   retryRef,
   retryText = 'Tentar imprimir',
   otherAction,
+  chooser,
   children,
 }: {
   cause: string;
@@ -27,7 +28,9 @@ export function PrintFailureNotice({
   retryText?: string;
   /** A lesser choice beside the retry ("Reimprimir todas (2ª via)"). */
   otherAction?: ReactNode;
-  /** What the operator should know of a cut print, under the hint. */
+  /** The first page to print, beside the retry, when the operator must choose it. */
+  chooser?: ReactNode;
+  /** What the operator should know of a cut print, in place of the hint. */
   children?: ReactNode;
 }) {
   return (
@@ -42,11 +45,14 @@ export function PrintFailureNotice({
       <Text size="sm" style={{ whiteSpace: 'pre-line' }}>
         {cause}
       </Text>
-      <Text size="sm" mt={4}>
-        {PRINT_FAILURE_HINT}
-      </Text>
-      {children}
-      <Group mt="sm" gap="sm">
+      {/* A cut print says itself what to check; the view stays within 768 pixels' height. */}
+      {children ?? (
+        <Text size="sm" mt={4}>
+          {PRINT_FAILURE_HINT}
+        </Text>
+      )}
+      <Group mt="sm" gap="sm" align="flex-end">
+        {onRetry && chooser}
         {onRetry && (
           <Button
             color="red"

@@ -62,7 +62,7 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
   const key = useAppSelector(selectSaleKeyOfOrder(order.id));
   const selectPrint = useMemo(() => selectSalePrint(key), [key]);
   const { entry, printing, printed, tried, failure, resume } = useAppSelector(selectPrint);
-  const { resumeText, firstPage, details } = usePrintResume(entry, printing);
+  const { resumeText, firstPage, details, chooser } = usePrintResume(entry, printing);
 
   const print = (reprintMark: boolean) => {
     if (!key || !hasId) return;
@@ -147,6 +147,7 @@ export function SaleResultView({ order }: { order: OrderRecord }) {
           settingsAction={<ConfigurePrinterButton disabled={printing} />}
           retryRef={retryButton}
           retryText={resumeText ?? undefined}
+          chooser={chooser}
           otherAction={
             resumeText &&
             allowed && (
