@@ -17,7 +17,7 @@ const integer = (random, low, high) => low + Math.floor(random() * (high - low +
 const pick = (random, list) => list[Math.floor(random() * list.length)];
 
 /**
- * One round of twenty trials: about half are kills spread over the sale (before the answer,
+ * One round of twenty-two trials: about half are kills spread over the sale (before the answer,
  * while a late answer is on its way, while pages print, as the last page comes out), the rest
  * the other faults.
  */
@@ -42,6 +42,8 @@ const round = [
   "null-answer",
   "journal-read-only",
   "journal-read-only-during",
+  "printer-power-loss",
+  "usb-power-loss",
 ];
 
 function trial_of(kind, random) {
@@ -84,6 +86,13 @@ function trial_of(kind, random) {
     case "null-answer":
       trial.body = pick(random, ["null", "", {}]);
       trial.then = pick(random, ["retry", "cancel"]);
+      break;
+    case "printer-power-loss":
+    case "usb-power-loss":
+      // a model that confirms each page printed (GS ( H), or one that does not
+      trial.model = pick(random, ["epson-tm-t20x", "elgin-i9"]);
+      trial.loss_at_page = integer(random, 0, waters - 1);
+      trial.loss_after_ms = integer(random, 0, 250);
       break;
     case "journal-read-only-during":
       trial.late_ms = integer(random, 1500, 2500);

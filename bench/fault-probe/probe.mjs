@@ -1,9 +1,10 @@
 // Fault probe: TRIALS sales of the real terminal, each under one fault (a kill of the host at a
 // random moment between "Confirmar" and the last page, a lost or late answer followed by
 // "Cancelar venda" and the same cart sold again, paper out mid-job, a silent or a jammed
-// printer, a 200 answer without an order, a journal folder that cannot be written), then
+// printer, a 200 answer without an order, a ledger that cannot be written, a printer that loses
+// its power mid-job), then
 // resolved as the terminal and an operator would; for each it compares the sandbox's orders,
-// the journal and the pages printed, and prints one line per trial and a summary table.
+// the ledger and the pages printed, and prints one line per trial and a summary table.
 // Prints figures, asserts nothing. Run through bench/fault-probe/run.sh.
 //   node probe.mjs [--seed N] [--trials N] [--only KIND[,KIND...]]
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";

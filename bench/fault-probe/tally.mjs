@@ -1,27 +1,16 @@
 // What a trial left behind, compared three ways: the orders at the sandbox, the terminal's
-// journal and the pages that came out of the printers (read by their QR codes). The rule: every
-// paid order is printed once or offered for printing, and one payment makes one order.
-import { existsSync, readdirSync, readFileSync } from "node:fs";
-import { join } from "node:path";
-
+// sales ledger (read through the host, `pdv invoke ledger_day`) and the pages that came out of
+// the printers (read by their QR codes). The rule: every paid order is printed once or offered
+// for printing, and one payment makes one order.
+import { ledger_entries } from "../../tests/e2e/harness/ledger.mjs";
 import { decode_qr_codes } from "../../tests/e2e/harness/printer.mjs";
 import { sandbox_orders } from "../../tests/e2e/harness/sales.mjs";
-import { journal_dir } from "./faults.mjs";
 
-/** Every entry of the terminal's journals on `data_home` (unreadable files count as none). */
-export function journal_entries(data_home) {
-  const dir = journal_dir(data_home);
-  if (!existsSync(dir)) return [];
-  return readdirSync(dir)
-    .filter((name) => name.endsWith(".json") && !name.startsWith("."))
-    .flatMap((name) => {
-      try {
-        return JSON.parse(readFileSync(join(dir, name), "utf8")).entries ?? [];
-      } catch {
-        return [];
-      }
-    });
-}
+/** The account the probe sells under (the bar's login): the ledger keeps each login's sales. */
+const ACCOUNT = "bar";
+
+/** Every sale of the probe's account in the ledger on `data_home`, newest first. */
+export const sale_entries = (data_home) => ledger_entries(data_home, ACCOUNT);
 
 /** A paid sale the terminal offers to print ("Não impressa", "Impressa 5 de 20", ...). */
 export const is_offered = (entry) => entry?.status === "paid" && !entry.printedAt;
@@ -46,7 +35,7 @@ const is_cancelled = (order) => order.status?.codigo === "cancelado";
 const codes_of = (order) => (order.voucherList ?? order.ticketList ?? []).map((v) => v.codigo);
 
 /**
- * The trial's figures. `service`: service_view; `entries`: the journal at the end; `read`: the
+ * The trial's figures. `service`: service_view; `entries`: the ledger at the end; `read`: the
  * pages of the trial, read.
  */
 export function count_trial({ service, entries, read, offer_repeats = 0 }) {
@@ -64,9 +53,7 @@ export function count_trial({ service, entries, read, offer_repeats = 0 }) {
   );
   const entry_of = (order) =>
     entries.find((e) => String(e.id) === String(order.id)) ??
-    entries.find(
-      (e) => e.idempotencyKey && e.idempotencyKey === key_of_order.get(String(order.id)),
-    );
+    entries.find((e) => e.key && e.key === key_of_order.get(String(order.id)));
 
   const figures = {
     orders: service.orders.length,
@@ -76,6 +63,7 @@ export function count_trial({ service, entries, read, offer_repeats = 0 }) {
     unresolved: 0,
     printed_twice: 0,
     never_printed: 0,
+    printed_pages_missing: 0,
     offered_unprinted: 0,
     unreadable_pages: unreadable,
     stray_codes: 0,
@@ -87,7 +75,11 @@ export function count_trial({ service, entries, read, offer_repeats = 0 }) {
     const entry = entry_of(order);
     if (!entry) figures.unknown_paid += 1;
     else if (entry.status === "registering") figures.unresolved += 1;
-    for (const code of codes_of(order)) {
+    const codes = codes_of(order);
+    // "Voucher impresso!" with pages that never came out: the ledger will not offer them again
+    if (entry?.printState === "printed" && codes.some((code) => !copies.has(code)))
+      figures.printed_pages_missing += 1;
+    for (const code of codes) {
       const count = copies.get(code) ?? 0;
       if (count > 1) figures.printed_twice += 1;
       if (count === 0 && is_offered(entry)) figures.offered_unprinted += 1;
@@ -127,6 +119,7 @@ const columns = [
   ["unresolved", (rows) => sum(rows, "unresolved")],
   ["printed twice", (rows) => sum(rows, "printed_twice")],
   ["never printed", (rows) => sum(rows, "never_printed")],
+  ["printed, pages missing", (rows) => sum(rows, "printed_pages_missing")],
   ["offered, unprinted", (rows) => sum(rows, "offered_unprinted")],
   ["offer repeats", (rows) => sum(rows, "offer_repeats")],
   ["probe errors", (rows) => rows.filter((r) => r.error).length],
@@ -134,10 +127,13 @@ const columns = [
 
 const sum = (rows, name) => rows.reduce((total, row) => total + (row.figures?.[name] ?? 0), 0);
 
-/** The summary table: one line per kind of fault, then the total. */
+/** The summary table: one line per kind of fault (and printer model, where it has one), then all. */
 export function summary_table(rows) {
   const groups = new Map();
-  for (const row of rows) groups.set(row.trial.kind, [...(groups.get(row.trial.kind) ?? []), row]);
+  for (const row of rows) {
+    const group = row.trial.model ? `${row.trial.kind} ${row.trial.model}` : row.trial.kind;
+    groups.set(group, [...(groups.get(group) ?? []), row]);
+  }
   const lines = [["kind", ...columns.map(([name]) => name)]];
   for (const [kind, group] of [...groups].sort()) {
     lines.push([kind, ...columns.map(([, of]) => String(of(group)))]);

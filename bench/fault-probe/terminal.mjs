@@ -8,11 +8,16 @@ import { seed_printer } from "../../tests/e2e/harness/sales.mjs";
 import { kill_host } from "./faults.mjs";
 
 export class trial_terminal {
-  constructor(dir, printer_host) {
+  /**
+   * The printer is the network printer at `host`, or what `members` say (a model, a USB
+   * printer); `env` is added to the terminal's environment at every start.
+   */
+  constructor(dir, { host, members = {}, env = {} }) {
     this.dir = dir;
     this.data_home = join(dir, "data");
+    this.env = env;
     mkdirSync(this.data_home, { recursive: true });
-    seed_printer(settings_file(this.data_home), printer_host);
+    seed_printer(settings_file(this.data_home), host, members);
     this.m_app = null;
     this.launches = 0;
   }
@@ -29,7 +34,7 @@ export class trial_terminal {
   async launch() {
     this.launches += 1;
     const log_path = join(this.dir, `app-${this.launches}.log`);
-    this.m_app = await launch_app({ data_home: this.data_home, log_path });
+    this.m_app = await launch_app({ data_home: this.data_home, log_path, env: this.env });
     return this.m_app.driver;
   }
 

@@ -1,6 +1,6 @@
 // One trial: a sale at the bar under one fault, then the terminal is let to resolve it (started
 // again after a kill, logged in, its 20 s round waited for or "Verificar" pressed) and the
-// operator prints what it offers; then the sandbox's orders, the journal and the pages printed
+// operator prints what it offers; then the sandbox's orders, the ledger and the pages printed
 // are compared.
 import { mkdtempSync } from "node:fs";
 import { join } from "node:path";
@@ -9,7 +9,7 @@ import { setTimeout as sleep } from "node:timers/promises";
 import { sandbox_admin } from "../../tests/e2e/harness/saleResult.mjs";
 import { sandbox_orders } from "../../tests/e2e/harness/sales.mjs";
 import { text_shown } from "../../tests/e2e/harness/ui.mjs";
-import { lock_journal, start_jamming_printer } from "./faults.mjs";
+import { lock_ledger, start_jamming_printer, start_usb_printer } from "./faults.mjs";
 import {
   FIRST_PAGE_LABEL,
   JOURNAL_FAILURE,
@@ -40,9 +40,9 @@ import {
   count_trial,
   first_missing_page,
   is_offered,
-  journal_entries,
   offer_repeats_of,
   read_pages,
+  sale_entries,
   service_view,
 } from "./tally.mjs";
 import { trial_terminal } from "./terminal.mjs";
@@ -53,6 +53,11 @@ export const PAGE_MS = 200;
 const JAM_MS = 20000;
 /** Longer than the terminal's round of unconfirmed registrations (20 s). */
 const RESOLVE_WAIT_MS = 30000;
+/**
+ * What a printer that loses its power had taken and not printed: its read-ahead (about a
+ * voucher page and a half) besides what waits in the socket or the terminal's buffers.
+ */
+const INPUT_BUFFER = 65536;
 
 async function until(condition, timeout_ms, step_ms = 100) {
   const deadline = Date.now() + timeout_ms;
@@ -84,21 +89,35 @@ export async function run_trial(services, trial) {
   await sandbox.reset();
   await printer.control("state ready");
   await printer.control(`page-ms ${PAGE_MS}`);
+  const losing_power = trial.kind === "printer-power-loss" || trial.kind === "usb-power-loss";
+  await printer.control(`input-buffer ${trial.kind === "printer-power-loss" ? INPUT_BUFFER : 0}`);
+  await printer.control(`confirms ${trial.model === "elgin-i9" ? "off" : "on"}`);
 
   const jam =
     trial.kind === "printer-stalled" ? await start_jamming_printer(scratch, JAM_MS) : null;
-  const printers = jam ? [printer, jam] : [printer];
+  const usb =
+    trial.kind === "usb-power-loss" ? await start_usb_printer(scratch, trial.model) : null;
+  if (usb) {
+    await usb.control(`page-ms ${PAGE_MS}`);
+    await usb.control(`input-buffer ${INPUT_BUFFER}`);
+    await usb.control(`confirms ${trial.model === "elgin-i9" ? "off" : "on"}`);
+  }
+  const other = jam ?? usb;
+  const printers = other ? [printer, other] : [printer];
   const since = printer.pages().length;
-  const trial_pages = () => [...printer.pages().slice(since), ...(jam ? jam.pages() : [])];
-  const term = new trial_terminal(
-    mkdtempSync(join(scratch, `trial-${trial.index}-`)),
-    (jam ?? printer).host,
-  );
-  const journal = () => journal_entries(term.data_home);
-  let journal_locked = false;
-  const set_journal_lock = async (locked) => {
-    await lock_journal(term.data_home, locked);
-    journal_locked = locked;
+  const trial_pages = () => [...printer.pages().slice(since), ...(other ? other.pages() : [])];
+  // the printer the terminal prints to: the one losing power, when it is the trial's fault
+  const target = usb ?? (losing_power ? printer : null);
+  const term = new trial_terminal(mkdtempSync(join(scratch, `trial-${trial.index}-`)), {
+    host: (jam ?? printer).host,
+    members: usb ? usb.members : trial.model ? { model: trial.model } : {},
+    env: usb ? usb.env : {},
+  });
+  const ledger = () => sale_entries(term.data_home);
+  let ledger_locked = false;
+  const set_ledger_lock = async (locked) => {
+    await lock_ledger(term.data_home, locked);
+    ledger_locked = locked;
   };
   const ctx = {
     ...{
@@ -109,9 +128,10 @@ export async function run_trial(services, trial) {
       printer,
       printers,
       jam,
+      target,
       note,
-      journal,
-      set_journal_lock,
+      ledger,
+      set_ledger_lock,
       trial_pages,
     },
     // per order: pages the terminal's offers would have printed again, had the operator not
@@ -125,7 +145,7 @@ export async function run_trial(services, trial) {
     await open_bar(driver);
     await fill_cart(driver, trial.waters);
     await sale_under_fault(ctx);
-    if (journal_locked) await set_journal_lock(false);
+    if (ledger_locked) await set_ledger_lock(false);
     await pages_settled(printers);
     if (!term.running) {
       driver = await term.launch();
@@ -138,21 +158,25 @@ export async function run_trial(services, trial) {
     error = failure?.message ?? String(failure);
     note(`probe error: ${error.split("\n")[0]}`);
   } finally {
-    if (journal_locked) await set_journal_lock(false).catch(() => {});
+    if (ledger_locked) await set_ledger_lock(false).catch(() => {});
   }
   try {
     if (jam) await jam_cleared(jam);
     await pages_settled(printers);
     const figures = count_trial({
       service: await service_view(sandbox),
-      entries: journal(),
+      entries: ledger(),
       read: await read_pages(trial_pages()),
       offer_repeats: [...ctx.offer_repeats.values()].reduce((total, n) => total + n, 0),
     });
     return { trial, figures, notes, error, dir: term.dir };
   } finally {
     await term.close();
-    await jam?.stop();
+    await other?.stop();
+    if (losing_power) {
+      await printer.control("input-buffer 0");
+      await printer.control("confirms on");
+    }
   }
 }
 
@@ -190,7 +214,7 @@ async function sale_under_fault(ctx) {
     });
   if (kind === "paper-out") await printer.control(`paper-out-after ${trial.paper_out_after}`);
   if (kind === "printer-silent") await printer.control("state silent");
-  if (kind === "journal-read-only") await ctx.set_journal_lock(true);
+  if (kind === "journal-read-only") await ctx.set_ledger_lock(true);
 
   if ((await start_payment(driver, trial.waters)) !== "methods")
     note("earlier attempt shown on a fresh terminal");
@@ -199,8 +223,9 @@ async function sale_under_fault(ctx) {
   if (kind.startsWith("kill-")) return await kill_during_sale(ctx, confirmed_at);
   if (kind.startsWith("lost-answer")) return await give_up_and_sell_again(ctx);
   if (kind === "null-answer") return await after_null_answer(ctx);
-  if (kind === "journal-read-only") return await after_read_only_journal(ctx);
+  if (kind === "journal-read-only") return await after_read_only_ledger(ctx);
   if (kind === "journal-read-only-during") return await read_only_during_sale(ctx);
+  if (kind.endsWith("power-loss")) return await power_loss_while_printing(ctx);
   // paper out, a silent or a jammed printer: the sale registers, its print meets the fault
   await wait_sale_done(ctx);
   if (ctx.jam) setTimeout(() => void ctx.jam.release(), 3000);
@@ -351,15 +376,15 @@ async function after_null_answer(ctx) {
   await sell_same_cart_again(ctx);
 }
 
-/** The folder could not be written before the sale: no order may leave; mend, then retry. */
-async function after_read_only_journal(ctx) {
+/** The ledger could not be written before the sale: no order may leave; mend, then retry. */
+async function after_read_only_ledger(ctx) {
   const { term, note } = ctx;
   const driver = term.driver;
   const seen = await wait_sale_done(ctx);
   note(`journal banner ${(await text_shown(driver, JOURNAL_FAILURE)) ? "shown" : "not shown"}`);
-  await ctx.set_journal_lock(false);
+  await ctx.set_ledger_lock(false);
   if (seen === SALE_DONE) {
-    note("sold without a journal entry");
+    note("sold without a ledger row");
     return await finish_print(ctx);
   }
   await until(async () => !(await text_shown(driver, JOURNAL_FAILURE)), 15000, 500);
@@ -368,15 +393,34 @@ async function after_read_only_journal(ctx) {
 }
 
 /**
- * The folder becomes read-only once the attempt is on disk (the answer is late): the sale in
+ * The printer loses its power (every connection reset, or the device gone and back as a new
+ * one; what it had taken and not printed is lost) 0–250 ms after page k came out (k = 0: as the
+ * result view shows); it is back at once. The operator then takes the terminal's offer from the
+ * first page missing on the paper.
+ */
+async function power_loss_while_printing(ctx) {
+  const { trial, note, target } = ctx;
+  if ((await wait_sale_done(ctx)) !== SALE_DONE) return;
+  const target_page = trial.loss_at_page;
+  const reached =
+    target_page === 0 || (await until(() => ctx.trial_pages().length >= target_page, 30000, 20));
+  if (!reached) note(`page ${target_page} never reached before the power loss`);
+  await sleep(trial.loss_after_ms);
+  await target.control("power-loss");
+  note(`${trial.model}: power lost with ${ctx.trial_pages().length} page(s) out`);
+  await finish_print(ctx);
+}
+
+/**
+ * The ledger becomes read-only once the attempt is on disk (the answer is late): the sale in
  * hand goes on and prints; half the time the host is killed while it prints.
  */
 async function read_only_during_sale(ctx) {
-  const { trial, term, note, journal } = ctx;
+  const { trial, term, note, ledger } = ctx;
   const driver = term.driver;
-  if (!(await until(() => journal().some((e) => e.status === "registering"), 10000, 20)))
+  if (!(await until(() => ledger().some((e) => e.status === "registering"), 10000, 100)))
     note("no registering entry seen");
-  await ctx.set_journal_lock(true);
+  await ctx.set_ledger_lock(true);
   const seen = await wait_sale_done(ctx);
   note(
     `journal banner ${(await first_shown(driver, [JOURNAL_FAILURE], 6000)) ? "shown" : "not shown"}`,
@@ -397,14 +441,14 @@ async function read_only_during_sale(ctx) {
  * the first page missing on the paper.
  */
 async function resolve_and_print(ctx) {
-  const { term, note, journal, printers } = ctx;
+  const { term, note, ledger, printers } = ctx;
   const driver = term.driver;
-  const unresolved = () => journal().some((e) => e.status === "registering");
+  const unresolved = () => ledger().some((e) => e.status === "registering");
   if (unresolved() && !(await until(() => !unresolved(), RESOLVE_WAIT_MS, 500))) {
     note("still registering after the round: Verificar");
     await open_day_sales(driver);
     for (
-      let left = journal().filter((e) => e.status === "registering").length;
+      let left = ledger().filter((e) => e.status === "registering").length;
       left > 0;
       left -= 1
     ) {
@@ -414,7 +458,7 @@ async function resolve_and_print(ctx) {
       await close_detail(driver);
     }
   }
-  const offered = journal().filter(is_offered);
+  const offered = ledger().filter(is_offered);
   if (offered.length === 0) return;
   note(
     `offered: ${offered.map((e) => `${e.numero} ${e.printState ?? "-"} ${e.pagesTaken ?? "-"}/${e.pagesTotal ?? "-"}`).join(", ")}`,
@@ -434,7 +478,7 @@ async function resolve_and_print(ctx) {
     if (pressed) {
       const done = await until(
         () => {
-          const now = journal().find((e) => String(e.id) === String(entry.id));
+          const now = ledger().find((e) => String(e.id) === String(entry.id));
           return Boolean(now?.printedAt) || now?.printState === "failed";
         },
         60000,

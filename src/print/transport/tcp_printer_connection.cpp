@@ -202,6 +202,9 @@ status tcp_printer_connection::write_all(std::span<const std::uint8_t> bytes,
   const std::uint8_t* next = bytes.data();
   std::size_t left = bytes.size();
   auto stall_deadline = clock::now() + m_timeouts.stall;
+  // A printer whose buffers take every page at once never blocks here: a stop is looked at on
+  // every write, not only while waiting.
+  if (m_stop.stop_requested()) return failure(failure_cause::cancelled);
   while (left > 0) {
     // MSG_NOSIGNAL: a printer that hung up is an error to report, not a SIGPIPE.
     ssize_t sent = ::send(m_fd, next, left, MSG_NOSIGNAL);
@@ -229,6 +232,9 @@ status tcp_printer_connection::write_all(std::span<const std::uint8_t> bytes,
 result<std::size_t> tcp_printer_connection::read_some(std::span<std::uint8_t> into,
                                                       clock::time_point deadline) {
   for (;;) {
+    // A printer that never stops sending never makes this wait: the stop is looked at on every
+    // read, or a reader loop would outlast it.
+    if (m_stop.stop_requested()) return failure(failure_cause::cancelled);
     ssize_t got = ::recv(m_fd, into.data(), into.size(), MSG_DONTWAIT);
     if (got > 0) {
       note_received(into.first(static_cast<std::size_t>(got)));

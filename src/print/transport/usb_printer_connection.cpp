@@ -109,6 +109,9 @@ status usb_printer_connection::write_all(std::span<const std::uint8_t> bytes,
   std::size_t left = bytes.size();
   const auto stall = m_options.timeouts.stall;
   auto stall_deadline = clock::now() + stall;
+  // A device that takes every byte at once (or a job drawn faster than it prints) never blocks
+  // here: a stop is looked at on every write, not only while waiting.
+  if (m_options.stop.stop_requested()) return print::failure(failure_cause::cancelled);
   while (left > 0) {
     ssize_t sent = ::write(m_fd, next, left);
     if (sent > 0) {
@@ -159,6 +162,9 @@ status usb_printer_connection::wait_until_taken(const taken_fn& taken) {
 result<std::size_t> usb_printer_connection::read_some(std::span<std::uint8_t> into,
                                                       clock::time_point deadline) {
   for (;;) {
+    // A device that always has bytes (a flood, a wrong character device) never makes this wait:
+    // the stop is looked at on every read, or a reader loop would outlast it.
+    if (m_options.stop.stop_requested()) return print::failure(failure_cause::cancelled);
     ssize_t got = ::read(m_fd, into.data(), into.size());
     if (got > 0) {
       note_received(into.first(static_cast<std::size_t>(got)));

@@ -20,8 +20,7 @@ export async function start_printer(out_dir, log_path) {
     throw new Error(`virtual printer not built: ${virtual_printer_binary} (run scripts/build)`);
   }
   mkdirSync(out_dir, { recursive: true });
-  // Anywhere in 127.0.0.0/8 is loopback; a random host part keeps parallel runs apart.
-  const host = `127.${1 + rand(254)}.${1 + rand(254)}.${2 + rand(252)}`;
+  const host = random_loopback_host();
   const service = await start_process({
     name: 'virtual printer',
     command: virtual_printer_binary,
@@ -45,20 +44,37 @@ export async function start_printer(out_dir, log_path) {
 /**
  * The virtual printer as a USB printer: a raw pseudo-terminal that `link_path` (a fake
  * <dev>/usb/lpN) points at. Same pages as the network printer; `device` is the terminal's path.
+ * With `control`, it takes control lines as the network printer does, on a loopback address of
+ * its own (`host`); a power loss gives it a new terminal, which the link then points at.
  */
-export async function start_device_printer(out_dir, log_path, link_path) {
+export async function start_device_printer(out_dir, log_path, link_path, { control = false } = {}) {
   if (!existsSync(virtual_printer_binary)) {
     throw new Error(`virtual printer not built: ${virtual_printer_binary} (run scripts/build)`);
   }
   mkdirSync(out_dir, { recursive: true });
+  const host = control ? random_loopback_host() : null;
   const service = await start_process({
     name: 'virtual USB printer',
     command: virtual_printer_binary,
-    args: ['--device', '--link', link_path, '--out', out_dir, '--control-port', '0'],
+    args: [
+      '--device',
+      '--link',
+      link_path,
+      '--out',
+      out_dir,
+      ...(control
+        ? ['--host', host, '--control-port', `${control_port}`]
+        : ['--control-port', '0']),
+    ],
     ready: /device (\S+)/,
     log_path,
   });
-  return { device: service.ready_match[1], ...page_log(out_dir), stop: () => service.stop() };
+  return {
+    device: service.ready_match[1],
+    ...page_log(out_dir),
+    ...(control ? { host, control: (line) => control_request(host, line) } : {}),
+    stop: () => service.stop(),
+  };
 }
 
 /** The pages a virtual printer wrote to `out_dir`, read back from its page log. */
@@ -130,6 +146,11 @@ export async function decode_qr_codes(png_path) {
     if (error.code === 4) return []; // zbarimg: nothing found
     throw error;
   }
+}
+
+// Anywhere in 127.0.0.0/8 is loopback; a random host part keeps parallel runs apart.
+function random_loopback_host() {
+  return `127.${1 + rand(254)}.${1 + rand(254)}.${2 + rand(252)}`;
 }
 
 function rand(n) {

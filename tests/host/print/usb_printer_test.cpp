@@ -287,19 +287,39 @@ TEST(usb_printer, a_device_that_never_stops_sending_is_answered_within_the_bound
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
     std::filesystem::remove(fake.device("lp0"));
   }
-  // A stop (the terminal closing on SIGTERM) while the device floods and holds the job's bytes.
-  pty_printer device(answers_ready, /*reads=*/false, /*floods=*/true);
-  device.link_as(fake.device("lp0"));
+  // A stop (the terminal closing on SIGTERM) while the device floods: one that holds the job's
+  // bytes, and /dev/zero, which takes them all at once while a confirming model waits for its
+  // pages' confirmations among the zeros.
   scoped_env long_stall("PDV_PRINTER_STALL_MS", "60000");
-  std::stop_source stop;
-  std::thread closer([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    stop.request_stop();
-  });
-  const auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(print(two_tickets(usb_printer(fake.device("lp0"))), stop.get_token()), cancelled_text);
-  closer.join();
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  struct test_case {
+    const char* name;
+    const char* model;
+    bool dev_zero;
+  };
+  for (const auto& [name, model, dev_zero] :
+       {test_case{"holds the bytes", "i9", false},
+        test_case{"/dev/zero, confirming", "TM-T20X", true}}) {
+    SCOPED_TRACE(name);
+    std::optional<pty_printer> device;
+    if (dev_zero) {
+      std::filesystem::create_symlink("/dev/zero", fake.device("lp0"));
+    } else {
+      device.emplace(answers_ready, /*reads=*/false, /*floods=*/true);
+      device->link_as(fake.device("lp0"));
+    }
+    json printer = usb_printer(fake.device("lp0"));
+    printer["model"] = model;
+    std::stop_source stop;
+    std::thread closer([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      stop.request_stop();
+    });
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(print(two_tickets(printer), stop.get_token()), cancelled_text);
+    closer.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    std::filesystem::remove(fake.device("lp0"));
+  }
 }
 
 // The drawer opens after the status requests and before the first page, only when asked.
