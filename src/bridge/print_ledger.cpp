@@ -97,8 +97,7 @@ void print_ledger::pages_printed(std::size_t printed) {
 
 void print_ledger::failed(print::failure_cause cause) {
   std::lock_guard lock(m_mutex);
-  m_confirmations_whole =
-      cause == print::failure_cause::paper_ran_out || cause == print::failure_cause::unconfirmed;
+  m_confirmations_whole = cause == print::failure_cause::paper_ran_out;
 }
 
 void print_ledger::write_page_counts(std::stop_token stop) {
@@ -158,8 +157,8 @@ json print_ledger::finished(std::string answer) {
     }
   } else if (sending && !m_reference.reprint) {
     // Nothing left for the printer: the row stays as the last attempt that sent pages left it.
-    // A printer that confirmed pages and was still talking when the job ended (out of paper)
-    // told all it printed: the rest it took prints again. One whose connection ended under it may
+    // A printer that confirmed pages and said it ran out of paper was still talking: it told all
+    // it printed: the rest it took prints again. One whose connection ended under it may
     // have printed a page whose confirmation was lost, and one that confirmed none any page it
     // took: those pages stay in doubt, for the operator to judge.
     const bool all_told = confirmed && confirmations_whole;

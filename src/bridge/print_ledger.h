@@ -71,13 +71,14 @@ class print_ledger {
   std::condition_variable_any m_changed;
   bool m_sending = false;
   std::size_t m_total = 0;
-  std::size_t m_taken = 0;               // last count the printer reported
-  std::size_t m_written = 0;             // last count written to the ledger
-  std::size_t m_printed = 0;             // pages known out: the first page's predecessors, or
-                                         // more as the printer confirms them
-  std::size_t m_printed_written = 0;     // last count of those written to the ledger
-  bool m_confirmed = false;              // the printer confirmed a page of this job
-  bool m_confirmations_whole = false;    // it failed still talking: every confirmation came
+  std::size_t m_taken = 0;            // last count the printer reported
+  std::size_t m_written = 0;          // last count written to the ledger
+  std::size_t m_printed = 0;          // pages known out: the first page's predecessors, or
+                                      // more as the printer confirms them
+  std::size_t m_printed_written = 0;  // last count of those written to the ledger
+  bool m_confirmed = false;           // the printer confirmed a page of this job
+  // It ran out of paper, still talking: every confirmation came.
+  bool m_confirmations_whole = false;
   std::optional<std::string> m_failure;  // the last write's failure, guarded by m_mutex
   std::jthread m_writer;
 };

@@ -28,9 +28,9 @@ struct print_hooks {
   // each page (a model that answers process ID requests), else once the whole job ended well.
   // Pages before the first page sent count as printed.
   std::function<void(std::size_t printed)> pages_printed;
-  // Once, when the job fails: its cause. A printer still talking when the job ended (out of paper,
-  // or not confirming a page) confirmed every page it printed; one whose connection ended under it
-  // (power, cable, reset) may have printed a page whose confirmation was lost on the way.
+  // Once, when the job fails: its cause. A printer that said it ran out of paper was still
+  // talking and confirmed every page it printed; one that went quiet or whose connection ended
+  // under it (power, cable, reset) may have printed a page whose confirmation was lost.
   std::function<void(failure_cause cause)> failed;
 };
 

@@ -50,11 +50,12 @@ TEST(print_ledger, a_cut_print_counts_only_the_pages_known_out) {
     pdv::print::failure_cause cause;
   };
   using pdv::print::failure_cause;
-  // Out of paper, the printer is still talking: all it printed it confirmed. A connection that
-  // ended under it may have lost the confirmation of a page it printed.
+  // Out of paper, the printer is still talking: all it printed it confirmed. A printer that went
+  // quiet or whose connection ended may have lost the confirmation of a page it printed.
   const cut_case cases[] = {
       {"no confirmation", 0, 0, 5, failure_cause::stalled},
       {"3 confirmed, then the connection reset", 3, 3, 5, failure_cause::connection_reset},
+      {"3 confirmed, then none for the stall bound", 3, 3, 5, failure_cause::unconfirmed},
       {"3 confirmed, then the paper ran out", 3, 3, 3, failure_cause::paper_ran_out}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
