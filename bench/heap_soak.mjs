@@ -3,8 +3,9 @@
 // cannot share one terminal), which also takes JavaScriptCore heap snapshots. A first run under
 // WebDriver logs in and chooses the event; the terminal is then started again on the same data
 // with WEBKIT_INSPECTOR_HTTP_SERVER on a loopback port, comes back on the sale home, and sells.
-// Every EVERY (100) sales it prints the web process's private memory; at the sales listed in
-// HEAP_AT ("100,1000") it counts the page's heap by class after a collection, and compares the
+// Every EVERY (100) sales it prints the web process's private memory, with WebKit's own split of
+// it by kind (the JS heap, JIT code, images, layers, other) from the inspector's memory tracking;
+// at the sales listed in HEAP_AT ("100,1000") it counts the page's heap by class after a collection, and compares the
 // first count with the last. Prints figures, asserts nothing.
 // Usage: bash scripts/session-run node bench/heap_soak.mjs   (in a network namespace of your own)
 import { spawn } from "node:child_process";
@@ -50,12 +51,14 @@ async function inspect_page() {
   const waiting = new Map();
   let next = 1;
   let target_ready;
+  let latest_memory = null; // WebKit's own count of the process's memory by kind, once tracked
   const target = new Promise((resolve) => (target_ready = resolve));
   socket.on("message", (data) => {
     const message = JSON.parse(String(data));
     if (message.method === "Target.targetCreated") target_ready(message.params.targetInfo.targetId);
     if (message.method !== "Target.dispatchMessageFromTarget") return;
     const inner = JSON.parse(message.params.message);
+    if (inner.method === "Memory.trackingUpdate") latest_memory = inner.params.event;
     const answer = waiting.get(inner.id);
     if (!answer) return;
     waiting.delete(inner.id);
@@ -86,7 +89,7 @@ async function inspect_page() {
       }
     },
   };
-  return { call, driver, close: () => socket.close() };
+  return { call, driver, memory: () => latest_memory, close: () => socket.close() };
 }
 
 // Inspector snapshots list each cell as four numbers: id, size in bytes, class name index, flags.
@@ -186,8 +189,17 @@ try {
 
   const web_mb = () => web_processes(terminal.pid).reduce((sum, pid) => sum + private_mb(pid), 0);
   console.log(`${sales} product sales driven through the remote inspector, card payment, one voucher each`);
-  console.log("sales  ms/sale  web private MB");
-  console.log(`    0        -  ${web_mb().toFixed(1).padStart(8)}`);
+  // WebKit's resource-usage sampler splits the process's memory into kinds (the JS heap, JIT code,
+  // images, layers, the page's other allocations): which kind grows tells where to look.
+  const kinds = ["javascript", "jit", "images", "layers", "page", "other"];
+  const tracking = await page.call("Memory.startTracking").then(() => true, () => false);
+  const by_kind = () => {
+    const sizes = new Map((page.memory()?.categories ?? []).map((c) => [c.type, c.size / 1048576]));
+    return tracking ? kinds.map((k) => (sizes.get(k) ?? NaN).toFixed(1).padStart(8)).join(" ") : "";
+  };
+  console.log(`sales  ms/sale  web private MB${tracking ? `  ${kinds.map((k) => k.padStart(8)).join(" ")} (MB)` : ""}`);
+  await sleep(1500);
+  console.log(`    0        -  ${web_mb().toFixed(1).padStart(8)}  ${by_kind()}`);
   const heaps = [];
   let block_start = performance.now();
   for (let sold = 1; sold <= sales; sold += 1) {
@@ -195,7 +207,7 @@ try {
     await sell(page.driver, printer, products[(sold - 1) % products.length]);
     if (sold % every === 0) {
       const ms = (performance.now() - block_start) / every;
-      console.log(`${String(sold).padStart(5)} ${ms.toFixed(0).padStart(8)}  ${web_mb().toFixed(1).padStart(8)}`);
+      console.log(`${String(sold).padStart(5)} ${ms.toFixed(0).padStart(8)}  ${web_mb().toFixed(1).padStart(8)}  ${by_kind()}`);
       if (heap_at.includes(sold)) heaps.push({ sold, heap: await heap_by_class(page) });
       block_start = performance.now();
     }

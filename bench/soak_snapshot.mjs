@@ -42,6 +42,7 @@ const snapshot_script = `
     react_components: fibers,
     style_elements: document.querySelectorAll('style').length,
     timing_entries: performance.getEntries().length,
+    animations: document.getAnimations().length,
     local_storage_chars: storage,
     stores,
   });
@@ -57,7 +58,7 @@ export function compare_snapshots(before, after, labels) {
   const lines = [`page snapshot          ${labels[0].padStart(12)} ${labels[1].padStart(12)}   change`];
   const row = (name, a, b) =>
     lines.push(`${name.padEnd(22)} ${String(a).padStart(12)} ${String(b).padStart(12)}   ${b - a >= 0 ? '+' : ''}${b - a}`);
-  for (const k of ["dom_nodes", "react_components", "style_elements", "timing_entries", "local_storage_chars"]) {
+  for (const k of ["dom_nodes", "react_components", "style_elements", "timing_entries", "animations", "local_storage_chars"]) {
     row(k, before[k], after[k]);
   }
   const names = [...new Set([...Object.keys(before.stores), ...Object.keys(after.stores)])];

@@ -36,7 +36,13 @@ export const theme: MantineThemeOverride = createTheme({
   components: {
     // In the host's web view a dialog's closing transition could stall halfway, leaving an
     // empty dialog over the screen: dialogs open and close without animation.
-    Modal: Modal.extend({ defaultProps: { transitionProps: { duration: 0 }, radius: 'md' } }),
+    // No scroll lock: it marks the body and sets a CSS variable there on every open and close,
+    // which restyles the whole page under a new set of inherited variables, and WebKit keeps
+    // style data of each such pass (about 35 KB a sale, for good). The screen frame fills the
+    // window and scrolls inside its own areas: the document itself has nothing to scroll.
+    Modal: Modal.extend({
+      defaultProps: { transitionProps: { duration: 0 }, radius: 'md', lockScroll: false },
+    }),
     // Every close control (dialogs, toasts, notices) says what it does to a screen reader.
     CloseButton: CloseButton.extend({
       defaultProps: { 'aria-label': 'Fechar' } as Partial<CloseButtonProps>,

@@ -1,7 +1,11 @@
 import { useComputedColorScheme } from '@mantine/core';
 import { useEffect } from 'react';
+import { startStyleResolverRenewal } from './styleResolverRenewal';
 
-/** The theme as a class on the root element, and no context menu anywhere. */
+/**
+ * The theme as a class on the root element, no context menu anywhere, and the style resolver
+ * renewed now and then (see styleResolverRenewal).
+ */
 export function useDocumentBehaviour(): void {
   const scheme = useComputedColorScheme('light');
 
@@ -16,4 +20,6 @@ export function useDocumentBehaviour(): void {
     document.addEventListener('contextmenu', cancel);
     return () => document.removeEventListener('contextmenu', cancel);
   }, []);
+
+  useEffect(() => startStyleResolverRenewal(), []);
 }
