@@ -123,6 +123,9 @@ void serve_answering(int fd) {
   for (;;) {
     const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
     if (got <= 0) break;
+    // Acknowledged at once (Linux turns quick ACKs off again by itself): the host counts a page
+    // taken by its acknowledgement, and would otherwise poll for a delayed one.
+    ::setsockopt(fd, IPPROTO_TCP, TCP_QUICKACK, &yes, sizeof yes);
     received += static_cast<std::size_t>(got);
     if (choice.behaviour == printer_behaviour::resets && received > reset_after_bytes) {
       hang_up_with_reset(fd);

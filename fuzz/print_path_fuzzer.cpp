@@ -66,6 +66,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ::setenv("PDV_PRINTER_CONNECT_MS", "1000", 1);
   ::setenv("PDV_PRINTER_STALL_MS", "200", 1);
   ::setenv("PDV_PRINTER_CLOSE_WAIT_MS", "200", 1);
+  // Its answers leave in one piece as they are owed: nothing to settle after a job.
+  ::setenv("PDV_PRINTER_SETTLE_MS", "1", 1);
   fuzz::start_printers();
   return 0;
 }
