@@ -1,7 +1,8 @@
 // One ledger change with a month of sales in the ledger (30 days x 1,000 sales), against the same
 // change made the former journal's way (the whole JSON document serialised and rewritten with
 // fsync and rename), in one run. Also the day's and the open sales' queries, and opening the
-// ledger. Prints figures only.
+// ledger. Prints figures only. With a fifth argument, the month's ledger file is also copied
+// there, as it was before the changes (bench/invoke.sh starts `pdv invoke` on it).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -99,6 +100,9 @@ int main(int argc, char** argv) {
     for (const auto& s : sales) pdv::store::write_entry_change(*opened.db, "caixa", s);
     if (!transaction || !transaction.value().commit()) return 1;
   }
+  if (argc > 5)
+    std::filesystem::copy_file(dir / "ledger" / pdv::store::ledger_file_name, argv[5],
+                               std::filesystem::copy_options::overwrite_existing);
   std::filesystem::create_directories(dir / "empty");
   const double open_empty = time_once([&] { pdv::store::sales_ledger empty(dir / "empty"); });
   std::optional<pdv::store::sales_ledger> ledger_holder;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The long fuzzing run: each of the print, print_path and bridge targets to a number of executions
 # (default 20 million), split over parallel processes sharing one corpus, then the executions
-# and findings per target. Slow on purpose: print_path sends every input to a local listener.
+# and findings per target. print_path prints every job to a local printer that answers as one.
 # Usage: bash fuzz/long-run.sh [EXECUTIONS_PER_TARGET] [JOBS] [TARGET...]   (default 20000000 4)
 set -euo pipefail
 cd "$(dirname "$0")/.."

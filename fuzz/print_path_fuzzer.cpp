@@ -1,8 +1,9 @@
 // libFuzzer target over the whole print path: the `print` and `print_test` payload text through
 // the job parser, renderers, raster, encoder and the bounded printer connection, into a local
-// listener that reads like a printer. Whatever printer address the input names, the job goes to
-// the listener on 127.0.27.1; connect() and name lookups outside loopback are refused outright.
-// The first byte picks the command; the rest is the payload text.
+// printer that answers status and process ID requests (answering_printer.h). Whatever printer
+// address the input names, the job goes to that printer; connect() and name lookups outside
+// loopback are refused outright. The first byte picks the command (bit 0), the printer's state
+// (bits 1-3) and whether it confirms pages (bit 4 clear); the rest is the payload text.
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -16,16 +17,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "answering_printer.h"
 #include "bridge/json_depth.h"
 #include "print/print_service.h"
 
 namespace {
-
-constexpr const char* listener_address = "127.0.27.1";
 
 bool is_loopback(const sockaddr* address) {
   if (address->sa_family == AF_INET) {
@@ -37,34 +36,6 @@ bool is_loopback(const sockaddr* address) {
     return IN6_IS_ADDR_LOOPBACK(&in6->sin6_addr);
   }
   return false;
-}
-
-// A printer that reads every connection to its end and then closes it.
-void serve_printer(int listener) {
-  for (;;) {
-    int fd = ::accept(listener, nullptr, nullptr);
-    if (fd < 0) continue;
-    char sink[65536];
-    while (::recv(fd, sink, sizeof sink, 0) > 0) {
-    }
-    ::close(fd);
-  }
-}
-
-void start_printer() {
-  int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  int yes = 1;
-  ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  sockaddr_in sa{};
-  sa.sin_family = AF_INET;
-  sa.sin_port = htons(9100);
-  ::inet_pton(AF_INET, listener_address, &sa.sin_addr);
-  if (::bind(listener, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 ||
-      ::listen(listener, 16) != 0) {
-    std::perror("print_path_fuzzer: listen on 127.0.27.1:9100");
-    std::abort();
-  }
-  std::thread(serve_printer, listener).detach();
 }
 
 }  // namespace
@@ -91,28 +62,36 @@ extern "C" int __wrap_getaddrinfo_a(int, gaicb**, int, sigevent*) {
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Short bounds: a run must never wait seconds on the listener.
+  // Short bounds: a printer on loopback takes bytes at once, so only a fault waits for them.
   ::setenv("PDV_PRINTER_CONNECT_MS", "1000", 1);
-  ::setenv("PDV_PRINTER_STALL_MS", "1000", 1);
+  ::setenv("PDV_PRINTER_STALL_MS", "200", 1);
   ::setenv("PDV_PRINTER_CLOSE_WAIT_MS", "200", 1);
-  start_printer();
+  // Its answers leave in one piece as they are owed: nothing to settle after a job.
+  ::setenv("PDV_PRINTER_SETTLE_MS", "1", 1);
+  fuzz::start_printers();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
+  // Kept for the whole run, as the application keeps its own: the silent printer is waited for
+  // once, then remembered.
+  static pdv::print::print_service service;
+  const fuzz::printer_choice choice{static_cast<fuzz::printer_behaviour>((data[0] >> 1) & 7),
+                                    (data[0] & 0x10) == 0};
+  const std::string address = fuzz::choose_printer(choice);
   std::string payload(reinterpret_cast<const char*>(data + 1), size - 1);
-  // Point a well-formed job at the listener; anything else goes in as it is.
+  // Point a well-formed job at the printer; anything else goes in as it is.
   if (!pdv::json_nesting_exceeds(payload)) {
     auto document = nlohmann::json::parse(payload, nullptr, false);
     if (document.is_object() && document.contains("printer") && document["printer"].is_object()) {
-      document["printer"]["connectionAddress"] = listener_address;
+      document["printer"]["connectionAddress"] = address;
       payload = document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
   }
   if (data[0] & 1)
-    (void)pdv::print::print_test(payload);
+    (void)service.print_test(payload);
   else
-    (void)pdv::print::print(payload);
+    (void)service.print(payload);
   return 0;
 }

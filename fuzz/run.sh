@@ -3,7 +3,8 @@
 # then prints executions, crashes and coverage per target and in total.
 # Usage: bash fuzz/run.sh [SECONDS_PER_TARGET] [TARGET...]   (default 60 s; all targets)
 #   targets: print (parser, renderers, PNG raster, formatters), bridge (argument handling and
-#   dispatch), print_path (the whole print into a local listener on 127.0.27.1).
+#   dispatch), print_path (the whole print into a loopback printer that answers as one,
+#   fuzz/answering_printer.h).
 # Seeds come from fuzz/corpus/<target>; new inputs and findings stay in build-fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -12,10 +12,6 @@ constexpr std::uint8_t error_bit = 0x40;       // DLE EOT 2
 constexpr std::uint8_t paper_near_end = 0x0C;  // DLE EOT 4, bits 2-3
 constexpr std::uint8_t paper_end = 0x60;       // DLE EOT 4, bits 5-6
 
-// After a job, bytes the printer sent on its own while working through it may still be on
-// their way: the answer is the last byte once the printer has been quiet this long.
-constexpr std::chrono::milliseconds after_job_settle{20};
-
 result<std::optional<std::uint8_t>> ask(printer_connection& connection, std::uint8_t n,
                                         std::chrono::milliseconds bound, std::size_t skip,
                                         std::chrono::milliseconds settle = {}) {
@@ -101,7 +97,9 @@ result<std::optional<std::uint8_t>> ask_offline_cause(printer_connection& connec
   drop_pending_input(connection);
   const std::size_t answered = connection.received_bytes() - received_before_job;
   const std::size_t owed = requests_in_job > answered ? requests_in_job - answered : 0;
-  return ask(connection, 2, bound, owed, after_job_settle);
+  // After a job, bytes the printer sent on its own while working through it may still be on
+  // their way: the answer is the last byte once the printer has been quiet for the settle bound.
+  return ask(connection, 2, bound, owed, printer_timeouts::from_environment().settle);
 }
 
 }  // namespace pdv::print

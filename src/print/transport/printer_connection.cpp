@@ -24,6 +24,7 @@ printer_timeouts printer_timeouts::from_environment() {
   bounds.connect = bound_from_environment("PDV_PRINTER_CONNECT_MS", bounds.connect);
   bounds.stall = bound_from_environment("PDV_PRINTER_STALL_MS", bounds.stall);
   bounds.close_wait = bound_from_environment("PDV_PRINTER_CLOSE_WAIT_MS", bounds.close_wait);
+  bounds.settle = bound_from_environment("PDV_PRINTER_SETTLE_MS", bounds.settle);
   return bounds;
 }
 

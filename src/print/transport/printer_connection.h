@@ -22,9 +22,13 @@ struct printer_timeouts {
   std::chrono::milliseconds stall{10000};
   // After the printer took the last byte, for it to close its side (or reset) in answer to ours.
   std::chrono::milliseconds close_wait{3000};
+  // After a job, for bytes the printer sent on its own while working through it to arrive before
+  // the answer to the status request that follows it (printer_status.h).
+  std::chrono::milliseconds settle{20};
 
-  // The defaults above, each replaced by PDV_PRINTER_CONNECT_MS, PDV_PRINTER_STALL_MS or
-  // PDV_PRINTER_CLOSE_WAIT_MS when set to a positive number (tests shorten them).
+  // The defaults above, each replaced by PDV_PRINTER_CONNECT_MS, PDV_PRINTER_STALL_MS,
+  // PDV_PRINTER_CLOSE_WAIT_MS or PDV_PRINTER_SETTLE_MS when set to a positive number (tests and
+  // the fuzzer's printer on loopback shorten them).
   static printer_timeouts from_environment();
 };
 

@@ -111,9 +111,8 @@ status record_recoveries(sqlite_db& db, const std::map<std::string, std::size_t>
 sales_ledger::sales_ledger(std::filesystem::path data_dir)
     : m_data_dir(std::move(data_dir)),
       m_opened_at_ms(millis_since_epoch(std::chrono::system_clock::now())) {
-  std::lock_guard lock(m_mutex);
-  if (auto opened = open_database(); !opened)
-    g_warning("The sales ledger cannot be opened: %s", opened.error_text().c_str());
+  // The database opens on the first call that needs it: a `pdv invoke` of another command never
+  // pays for the file's check and the tables' update.
   m_retrier = std::jthread([this](std::stop_token stop) { retry_kept_changes(stop); });
 }
 
@@ -203,7 +202,12 @@ pdv::status sales_ledger::open_database() {
 
 sqlite_db* sales_ledger::database() {
   if (!m_db) {
-    if (auto opened = open_database(); !opened) m_open_error = opened.error_text();
+    if (auto opened = open_database(); !opened) {
+      // Tried again at every call: the log hears of each new cause once.
+      if (opened.error_text() != m_open_error)
+        g_warning("The sales ledger cannot be opened: %s", opened.error_text().c_str());
+      m_open_error = opened.error_text();
+    }
   }
   return m_db ? &*m_db : nullptr;
 }

@@ -37,11 +37,12 @@ struct print_change {
   std::int64_t at = 0;
 };
 
-// The ledger of the data directory. Opening it (in the constructor) creates it when missing,
-// keeps a damaged file aside and rebuilds what can be read, brings its tables up to date and
-// moves the former JSON journals in. A ledger that cannot be opened is tried again at the next
-// call; each call answers the cause meanwhile. Safe to use from several threads and, through
-// SQLite's locking, beside other processes (`pdv invoke`) using the same file.
+// The ledger of the data directory. Opening it (at the first call that needs it, not in the
+// constructor) creates it when missing, keeps a damaged file aside and rebuilds what can be read,
+// brings its tables up to date and moves the former JSON journals in. A ledger that cannot be
+// opened is tried again at the next call; each call answers the cause meanwhile. Safe to use
+// from several threads and, through SQLite's locking, beside other processes (`pdv invoke`)
+// using the same file.
 class sales_ledger {
  public:
   explicit sales_ledger(std::filesystem::path data_dir);

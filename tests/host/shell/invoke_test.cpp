@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <iostream>
 
+#include "build_config.h"
 #include "process.h"
 #include "temp_dir.h"
 
@@ -77,6 +79,38 @@ TEST(command_line, answers_without_a_display) {
   for (const char* part : {"[invoke COMMAND [JSON]]", "--automation", "--version",
                            "Exit status:", "already running", "not JSON"})
     EXPECT_NE(help.out.find(part), std::string::npos) << part << " missing in:\n" << help.out;
+}
+
+// Opening the ledger checks and updates the whole file: a command that never reads it leaves even
+// a damaged one as it lies, and the first ledger command finds the damage.
+TEST(invoke, only_a_ledger_command_opens_the_ledger) {
+  temp_dir dir;
+  const auto data_dir = dir.path() / pdv::build::bundle_id;
+  std::filesystem::create_directories(data_dir);
+  const auto ledger = data_dir / "ledger.sqlite3";
+  const std::string damaged = "not a database, and never looked at";
+  write_text(ledger, damaged);
+  const std::vector<std::string> env = {"XDG_DATA_HOME=" + dir.path().string()};
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{"get_system_info"},
+                                             {"calc_sha256", R"({"payload":"abc"})"},
+                                             {"store_get", R"({"path":".state.dat","key":"k"})"}}) {
+    std::vector<std::string> argv = {PDV_EXECUTABLE, "invoke"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const auto ran = run_process(argv, env);
+    SCOPED_TRACE(args[0]);
+    EXPECT_EQ(ran.exit_status, 0) << ran.err;
+    EXPECT_EQ(read_text(ledger), damaged);
+    for (const auto& entry : std::filesystem::directory_iterator(data_dir))
+      EXPECT_TRUE(entry.path() == ledger ||
+                  entry.path().filename().string().find("ledger") == std::string::npos)
+          << entry.path() << " made beside the ledger";
+  }
+  const auto status =
+      run_process({PDV_EXECUTABLE, "invoke", "ledger_status", R"({"account":"caixa"})"}, env);
+  EXPECT_EQ(status.exit_status, 0) << status.err;
+  EXPECT_NE(status.out.find("\"recovered\""), std::string::npos) << status.out;
+  EXPECT_NE(read_text(ledger), damaged);
 }
 
 TEST(invoke, keychain_unreachable_rejects_instead_of_answering_null) {

@@ -84,10 +84,11 @@ TEST(ledger_damage, a_damaged_file_is_kept_aside_and_its_readable_rows_brought_o
     const auto damaged = read_text(file);
 
     sales_ledger ledger(dir.path());
+    EXPECT_TRUE(kept_aside(dir.path()).empty()) << "the file is opened at the first call";
+    const json status = ledger.status("caixa");
     const auto kept = kept_aside(dir.path());
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(read_text(kept[0]), damaged) << "kept as it was found";
-    const json status = ledger.status("caixa");
     EXPECT_TRUE(status["writable"]);
     ASSERT_TRUE(status["recovered"].is_object()) << status;
     EXPECT_EQ(status["recovered"]["keptAs"], kept[0].filename().string());
@@ -150,7 +151,7 @@ TEST(ledger_damage, the_rebuilt_ledger_opens_as_any_other) {
   write_ledger(dir.path());
   std::filesystem::resize_file(dir.path() / "ledger.sqlite3",
                                std::filesystem::file_size(dir.path() / "ledger.sqlite3") / 2);
-  { sales_ledger found(dir.path()); }
+  { sales_ledger(dir.path()).status("caixa"); }
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   sales_ledger again(dir.path());
   EXPECT_EQ(kept_aside(dir.path()).size(), 1u);
