@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "job_fixtures.h"
+#include "power_loss_printer.h"
 #include "print/answer_text.h"
 #include "print/print_service.h"
 #include "print/transport/tcp_printer_connection.h"
@@ -118,35 +119,16 @@ TEST(virtual_printer, paper_that_ends_mid_job_holds_it_and_the_resume_prints_eac
 // not counted as printed: the print goes on from the first page not known to be out (the one
 // after the last the printer confirmed, where its model confirms), and no page is missing.
 TEST(virtual_printer, a_power_loss_loses_the_pages_taken_and_they_are_offered_again) {
-  struct power_case {
-    const char* name;
-    bool usb;
-    bool confirms;
-  };
-  const power_case cases[] = {
-      {"network, no confirmation", false, false},
-      {"network, confirmed pages", false, true},
-      {"USB, no confirmation", true, false},
-      {"USB, confirmed pages", true, true},
-  };
   int host_number = 10;
-  for (const auto& c : cases) {
+  for (const auto& c : power_cases) {
     SCOPED_TRACE(c.name);
     scratch_dir out;
     const std::string host = "127.0.23." + std::to_string(host_number++);
-    const auto dev_root = out.path() / "dev";
-    const std::string device = (dev_root / "usb" / "lp0").string();
-    std::filesystem::create_directories(dev_root / "usb");
-    std::filesystem::create_directories(out.path() / "sys");
-    ::setenv("PDV_DEV_ROOT", dev_root.c_str(), 1);
-    ::setenv("PDV_SYSFS_ROOT", (out.path() / "sys").c_str(), 1);
-    std::vector<std::string> options = {"--input-buffer", "32768", "--page-ms", "100"};
-    if (c.usb) options.insert(options.end(), {"--device", "--link", device});
-    virtual_printer_process printer(VIRTUAL_PRINTER_PATH, host, out.path() / "pages", options);
+    const auto setup = power_loss_setup_for(c, out.path(), host);
+    virtual_printer_process printer(VIRTUAL_PRINTER_PATH, host, out.path() / "pages",
+                                    setup.printer_options);
 
-    json descriptor = network_printer(host);
-    if (c.usb) descriptor.update({{"connectionType", 1}, {"connectionAddress", device}});
-    descriptor["model"] = c.confirms ? "TM-T20X" : "i9";
+    const json& descriptor = setup.printer;
     std::vector<json> vouchers;
     for (int k = 1; k <= 8; ++k) vouchers.push_back(complete_voucher("PDV-W" + std::to_string(k)));
     json job = json::parse(print_payload(descriptor, "printVoucher", voucher_order(vouchers)));

@@ -13,6 +13,7 @@
 #include "app/host.h"
 #include "job_fixtures.h"
 #include "ledger_fixtures.h"
+#include "power_loss_printer.h"
 #include "print/answer_text.h"
 #include "temp_dir.h"
 #include "virtual_printer_process.h"
@@ -31,34 +32,15 @@ std::size_t pages_out(const std::filesystem::path& dir) {
 }
 
 TEST(power_loss_print, the_pages_lost_with_the_printers_buffer_are_offered_again) {
-  struct power_case {
-    const char* name;
-    bool usb;
-    bool confirms;
-  };
-  const power_case cases[] = {
-      {"network, no confirmation", false, false},
-      {"network, confirmed pages", false, true},
-      {"USB, no confirmation", true, false},
-      {"USB, confirmed pages", true, true},
-  };
   int host_number = 1;
-  for (const auto& c : cases) {
+  for (const auto& c : testing_print::power_cases) {
     SCOPED_TRACE(c.name);
     temp_dir dir;
     const std::string address = "127.0.36." + std::to_string(host_number++);
-    const auto dev_root = dir.path() / "dev";
-    const std::string device = (dev_root / "usb" / "lp0").string();
-    std::filesystem::create_directories(dev_root / "usb");
-    std::filesystem::create_directories(dir.path() / "sys");
-    ::setenv("PDV_DEV_ROOT", dev_root.c_str(), 1);
-    ::setenv("PDV_SYSFS_ROOT", (dir.path() / "sys").c_str(), 1);
-    // Read ahead of the paper: at 100 ms a page, several pages sit in its buffer unprinted.
-    std::vector<std::string> options = {"--input-buffer", "32768", "--page-ms", "100"};
-    if (c.usb) options.insert(options.end(), {"--device", "--link", device});
+    const auto setup = testing_print::power_loss_setup_for(c, dir.path(), address);
     const auto pages_dir = dir.path() / "pages";
     testing_print::virtual_printer_process printer(VIRTUAL_PRINTER_PATH, address, pages_dir,
-                                                   options);
+                                                   setup.printer_options);
 
     pdv::app::headless_windows windows;
     pdv::app::host host(dir.path() / "data", windows);
@@ -67,9 +49,7 @@ TEST(power_loss_print, the_pages_lost_with_the_printers_buffer_are_offered_again
     };
     ASSERT_TRUE(
         call("ledger_record", {{"account", "caixa"}, {"entry", paid_sale("k-1", 41, 1000)}}));
-    json printer_json = testing_print::network_printer(address);
-    if (c.usb) printer_json.update({{"connectionType", 1}, {"connectionAddress", device}});
-    printer_json["model"] = c.confirms ? "TM-T20X" : "i9";
+    const json& printer_json = setup.printer;
     std::vector<decltype(testing_print::complete_voucher())> vouchers;
     for (int k = 1; k <= 8; ++k)
       vouchers.push_back(testing_print::complete_voucher("PDV-L" + std::to_string(k)));
