@@ -131,6 +131,25 @@ function control_request(host, line) {
   });
 }
 
+/** Pages with a picture printed after the first `since`: a page cut short leaves only its log line. */
+export const printed_pages = (printer, since) =>
+  printer
+    .pages()
+    .slice(since)
+    .filter((page) => page.images > 0);
+
+/** The first `count` pages with a picture after the first `since`, once printed. */
+export async function wait_for_printed_pages(printer, since, count, timeout_ms) {
+  const deadline = Date.now() + timeout_ms;
+  for (;;) {
+    const pages = printed_pages(printer, since);
+    if (pages.length >= count) return pages;
+    if (Date.now() > deadline)
+      throw new Error(`${pages.length} page(s) printed, ${count} expected`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
 /** The texts of the QR codes zbarimg finds in a picture (empty when none is readable). */
 export async function decode_qr_codes(png_path) {
   try {

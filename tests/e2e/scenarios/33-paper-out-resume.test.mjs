@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 
 import { accounts, choose_event, log_in } from '../harness/journeys.mjs';
-import { decode_qr_codes } from '../harness/printer.mjs';
+import { decode_qr_codes, printed_pages, wait_for_printed_pages } from '../harness/printer.mjs';
 import {
   open_sale_screen,
   sandbox_orders,
@@ -20,24 +20,6 @@ import { click_button, click_named, wait_for_text } from '../harness/ui.mjs';
 const scenario = e2e_suite(import.meta.url, { sandbox: true, printer: true });
 
 const WATER = 'Água mineral 500 ml';
-
-/** Pages with a picture: a page cut short by a reset connection leaves only its log line. */
-const printed_pages = (printer, since) =>
-  printer
-    .pages()
-    .slice(since)
-    .filter((page) => page.images > 0);
-
-async function wait_for_printed_pages(printer, since, count, timeout_ms) {
-  const deadline = Date.now() + timeout_ms;
-  for (;;) {
-    const pages = printed_pages(printer, since);
-    if (pages.length >= count) return pages;
-    if (Date.now() > deadline)
-      throw new Error(`${pages.length} page(s) printed, ${count} expected`);
-    await new Promise((resolve) => setTimeout(resolve, 200));
-  }
-}
 
 scenario('paper out after 5 of 20: the resume prints the 15 missing vouchers once', async (run) => {
   // The suite's printer is an Epson TM-T20X, which confirms each page it prints.

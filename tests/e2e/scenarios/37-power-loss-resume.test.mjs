@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 
 import { accounts, choose_event, log_in } from '../harness/journeys.mjs';
-import { decode_qr_codes } from '../harness/printer.mjs';
+import { decode_qr_codes, printed_pages, wait_for_printed_pages } from '../harness/printer.mjs';
 import {
   open_sale_screen,
   sandbox_orders,
@@ -22,24 +22,6 @@ const scenario = e2e_suite(import.meta.url, { sandbox: true, printer: true });
 
 const WATER = 'Água mineral 500 ml';
 const VOUCHERS = 8;
-
-/** Pages with a picture: a page cut short by the power loss leaves only its log line. */
-const printed_pages = (printer, since) =>
-  printer
-    .pages()
-    .slice(since)
-    .filter((page) => page.images > 0);
-
-async function wait_for_printed_pages(printer, since, count, timeout_ms) {
-  const deadline = Date.now() + timeout_ms;
-  for (;;) {
-    const pages = printed_pages(printer, since);
-    if (pages.length >= count) return pages;
-    if (Date.now() > deadline)
-      throw new Error(`${pages.length} page(s) printed, ${count} expected`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-}
 
 scenario(
   'power lost mid-sale on a printer that does not confirm: the operator picks the page',
