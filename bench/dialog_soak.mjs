@@ -4,7 +4,7 @@
 // dialog that leaves something behind in WebKit shows here in a minute, without selling.
 // Prints figures, asserts nothing.
 // Usage: bash scripts/session-run node bench/dialog_soak.mjs   (in a network namespace of your own)
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
@@ -15,23 +15,11 @@ import { open_sale_screen, seed_printer } from "../tests/e2e/harness/sales.mjs";
 import { start_sandbox } from "../tests/e2e/harness/sandbox.mjs";
 import { click_text, wait_for_text } from "../tests/e2e/harness/ui.mjs";
 import { shown, text_script } from "./soak_sale.mjs";
+import { children, comm, private_mb } from "./process_memory.mjs";
 
 const cycles = Number(process.env.CYCLES ?? 400);
 const product = "Água mineral 500 ml";
 
-const private_mb = (pid) => {
-  const text = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
-  const field = (f) => Number(new RegExp(`^${f}:\\s+(\\d+)`, "m").exec(text)?.[1] ?? NaN);
-  return (field("Private_Clean") + field("Private_Dirty")) / 1024;
-};
-const children = (pid) => {
-  try {
-    return readFileSync(`/proc/${pid}/task/${pid}/children`, "utf8").trim().split(/\s+/).filter(Boolean).map(Number);
-  } catch {
-    return [];
-  }
-};
-const comm = (pid) => readFileSync(`/proc/${pid}/comm`, "utf8").trim();
 
 // Page scripts that answer a boolean (see bench/soak.mjs on element references).
 const until = (driver, script, args, what) =>

@@ -12,7 +12,7 @@
 // automation keeps each element reference it hands out alive until the page navigates, and this
 // single-page application never navigates, so element references would grow the web process.
 // Prints figures, asserts nothing. Run through bench/soak.sh.
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readdirSync, rmSync, statSync } from "node:fs";
 import { loadavg, tmpdir } from "node:os";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
@@ -26,6 +26,7 @@ import { start_sandbox } from "../tests/e2e/harness/sandbox.mjs";
 import { click_text, wait_for_text } from "../tests/e2e/harness/ui.mjs";
 import { compare_snapshots, page_snapshot } from "./soak_snapshot.mjs";
 import { page_scripts_run, sell, shown, text_script } from "./soak_sale.mjs";
+import { children, comm, private_mb, pss_mb } from "./process_memory.mjs";
 
 const sales = Number(process.env.SALES ?? 1000);
 const every = Number(process.env.EVERY ?? 100);
@@ -38,34 +39,6 @@ const control_scripts = Number(process.env.CONTROL_SCRIPTS ?? 0);
 const RESTOCK_EVERY = 200;
 const products = ["Água mineral 500 ml", "Cerveja 350 ml"];
 
-// PSS, and the private part alone: WebKit processes of other programs (an end-to-end run beside
-// this one) share library pages with ours and move PSS, never the private pages.
-const rollup_mb = (pid, fields) => {
-  try {
-    const text = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
-    let kb = 0;
-    for (const field of fields) kb += Number(new RegExp(`^${field}:\\s+(\\d+)`, "m").exec(text)?.[1] ?? NaN);
-    return kb / 1024;
-  } catch {
-    return NaN;
-  }
-};
-const pss_mb = (pid) => rollup_mb(pid, ["Pss"]);
-const private_mb = (pid) => rollup_mb(pid, ["Private_Clean", "Private_Dirty"]);
-const children = (pid) => {
-  try {
-    return readFileSync(`/proc/${pid}/task/${pid}/children`, "utf8").trim().split(/\s+/).filter(Boolean).map(Number);
-  } catch {
-    return [];
-  }
-};
-const comm = (pid) => {
-  try {
-    return readFileSync(`/proc/${pid}/comm`, "utf8").trim();
-  } catch {
-    return "?";
-  }
-};
 const count = (dir) => {
   try {
     return readdirSync(dir).length;

@@ -13,12 +13,13 @@
 // A growth that a swap stops is held by the style resolver; one that a plain box shows too is not.
 // Prints figures, asserts nothing.
 // Usage: bash scripts/session-run node bench/style_retention.mjs   (in a network namespace of your own)
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
 import { launch_app } from "../tests/e2e/harness/app.mjs";
 import { wait_for_text } from "../tests/e2e/harness/ui.mjs";
+import { children, comm, private_mb } from "./process_memory.mjs";
 
 const cycles = Number(process.env.CYCLES ?? 600);
 const kind = process.env.KIND ?? "span"; // "span" or "input"
@@ -29,19 +30,6 @@ const cases = [
   { name: "body toggle", toggle: true },
 ];
 
-const private_mb = (pid) => {
-  const text = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
-  const field = (f) => Number(new RegExp(`^${f}:\\s+(\\d+)`, "m").exec(text)?.[1] ?? NaN);
-  return (field("Private_Clean") + field("Private_Dirty")) / 1024;
-};
-const children = (pid) => {
-  try {
-    return readFileSync(`/proc/${pid}/task/${pid}/children`, "utf8").trim().split(/\s+/).filter(Boolean).map(Number);
-  } catch {
-    return [];
-  }
-};
-const comm = (pid) => readFileSync(`/proc/${pid}/comm`, "utf8").trim();
 
 // In the page: ten boxes added, laid out and removed; three variable values in turn, so the values
 // themselves are few.
